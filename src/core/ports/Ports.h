@@ -1,0 +1,78 @@
+#pragma once
+// The view operations the core asks of the window. Each is a narrow
+// interface; the Qt layer implements them, tests use fakes that record.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelp {
+
+// Modal boxes. A carriage return inside a message breaks the line.
+class Dialogs {
+ public:
+  virtual ~Dialogs() = default;
+  // OK with the text (at most 255 characters), or nullopt on Cancel.
+  virtual std::optional<std::string> Prompt(const std::string& title, const std::string& label,
+                                            const std::string& text) = 0;
+  virtual void Info(const std::string& message) = 0;
+  // Yes -> true, Cancel -> false.
+  virtual bool Confirm(const std::string& message) = 0;
+  virtual void Error(const std::string& message) = 0;
+};
+
+// The note editor (memo1). Text is bytes with CR LF line breaks.
+class EditorView {
+ public:
+  virtual ~EditorView() = default;
+  virtual std::string Text() const = 0;
+  // Replacing the text raises the change event like a user edit does.
+  virtual void SetText(const std::string& text) = 0;
+  virtual void SetReadOnly(bool readOnly) = 0;
+  virtual void SetFocus() = 0;
+};
+
+// A tab strip: the upper one (TabControl1) or the lower one (TabControl2).
+// Selecting from code raises no change event.
+class TabStripView {
+ public:
+  virtual ~TabStripView() = default;
+  virtual void SetTabs(const std::vector<std::string>& captions) = 0;
+  virtual void SelectTab(int index) = 0;
+  virtual int SelectedTab() const = 0;
+  // Width of every tab in pixels; 0 sizes each tab to its caption.
+  virtual void SetTabWidth(int pixels) = 0;
+  virtual void SetMultiRow(bool multiRow) = 0;
+};
+
+// The category box on the tool bar.
+class CategoryBoxView {
+ public:
+  virtual ~CategoryBoxView() = default;
+  virtual void SetItems(const std::vector<std::string>& items) = 0;
+  virtual void Select(int index) = 0;
+};
+
+// Menu entries and tool buttons, addressed by their entry names.
+class CommandView {
+ public:
+  virtual ~CommandView() = default;
+  virtual void SetEnabled(const std::string& entry, bool enabled) = 0;
+  virtual void SetChecked(const std::string& entry, bool checked) = 0;
+  virtual void SetCaption(const std::string& entry, const std::string& caption) = 0;
+  virtual void SetVisible(const std::string& entry, bool visible) = 0;
+};
+
+// The main window itself.
+class FrameView {
+ public:
+  virtual ~FrameView() = default;
+  virtual void SetCaption(const std::string& caption) = 0;
+  // Opens a popup menu (by its name in the command table) at a screen position.
+  virtual void ShowPopup(const std::string& menu, int x, int y) = 0;
+  virtual void ShowHelp(int topic) = 0;
+  virtual void ShowAbout() = 0;
+  // Ends the event loop; the ending sequence has already run.
+  virtual void Quit() = 0;
+};
+
+}  // namespace kelp

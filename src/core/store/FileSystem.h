@@ -1,0 +1,62 @@
+#pragma once
+// The file layer under the notebook. Everything that touches the disk goes
+// through this interface, so tests can make any single call fail.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelp {
+
+// A file that could not be read (Open) or written, renamed, copied or
+// deleted (Create). The window turns it into the matching message box.
+class FileError : public std::runtime_error {
+ public:
+  enum class Kind { Open, Create };
+  FileError(Kind kind, std::string path)
+      : std::runtime_error((kind == Kind::Open ? "Cannot open file " : "Cannot create file ") + path),
+        kind_(kind), path_(std::move(path)) {}
+  Kind kind() const { return kind_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  Kind kind_;
+  std::string path_;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual bool Exists(const std::string& path) = 0;
+  // Whole file; throws FileError(Open).
+  virtual std::string Read(const std::string& path) = 0;
+  // Replaces the file atomically; throws FileError(Create) and leaves the old file.
+  virtual void Write(const std::string& path, std::string_view bytes) = 0;
+  // Plain rename, never a copy; throws FileError(Create).
+  virtual void Rename(const std::string& from, const std::string& to) = 0;
+  virtual void Remove(const std::string& path) = 0;
+  virtual void Copy(const std::string& from, const std::string& to) = 0;
+  // Names (not paths) of the entries of a folder; empty when it cannot be read.
+  virtual std::vector<std::string> List(const std::string& dir) = 0;
+  virtual bool ChangeDir(const std::string& dir) = 0;
+  virtual std::string CurrentDir() = 0;
+};
+
+// Temporary files of an atomic write start with this; a leftover one is
+// removed when its folder is opened.
+inline constexpr std::string_view kSaveTempPrefix = ".kelpmark-save-";
+
+class PosixFileSystem : public FileSystem {
+ public:
+  bool Exists(const std::string& path) override;
+  std::string Read(const std::string& path) override;
+  void Write(const std::string& path, std::string_view bytes) override;
+  void Rename(const std::string& from, const std::string& to) override;
+  void Remove(const std::string& path) override;
+  void Copy(const std::string& from, const std::string& to) override;
+  std::vector<std::string> List(const std::string& dir) override;
+  bool ChangeDir(const std::string& dir) override;
+  std::string CurrentDir() override;
+};
+
+}  // namespace kelp

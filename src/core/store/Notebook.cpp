@@ -1,0 +1,60 @@
+#include "store/Notebook.h"
+
+#include "text/Lines.h"
+
+namespace kelp {
+
+std::string WithTrailingSlash(std::string path) {
+  if (path.empty() || path.back() != '/') path += '/';
+  return path;
+}
+
+void Notebook::SetFolder(std::string folder) { folder_ = WithTrailingSlash(std::move(folder)); }
+
+std::string Notebook::PathOf(std::string_view name) const { return folder_ + std::string(name); }
+
+std::string Notebook::TabListName(int category) { return "tab" + std::to_string(category) + ".tbs"; }
+
+std::string Notebook::NoteName(int category, int tab) {
+  return std::to_string(category) + "-" + std::to_string(tab) + ".txt";
+}
+
+bool Notebook::Exists(std::string_view name) { return fs_.Exists(PathOf(name)); }
+
+std::optional<std::vector<std::string>> Notebook::ReadList(std::string_view name) {
+  const std::string path = PathOf(name);
+  if (!fs_.Exists(path)) return std::nullopt;
+  return SplitListEntries(fs_.Read(path));
+}
+
+void Notebook::WriteList(std::string_view name, const std::vector<std::string>& entries) {
+  fs_.Write(PathOf(name), JoinListEntries(entries));
+}
+
+std::optional<std::string> Notebook::ReadNote(std::string_view name) {
+  const std::string path = PathOf(name);
+  if (!fs_.Exists(path)) return std::nullopt;
+  return NormalizeNoteText(fs_.Read(path));
+}
+
+void Notebook::WriteNote(std::string_view name, std::string_view text) { fs_.Write(PathOf(name), text); }
+
+void Notebook::Remove(std::string_view name) { fs_.Remove(PathOf(name)); }
+
+void Notebook::Rename(std::string_view from, std::string_view to) { fs_.Rename(PathOf(from), PathOf(to)); }
+
+void Notebook::Copy(std::string_view from, std::string_view to) { fs_.Copy(PathOf(from), PathOf(to)); }
+
+void Notebook::RemoveLeftoverTemps() {
+  for (const auto& name : fs_.List(folder_)) {
+    if (name.rfind(kSaveTempPrefix, 0) == 0) {
+      try {
+        fs_.Remove(PathOf(name));
+      } catch (const FileError&) {
+        // A leftover that cannot be removed is harmless: it is never read.
+      }
+    }
+  }
+}
+
+}  // namespace kelp

@@ -1,0 +1,50 @@
+#pragma once
+// The notebook folder: the one place that names and touches notebook files.
+// Paths are built from the folder explicitly, never from the process's
+// current directory.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/FileSystem.h"
+
+namespace kelp {
+
+class Notebook {
+ public:
+  explicit Notebook(FileSystem& fs) : fs_(fs) {}
+
+  // The working folder, ending in "/" (or the root "/").
+  void SetFolder(std::string folder);
+  const std::string& Folder() const { return folder_; }
+  std::string PathOf(std::string_view name) const;
+  FileSystem& Files() { return fs_; }
+
+  static std::string CategoryListName() { return "categori"; }
+  static std::string TabListName(int category);
+  static std::string NoteName(int category, int tab);
+
+  bool Exists(std::string_view name);
+  // A list file's entries; nullopt when the file does not exist.
+  std::optional<std::vector<std::string>> ReadList(std::string_view name);
+  void WriteList(std::string_view name, const std::vector<std::string>& entries);
+  // A note file's text as the editor holds it; nullopt when missing.
+  std::optional<std::string> ReadNote(std::string_view name);
+  void WriteNote(std::string_view name, std::string_view text);
+  void Remove(std::string_view name);
+  void Rename(std::string_view from, std::string_view to);
+  void Copy(std::string_view from, std::string_view to);
+
+  // Removes temporary files that an interrupted save left behind.
+  void RemoveLeftoverTemps();
+
+ private:
+  FileSystem& fs_;
+  std::string folder_ = "./";
+};
+
+// "/home/a" -> "/home/a/"; "/" stays "/".
+std::string WithTrailingSlash(std::string path);
+
+}  // namespace kelp

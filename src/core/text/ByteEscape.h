@@ -1,0 +1,19 @@
+#pragma once
+// Note bytes are shown as UTF-8. Bytes that are not part of valid UTF-8 are
+// carried through the editor as private-use code points U+F780..U+F7FF and
+// turned back into the same bytes on the way out, so any file survives a
+// load / edit / save round trip unchanged.
+#include <string>
+#include <string_view>
+
+namespace kelp {
+
+inline constexpr char32_t kEscapeBase = 0xF700;  // byte b (0x80..0xFF) -> U+F700 + b
+
+// Bytes -> valid UTF-8, undecodable bytes escaped.
+std::string BytesToDisplayUtf8(std::string_view bytes);
+
+// Valid UTF-8 (as produced above, possibly edited) -> bytes.
+std::string DisplayUtf8ToBytes(std::string_view utf8);
+
+}  // namespace kelp

@@ -1,0 +1,94 @@
+#include "text/Lines.h"
+
+#include <cstring>
+
+namespace kelp {
+
+std::string_view UpToNul(std::string_view bytes) {
+  const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
+  if (!nul) return bytes;
+  return bytes.substr(0, static_cast<const char*>(nul) - bytes.data());
+}
+
+namespace {
+// Calls emit(line) for every line; a final break adds no empty line.
+template <class Emit>
+void ForEachLine(std::string_view s, Emit&& emit) {
+  size_t start = 0;
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n) {
+    char c = s[i];
+    if (c == '\r' || c == '\n') {
+      emit(s.substr(start, i - start));
+      if (c == '\r' && i + 1 < n && s[i + 1] == '\n') ++i;
+      ++i;
+      start = i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < n) emit(s.substr(start));
+}
+}  // namespace
+
+std::vector<std::string> SplitListEntries(std::string_view bytes) {
+  std::vector<std::string> out;
+  ForEachLine(UpToNul(bytes), [&](std::string_view line) { out.emplace_back(line); });
+  return out;
+}
+
+std::string JoinListEntries(const std::vector<std::string>& entries) {
+  std::string out;
+  size_t total = 0;
+  for (const auto& e : entries) total += e.size() + 2;
+  out.reserve(total);
+  for (const auto& e : entries) {
+    out += e;
+    out += kCrLf;
+  }
+  return out;
+}
+
+std::string NormalizeNoteText(std::string_view bytes) {
+  std::string_view s = UpToNul(bytes);
+  std::string out;
+  out.reserve(s.size() + s.size() / 32);
+  const size_t n = s.size();
+  for (size_t i = 0; i < n; ++i) {
+    char c = s[i];
+    if (c == '\r') {
+      out += kCrLf;
+      if (i + 1 < n && s[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out += kCrLf;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> TextLines(std::string_view text) {
+  std::vector<std::string> out;
+  ForEachLine(text, [&](std::string_view line) { out.emplace_back(line); });
+  return out;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += kCrLf;
+    out += lines[i];
+  }
+  return out;
+}
+
+std::string AsciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+}  // namespace kelp

@@ -1,0 +1,36 @@
+#pragma once
+// Byte-text helpers shared by every part of the core. Text is kept as bytes
+// (std::string) exactly as it stands in the notebook files.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelp {
+
+inline constexpr std::string_view kCrLf = "\r\n";
+
+// The part of a file that counts: everything before its first NUL byte.
+std::string_view UpToNul(std::string_view bytes);
+
+// Splits a list file into entries. CR LF, a lone CR and a lone LF each end a
+// line; a break after the last entry adds no entry.
+std::vector<std::string> SplitListEntries(std::string_view bytes);
+
+// Each entry followed by CR LF, the last one too; an empty list is 0 bytes.
+std::string JoinListEntries(const std::vector<std::string>& entries);
+
+// A note file's content as the editor holds it: cut at the first NUL, every
+// lone CR and lone LF turned into CR LF.
+std::string NormalizeNoteText(std::string_view bytes);
+
+// The logical lines of a text: the last line break ends the last line and
+// starts no other; an empty text has no lines.
+std::vector<std::string> TextLines(std::string_view text);
+
+// Lines joined by CR LF, without a final break.
+std::string JoinLines(const std::vector<std::string>& lines);
+
+// ASCII-only lower case, used where names are compared without case.
+std::string AsciiLower(std::string_view s);
+
+}  // namespace kelp

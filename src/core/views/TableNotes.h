@@ -1,0 +1,23 @@
+#pragma once
+// A note shown and edited as a grid.
+namespace kelp {
+
+class TForm1;
+
+class TableNotes {
+ public:
+  explicit TableNotes(TForm1& form) : form_(form) {}
+
+  void SetTableMode(bool on);
+  void NoteToGrid();
+  void HideGrid();
+  void GridToNote();
+  // The grid, not the text view, shows the note.
+  bool IsShown() const { return shown_; }
+
+ private:
+  TForm1& form_;
+  bool shown_ = false;
+};
+
+}  // namespace kelp
