@@ -56,8 +56,9 @@ std::string BytesToDisplayUtf8(std::string_view s) {
     char32_t cp;
     size_t len = DecodeOne(s, i, cp);
     // A genuine escape code point in the file is escaped byte by byte, so
-    // that the way back cannot confuse it with an escaped byte.
-    if (len == 0 || IsEscapePoint(cp)) {
+    // that the way back cannot confuse it with an escaped byte; so is the
+    // paragraph separator, which the editor would turn into a line break.
+    if (len == 0 || IsEscapePoint(cp) || cp == 0x2029) {
       AppendUtf8(out, kEscapeBase + c);
       ++i;
     } else {

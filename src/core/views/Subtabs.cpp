@@ -4,6 +4,8 @@
 
 namespace kelp {
 
+void Subtabs::RegisterCommands() {}
+
 void Subtabs::BuildSubtabLabels() {
   // Sections of a note arrive with the lower strip; until then it has none.
   labels_.clear();

@@ -11,6 +11,8 @@ class TForm1;
 class Subtabs {
  public:
   explicit Subtabs(TForm1& form) : form_(form) {}
+  // Binds the commands of this view to the command map.
+  void RegisterCommands();
 
   void BuildSubtabLabels();
   void LayoutSubtabStrip();

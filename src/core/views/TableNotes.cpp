@@ -4,6 +4,8 @@
 
 namespace kelp {
 
+void TableNotes::RegisterCommands() {}
+
 // Until the grid exists every note is shown as text.
 void TableNotes::SetTableMode(bool) {}
 void TableNotes::NoteToGrid() {}

@@ -7,6 +7,8 @@ class TForm1;
 class TableNotes {
  public:
   explicit TableNotes(TForm1& form) : form_(form) {}
+  // Binds the commands of this view to the command map.
+  void RegisterCommands();
 
   void SetTableMode(bool on);
   void NoteToGrid();

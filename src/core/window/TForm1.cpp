@@ -3,15 +3,20 @@
 #include "ports/Ports.h"
 #include "text/Integer.h"
 #include "views/Subtabs.h"
+#include "store/TabOperations.h"
 #include "views/TableNotes.h"
 
 namespace kelp {
 
 TForm1::TForm1(FileSystem& fs, WindowViews views)
     : notebook_(fs), views_(views),
-      subtabs_(std::make_unique<Subtabs>(*this)), table_(std::make_unique<TableNotes>(*this)) {
+      subtabs_(std::make_unique<Subtabs>(*this)), table_(std::make_unique<TableNotes>(*this)),
+      tabOps_(std::make_unique<TabOperations>(*this)) {
   commands_.SetFailureHandler([this](const FileError& err) { ReportFailure(err); });
   RegisterCommands();
+  subtabs_->RegisterCommands();
+  table_->RegisterCommands();
+  tabOps_->RegisterCommands();
   commands_.SetView(&views_.commands);
 }
 

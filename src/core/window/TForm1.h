@@ -20,6 +20,7 @@ class CommandView;
 class FrameView;
 class Subtabs;
 class TableNotes;
+class TabOperations;
 
 // The views the window logic talks to.
 struct WindowViews {
@@ -97,6 +98,7 @@ class TForm1 {
   WindowViews& Views() { return views_; }
   Subtabs& SubtabView() { return *subtabs_; }
   TableNotes& TableView() { return *table_; }
+  TabOperations& TabOps() { return *tabOps_; }
 
   // The note file of the shown position.
   std::string CurrentNoteName() const;
@@ -123,6 +125,7 @@ class TForm1 {
   std::vector<std::string> tabs_;
   std::unique_ptr<Subtabs> subtabs_;
   std::unique_ptr<TableNotes> table_;
+  std::unique_ptr<TabOperations> tabOps_;
 };
 
 }  // namespace kelp

@@ -1,0 +1,193 @@
+#include "CommandWidgets.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "Bytes.h"
+#include "window/CommandTable.h"
+#include "window/Commands.h"
+
+namespace kelp::gui {
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString MenuText(std::string_view caption, std::string_view shortcut) {
+  QString text = FromBytes(std::string(caption));
+  // Text after a tab is shown right-aligned as the shortcut; the keys
+  // themselves are dispatched by the shortcut filter.
+  if (!shortcut.empty()) text += QLatin1Char('\t') + Q(shortcut);
+  return text;
+}
+
+QIcon ButtonIcon(QStyle* style, std::string_view name) {
+  static const std::pair<const char*, QStyle::StandardPixmap> kIcons[] = {
+      {"Save", QStyle::SP_DialogSaveButton},     {"left3", QStyle::SP_ArrowLeft},
+      {"right3", QStyle::SP_ArrowRight},         {"AddNewTab", QStyle::SP_FileDialogNewFolder},
+      {"RenameTheCurrentTab", QStyle::SP_FileDialogDetailedView},
+      {"DeleteTheCurrentTab", QStyle::SP_TrashIcon},
+      {"UndoButton", QStyle::SP_ArrowBack},      {"searchstring", QStyle::SP_FileDialogContentsView},
+      {"SearchNextTool", QStyle::SP_MediaSeekForward},
+      {"line", QStyle::SP_ToolBarHorizontalExtensionButton},
+      {"categorBt", QStyle::SP_DirIcon},         {"HelpB", QStyle::SP_DialogHelpButton},
+      {"exit4", QStyle::SP_DialogCloseButton},   {"OpenHTMLpage", QStyle::SP_DriveNetIcon},
+      {"SendMail", QStyle::SP_MessageBoxInformation},
+      {"TableButton", QStyle::SP_FileDialogListView},
+  };
+  for (const auto& [n, pix] : kIcons)
+    if (name == n) return style->standardIcon(pix);
+  return {};
+}
+
+}  // namespace
+
+CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox) : QObject(window), window_(window) {
+  QHash<QString, QWidget*> containers;  // menus and bars by name
+  for (const CommandEntry& e : CommandTable()) {
+    const QString name = Q(e.name);
+    const QString parent = Q(e.parent);
+    switch (e.kind) {
+      case EntryKind::Root:
+        if (name == QLatin1String("MainMenu")) {
+          containers[name] = window->menuBar();
+        } else if (name.startsWith(QLatin1String("Popup"))) {
+          auto* menu = new QMenu(window);
+          menu->setObjectName(name);
+          popups_[name] = menu;
+          containers[name] = menu;
+        } else {
+          auto* bar = new QToolBar(name, window);
+          bar->setObjectName(name);
+          bar->setMovable(false);
+          bar->setFloatable(false);
+          if (name == QLatin1String("VerticalBar")) {
+            bar->setOrientation(Qt::Vertical);
+            window->addToolBar(Qt::LeftToolBarArea, bar);
+          } else {
+            window->addToolBar(Qt::TopToolBarArea, bar);
+          }
+          bars_[name] = bar;
+          containers[name] = bar;
+        }
+        break;
+      case EntryKind::Submenu: {
+        auto* menu = new QMenu(FromBytes(std::string(e.caption)), window);
+        menu->setObjectName(name);
+        QWidget* owner = containers.value(parent);
+        QAction* act = nullptr;
+        if (auto* bar = qobject_cast<QMenuBar*>(owner)) act = bar->addMenu(menu);
+        else if (auto* m = qobject_cast<QMenu*>(owner)) act = m->addMenu(menu);
+        menus_[name] = menu;
+        containers[name] = menu;
+        if (act) actions_[name] = act;
+        break;
+      }
+      case EntryKind::Item: {
+        auto* act = new QAction(MenuText(e.caption, e.shortcut), window);
+        act->setObjectName(name);
+        act->setCheckable(e.flags & kCheckable);
+        if (auto* m = qobject_cast<QMenu*>(containers.value(parent))) m->addAction(act);
+        actions_[name] = act;
+        break;
+      }
+      case EntryKind::Separator:
+        if (auto* m = qobject_cast<QMenu*>(containers.value(parent))) m->addSeparator();
+        break;
+      case EntryKind::Button:
+      case EntryKind::DropDown: {
+        auto* bar = qobject_cast<QToolBar*>(containers.value(parent));
+        if (!bar) break;
+        QIcon icon = ButtonIcon(window->style(), e.name);
+        const QString tip = Q(ShortHint(e.hint));
+        auto* act = new QAction(icon, tip, window);
+        act->setObjectName(name);
+        act->setToolTip(tip);
+        bar->addAction(act);
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(act))) {
+          button->setCursor(Qt::PointingHandCursor);
+          if (icon.isNull()) button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        }
+        actions_[name] = act;
+        break;
+      }
+      case EntryKind::ComboBox: {
+        auto* bar = qobject_cast<QToolBar*>(containers.value(parent));
+        if (!bar) break;
+        categoryBox->setToolTip(Q(ShortHint(e.hint)));
+        actions_[name] = bar->addWidget(categoryBox);
+        break;
+      }
+      case EntryKind::Gap:
+      case EntryKind::Divider:
+        if (auto* bar = qobject_cast<QToolBar*>(containers.value(parent))) bar->addSeparator();
+        break;
+    }
+  }
+  // The table button's face runs nothing; its arrow opens its menu.
+  if (QAction* act = actions_.value(QStringLiteral("TableButton"))) {
+    act->setMenu(popups_.value(QStringLiteral("PopupMenuTable2")));
+    if (auto* b = qobject_cast<QToolButton*>(Bar(QStringLiteral("VerticalBar"))->widgetForAction(act)))
+      b->setPopupMode(QToolButton::MenuButtonPopup);
+  }
+}
+
+void CommandWidgets::Bind(Commands& commands) {
+  commands_ = &commands;
+  for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+    const QString name = it.key();
+    const CommandEntry* e = FindEntry(name.toStdString());
+    if (e && (e->kind == EntryKind::Item || e->kind == EntryKind::Button)) {
+      connect(it.value(), &QAction::triggered, this, [this, name] {
+        // The action's own check flip is undone; the command sets the mark.
+        const std::string n = name.toStdString();
+        if (QAction* a = actions_.value(name); a && a->isCheckable()) a->setChecked(commands_->IsChecked(n));
+        commands_->Run(n);
+      });
+    }
+  }
+  commands.SetView(this);
+  for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) ApplyVisibility(it.key());
+  for (auto it = bars_.cbegin(); it != bars_.cend(); ++it)
+    it.value()->setVisible(commands.IsImplemented(it.key().toStdString()));
+}
+
+void CommandWidgets::ApplyVisibility(const QString& name) {
+  QAction* act = actions_.value(name);
+  if (!act) return;
+  const bool want = wantVisible_.value(name, true);
+  // Entries of commands this build does not have are not offered at all.
+  const bool implemented = !commands_ || commands_->IsImplemented(name.toStdString()) ||
+                           name == QLatin1String("Categories");
+  act->setVisible(want && implemented);
+}
+
+void CommandWidgets::SetEnabled(const std::string& entry, bool enabled) {
+  if (QAction* act = actions_.value(QString::fromStdString(entry))) act->setEnabled(enabled);
+}
+
+void CommandWidgets::SetChecked(const std::string& entry, bool checked) {
+  if (QAction* act = actions_.value(QString::fromStdString(entry))) act->setChecked(checked);
+}
+
+void CommandWidgets::SetCaption(const std::string& entry, const std::string& caption) {
+  const QString name = QString::fromStdString(entry);
+  QAction* act = actions_.value(name);
+  const CommandEntry* e = FindEntry(entry);
+  if (!act || !e) return;
+  if (e->kind == EntryKind::Item || e->kind == EntryKind::Submenu) act->setText(MenuText(caption, e->shortcut));
+}
+
+void CommandWidgets::SetVisible(const std::string& entry, bool visible) {
+  const QString name = QString::fromStdString(entry);
+  wantVisible_[name] = visible;
+  ApplyVisibility(name);
+}
+
+}  // namespace kelp::gui

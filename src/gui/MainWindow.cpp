@@ -1,0 +1,155 @@
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "Bytes.h"
+#include "CommandWidgets.h"
+#include "NoteEditor.h"
+#include "QtDialogs.h"
+#include "ShortcutFilter.h"
+#include "TabStrip.h"
+#include "window/TForm1.h"
+
+namespace kelp::gui {
+
+MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
+  setObjectName("TForm1");
+  setWindowTitle(QStringLiteral("Kelpmark"));
+  resize(760, 560);
+
+  if (!files) {
+    ownFiles_ = std::make_unique<PosixFileSystem>();
+    files = ownFiles_.get();
+  }
+  if (!dialogs) {
+    ownDialogs_ = std::make_unique<QtDialogs>(this);
+    dialogs = ownDialogs_.get();
+  }
+
+  categoryBox_ = new QComboBox(this);
+  categoryBox_->setObjectName("Categories");
+  categoryBox_->setEditable(false);
+  categoryBox_->setMaxVisibleItems(18);
+  categoryBox_->setMinimumContentsLength(14);
+  categoryBox_->setStyleSheet(QStringLiteral("QComboBox { background: rgb(255, 255, 246); }"));
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(0);
+  tabs_ = new TabStrip(TabStrip::Shape::North, central);
+  tabs_->setObjectName("TabControl1");
+  editor_ = new NoteEditor(central);
+  subtabs_ = new TabStrip(TabStrip::Shape::South, central);
+  subtabs_->setObjectName("TabControl2");
+  subtabs_->setHatched(true);
+  subtabs_->setTabHeight(18);
+  subtabs_->hide();
+  layout->addWidget(tabs_);
+  layout->addWidget(editor_, 1);
+  layout->addWidget(subtabs_);
+  setCentralWidget(central);
+
+  commandWidgets_ = new CommandWidgets(this, categoryBox_);
+
+  core_ = std::make_unique<TForm1>(
+      *files, WindowViews{*dialogs, *editor_, *tabs_, *subtabs_, *this, *commandWidgets_, *this});
+  commandWidgets_->Bind(core_->Cmds());
+
+  connect(editor_, &QPlainTextEdit::textChanged, this, [this] { core_->memo1Change(); });
+  connect(tabs_, &TabStrip::currentChanged, this, [this](int index) { core_->TabControl1Change(index); });
+  connect(tabs_, &TabStrip::pressed, this, [this](Qt::MouseButton button, QPoint pos) {
+    const MouseButton b = button == Qt::RightButton  ? MouseButton::Right
+                          : button == Qt::LeftButton ? MouseButton::Left
+                                                     : MouseButton::Middle;
+    // Position within the window's client area, plus the window's screen
+    // position: the popup opens just right of the pointer.
+    const QPoint inWindow = tabs_->mapTo(this, pos);
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    core_->TabControl1MouseDown(b, inWindow.x(), inWindow.y(), origin.x(), origin.y());
+  });
+  connect(categoryBox_, qOverload<int>(&QComboBox::activated), this,
+          [this](int index) { core_->CategoriesChange(index); });
+
+  shortcuts_ = new ShortcutFilter(this, core_->Cmds(), this);
+  qApp->installEventFilter(shortcuts_);
+}
+
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(shortcuts_);
+  // The core holds references to the widgets; it goes first.
+  core_.reset();
+}
+
+void MainWindow::Start() {
+  core_->FormCreate(QDir::currentPath().toStdString());
+  editor_->setFocus();
+}
+
+void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(FromBytes(caption)); }
+
+void MainWindow::ShowPopup(const std::string& menu, int x, int y) {
+  if (QMenu* m = commandWidgets_->Popup(QString::fromStdString(menu))) m->popup(QPoint(x, y));
+}
+
+void MainWindow::ShowHelp(int) {
+  if (!help_) {
+    help_ = new QDialog(this);
+    help_->setWindowTitle(QStringLiteral("Kelpmark Help"));
+    help_->resize(560, 520);
+    auto* browser = new QTextBrowser(help_);
+    browser->setSource(QUrl(QStringLiteral("qrc:/help/index.html")));
+    browser->setOpenExternalLinks(true);
+    auto* layout = new QVBoxLayout(help_);
+    layout->addWidget(browser);
+  }
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
+}
+
+void MainWindow::ShowAbout() {
+  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Kelpmark"),
+                              QStringLiteral("<b>Kelpmark</b><br>A notebook of plain-text notes on tabs."),
+                              QMessageBox::Ok, this);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
+}
+
+void MainWindow::Quit() {
+  quitting_ = true;
+  close();
+  qApp->quit();
+}
+
+void MainWindow::SetItems(const std::vector<std::string>& items) {
+  QSignalBlocker block(categoryBox_);
+  categoryBox_->clear();
+  for (const auto& item : items) categoryBox_->addItem(FromBytes(item));
+}
+
+void MainWindow::Select(int index) {
+  QSignalBlocker block(categoryBox_);
+  categoryBox_->setCurrentIndex(index);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (quitting_ || core_->FormCloseQuery()) event->accept();
+  else event->ignore();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  core_->FormResize();
+}
+
+}  // namespace kelp::gui

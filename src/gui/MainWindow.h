@@ -1,0 +1,71 @@
+#pragma once
+#include <QMainWindow>
+#include <memory>
+
+#include "ports/Ports.h"
+#include "store/FileSystem.h"
+
+class QComboBox;
+class QDialog;
+
+namespace kelp {
+class TForm1;
+}
+
+namespace kelp::gui {
+
+class CommandWidgets;
+class NoteEditor;
+class QtDialogs;
+class ShortcutFilter;
+class TabStrip;
+
+// The main window: owns the widgets, implements the window's view ports and
+// forwards every event to the core. It decides nothing.
+class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView {
+  Q_OBJECT
+ public:
+  // dialogs: where prompts and messages go; null for the real modal boxes.
+  explicit MainWindow(Dialogs* dialogs = nullptr, FileSystem* files = nullptr);
+  ~MainWindow() override;
+
+  // Runs the start-up sequence with the process's current directory.
+  void Start();
+
+  TForm1& Core() { return *core_; }
+  NoteEditor& Editor() { return *editor_; }
+  TabStrip& UpperTabs() { return *tabs_; }
+  TabStrip& LowerTabs() { return *subtabs_; }
+  QComboBox& CategoryBox() { return *categoryBox_; }
+  CommandWidgets& CommandBar() { return *commandWidgets_; }
+
+  // FrameView
+  void SetCaption(const std::string& caption) override;
+  void ShowPopup(const std::string& menu, int x, int y) override;
+  void ShowHelp(int topic) override;
+  void ShowAbout() override;
+  void Quit() override;
+
+  // CategoryBoxView
+  void SetItems(const std::vector<std::string>& items) override;
+  void Select(int index) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  std::unique_ptr<PosixFileSystem> ownFiles_;
+  std::unique_ptr<QtDialogs> ownDialogs_;
+  QComboBox* categoryBox_;
+  NoteEditor* editor_;
+  TabStrip* tabs_;
+  TabStrip* subtabs_;
+  CommandWidgets* commandWidgets_;
+  std::unique_ptr<TForm1> core_;
+  ShortcutFilter* shortcuts_ = nullptr;
+  QDialog* help_ = nullptr;
+  bool quitting_ = false;
+};
+
+}  // namespace kelp::gui

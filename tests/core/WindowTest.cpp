@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include "Fakes.h"
+
+using namespace kelp;
+using namespace kelp::test;
+
+namespace {
+const std::vector<std::string> kDefaultTabs = {"note1", "note2", "..."};
+}
+
+TEST(StartUp, EmptyFolderShowsDefaultsAndWritesOnlyTheTabList) {
+  Harness h;
+  h.Start();
+  EXPECT_EQ(h.categories.items, std::vector<std::string>{"category1"});
+  EXPECT_EQ(h.tabs.tabs, kDefaultTabs);
+  EXPECT_EQ(h.editor.text, "");
+  EXPECT_EQ(h.dir.Names(), std::vector<std::string>{"tab0.tbs"});
+  EXPECT_EQ(h.dir.Read("tab0.tbs"), "note1\r\nnote2\r\n...\r\n");
+  EXPECT_EQ(h.frame.caption, "Kelpmark " + h.dir.path() + "/");
+  EXPECT_FALSE(h.state().NoteModified);
+}
+
+TEST(StartUp, EmptyListFilesAreReplacedByDefaults) {
+  Harness h;
+  h.dir.Write("categori", "");
+  h.dir.Write("tab0.tbs", "");
+  h.Start();
+  EXPECT_EQ(h.categories.items, (std::vector<std::string>{"category1", "Category1"}));
+  EXPECT_FALSE(h.dir.Exists("categori"));
+  EXPECT_EQ(h.tabs.tabs, kDefaultTabs);
+  EXPECT_EQ(h.dir.Read("tab0.tbs"), "note1\r\nnote2\r\n...\r\n");
+}
+
+TEST(StartUp, OutOfRangeLastUsedPositionsFallBackToZero) {
+  struct Case { int lastCat, lastTab, cat, tab; };
+  const Case cases[] = {{5, 7, 0, 0}, {2, 1, 2, 1}, {-1, -1, 0, 0}, {1, 3, 1, 0}};
+  for (const auto& c : cases) {
+    Harness h;
+    h.dir.Write("categori", "a\r\nb\r\nc\r\n");
+    h.dir.Write(Notebook::TabListName(c.cat), "x\nx\nx\n");
+    h.dir.Write(Notebook::NoteName(c.cat, c.tab), "shown");
+    h.state().LastUsedCategory = c.lastCat;
+    h.state().LastUsedTab = c.lastTab;
+    h.Start();
+    EXPECT_EQ(h.state().CurrentCategory, c.cat);
+    EXPECT_EQ(h.state().CurrentTab, c.tab);
+    EXPECT_EQ(h.editor.text, "shown");
+    EXPECT_EQ(h.categories.selected, c.cat);
+    EXPECT_EQ(h.tabs.selected, c.tab);
+  }
+}
+
+TEST(StartUp, FolderThatCannotBeEnteredFallsBackToTheCurrentDirectory) {
+  Harness h;
+  // FormCreate takes the current directory as the start; simulate a stored
+  // working folder that no longer exists by opening it directly.
+  h.Start();
+  h.state().WorkingDir = h.dir.path() + "/no-such-folder/";
+  h.form->OpenWorkingFolder();
+  EXPECT_EQ(h.state().WorkingDir, h.dir.path());  // no "/" appended in this case
+  EXPECT_EQ(h.frame.caption, "Kelpmark " + h.dir.path());
+}
+
+TEST(Switching, WritesOnlyChangedNotesAndSaveKeepsTheFlag) {
+  Harness h;
+  h.Start();
+  h.form->TabControl1Change(1);
+  h.form->TabControl1Change(0);
+  EXPECT_TRUE(h.fs.written.size() == 1);  // only the default tab list
+  h.editor.Type("hello");
+  EXPECT_TRUE(h.state().NoteModified);
+  ASSERT_TRUE(h.Run("Save1"));
+  EXPECT_EQ(h.dir.Read("0-0.txt"), "hello");
+  EXPECT_TRUE(h.state().NoteModified);  // only a load clears it
+  h.Run("NextTab1");
+  EXPECT_EQ(h.fs.written.size(), 3u);  // saved again before the switch
+  EXPECT_EQ(h.state().CurrentTab, 1);
+  EXPECT_EQ(h.editor.text, "");
+  h.form->TabControl1Change(0);
+  EXPECT_EQ(h.editor.text, "hello");
+}
+
+TEST(Switching, NoteWithTwoLinesIsWrittenWithOneCrLf) {
+  Harness h;
+  h.Start();
+  h.editor.Type("one\r\ntwo");
+  h.form->TabControl1Change(2);
+  EXPECT_EQ(h.dir.Read("0-0.txt"), "one\r\ntwo");
+}
+
+TEST(Switching, EndsOfTheListsDoNothing) {
+  Harness h;
+  h.dir.Write("categori", "a\r\nb\r\n");
+  h.Start();
+  h.editor.Type("changed");
+  for (const char* entry : {"PrevTab1", "DownCategory1"}) {
+    EXPECT_TRUE(h.Run(entry));
+    EXPECT_EQ(h.state().CurrentTab, 0);
+    EXPECT_EQ(h.state().CurrentCategory, 0);
+  }
+  h.Run("NextCategory1");
+  h.Run("NextCategory1");  // already the last category
+  EXPECT_EQ(h.state().CurrentCategory, 1);
+  h.Run("NextTab1");
+  h.Run("NextTab1");
+  const auto writes = h.fs.written.size();
+  h.Run("NextTab1");  // last tab: nothing saved, nothing loaded
+  EXPECT_EQ(h.state().CurrentTab, 2);
+  EXPECT_EQ(h.fs.written.size(), writes);
+  EXPECT_EQ(h.dir.Read("0-0.txt"), "changed");
+}
+
+TEST(Switching, AnotherCategoryAlwaysOpensOnItsFirstTab) {
+  Harness h;
+  h.dir.Write("categori", "a\r\nb\r\n");
+  h.dir.Write("tab1.tbs", "x\r\ny\r\n");
+  h.dir.Write("1-0.txt", "first of b");
+  h.Start();
+  h.form->TabControl1Change(2);
+  h.form->CategoriesChange(1);
+  EXPECT_EQ(h.state().CurrentTab, 0);
+  EXPECT_EQ(h.editor.text, "first of b");
+  h.form->TabControl1Change(1);
+  h.Run("DownCategory1");
+  EXPECT_EQ(h.state().CurrentTab, 0);
+  h.Run("NextCategory1");
+  EXPECT_EQ(h.state().CurrentTab, 0);
+}
+
+TEST(Switching, FailedWriteKeepsTextPositionAndOldFile) {
+  Harness h;
+  h.dir.Write("0-0.txt", "old text");
+  h.Start();
+  h.editor.Type(" and new");
+  h.fs.failWriteAt = h.fs.writes;  // the next write fails
+  h.tabs.selected = 1;             // the strip already shows the user's click
+  h.form->TabControl1Change(1);
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_EQ(h.dialogs.errors[0], "Cannot create file " + h.dir.path() + "/0-0.txt");
+  EXPECT_EQ(h.dir.Read("0-0.txt"), "old text");
+  EXPECT_EQ(h.editor.text, "old text and new");
+  EXPECT_EQ(h.state().CurrentTab, 0);
+  EXPECT_EQ(h.tabs.selected, 0);
+  EXPECT_TRUE(h.state().NoteModified);
+  // The same failure through a menu command and at the end.
+  h.fs.failWriteAt = h.fs.writes;
+  h.Run("NextTab1");
+  EXPECT_EQ(h.state().CurrentTab, 0);
+  EXPECT_EQ(h.dialogs.errors.size(), 2u);
+  h.fs.failWriteAt = h.fs.writes;
+  EXPECT_FALSE(h.form->FormCloseQuery());
+  h.Run("Exit2");
+  EXPECT_TRUE(h.frame.quit);  // the write works this time
+  EXPECT_EQ(h.dir.Read("0-0.txt"), "old text and new");
+}
+
+TEST(Switching, FailedReadLeavesTheShownNoteWhereItWas) {
+  Harness h;
+  h.Start();
+  h.dir.Write("0-1.txt", "unreadable");
+  h.editor.Type("typed");
+  h.fs.failReadAt = h.fs.reads;
+  h.form->TabControl1Change(1);
+  EXPECT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_EQ(h.state().CurrentTab, 0);
+  EXPECT_EQ(h.editor.text, "typed");
+  EXPECT_EQ(h.dir.Read("0-0.txt"), "typed");  // saved before the read failed
+  EXPECT_EQ(h.dir.Read("0-1.txt"), "unreadable");
+}
+
+TEST(Ending, SavesTheNoteAndStoresThePosition) {
+  Harness h;
+  h.Start();
+  h.form->TabControl1Change(2);
+  h.editor.Type("last words");
+  EXPECT_TRUE(h.form->FormCloseQuery());
+  EXPECT_EQ(h.dir.Read("0-2.txt"), "last words");
+  EXPECT_EQ(h.state().LastUsedTab, 2);
+  EXPECT_EQ(h.state().LastUsedCategory, 0);
+}
+
+TEST(TabWidth, ComesFromTheCategoryNameSuffix) {
+  struct Case { const char* name; int width; };
+  const Case cases[] = {{"Work%50", 50}, {"Work%", 0},  {"Work%abc", 0}, {"Work%300", 0}, {"50% off", 0},
+                        {"Work", 0},     {"W%200", 200}, {"W%-5", 0},     {"a%$10", 16},  {"%7", 7}};
+  for (const auto& c : cases) {
+    Harness h;
+    h.dir.Write("categori", std::string(c.name) + "\r\n");
+    h.Start();
+    EXPECT_EQ(h.form->CategoryTabWidth(), c.width) << c.name;
+    EXPECT_EQ(h.tabs.width, c.width) << c.name;
+  }
+}
+
+TEST(TabWidth, SizeCommandRewritesTheNameOrIgnoresOutOfRange) {
+  struct Case { const char* name; std::optional<std::string> answer; const char* expected; int width; };
+  const Case cases[] = {
+      {"Work%50", "0", "Work", 0},   {"50% off", "30", "50%30", 30}, {"Work", "250", "Work", 0},
+      {"Work", "-1", "Work", 0},     {"Work", std::nullopt, "Work", 0}, {"Work", "abc", "Work", 0},
+      {"Work%10", "200", "Work%200", 200},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.dir.Write("categori", std::string(c.name) + "\r\nother\r\n");
+    h.Start();
+    h.dialogs.promptAnswers.push_back(c.answer);
+    h.Run("TabsSizeInThisCategory1");
+    ASSERT_EQ(h.dialogs.prompts.size(), 1u);
+    EXPECT_EQ(h.dialogs.prompts[0].title, "Size of the Tabs");
+    EXPECT_EQ(h.dialogs.prompts[0].label, "Enter size in pixels (0 means auto sizing)");
+    EXPECT_EQ(h.form->CategoryList()[0], c.expected);
+    EXPECT_EQ(h.tabs.width, c.width);
+    const bool written = h.dir.Exists("categori") && *h.dir.Read("categori") != std::string(c.name) + "\r\nother\r\n";
+    EXPECT_EQ(written, std::string(c.name) != c.expected) << c.name;
+  }
+}
+
+TEST(Locks, LockTabsDisablesTheTabCommandsButNotThePopupOnes) {
+  Harness h;
+  h.Start();
+  auto& cmds = h.form->Cmds();
+  const char* locked[] = {"left3", "MoveLeft2", "Moveleft1", "right3", "MoveRight2", "Moveright1",
+                          "AddNewTab", "RenameTheCurrentTab", "DeleteTheCurrentTab", "AddNewTab2", "RenameTab2",
+                          "DeleteTab2"};
+  const char* untouched[] = {"AddNewTab1", "RenameTab1", "DeleteTab1", "DuplicateNote1", "MoveToCategorie1"};
+  h.Run("LockTabsPosition1");
+  EXPECT_TRUE(cmds.IsChecked("LockTabsPosition1"));
+  for (auto e : locked) EXPECT_FALSE(cmds.IsEnabled(e)) << e;
+  for (auto e : untouched) EXPECT_TRUE(cmds.IsEnabled(e)) << e;
+  h.form->TabControl1Change(1);  // a load keeps the move commands locked
+  EXPECT_FALSE(cmds.IsEnabled("MoveLeft2"));
+  h.form->TabControl1Change(0);
+  h.Run("LockTabsPosition1");  // unlocked on the first of three tabs
+  EXPECT_FALSE(cmds.IsEnabled("MoveLeft2"));
+  EXPECT_FALSE(cmds.IsEnabled("left3"));
+  EXPECT_TRUE(cmds.IsEnabled("MoveRight2"));
+  EXPECT_TRUE(cmds.IsEnabled("AddNewTab2"));
+  EXPECT_FALSE(h.commandView.enabled["Moveleft1"]);  // the view follows
+  EXPECT_TRUE(h.commandView.enabled["Moveright1"]);
+}
+
+TEST(Locks, LockTextMakesTheEditorReadOnly) {
+  Harness h;
+  h.Start();
+  EXPECT_FALSE(h.editor.readOnly);
+  h.Run("LockText1");
+  EXPECT_TRUE(h.editor.readOnly);
+  EXPECT_TRUE(h.commandView.checked["LockText1"]);
+  h.Run("LockText1");
+  EXPECT_FALSE(h.editor.readOnly);
+}
+
+TEST(TabPopup, RightPressOpensThePopupWithoutSwitching) {
+  Harness h;
+  h.Start();
+  h.form->TabControl1MouseDown(MouseButton::Right, 30, 5, 100, 200);
+  h.form->TabControl1MouseDown(MouseButton::Left, 30, 5, 100, 200);
+  ASSERT_EQ(h.frame.popups.size(), 1u);
+  EXPECT_EQ(h.frame.popups[0].menu, "PopupMenu1");
+  EXPECT_EQ(h.frame.popups[0].x, 140);
+  EXPECT_EQ(h.frame.popups[0].y, 205);
+  EXPECT_EQ(h.state().CurrentTab, 0);
+}
+
+TEST(Help, HelpAndAboutReachTheFrame) {
+  Harness h;
+  h.Start();
+  h.Run("HelpB");
+  h.Run("about2");
+  EXPECT_EQ(h.frame.helpTopics, std::vector<int>{1});
+  EXPECT_EQ(h.frame.aboutCount, 1);
+}
