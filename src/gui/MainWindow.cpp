@@ -15,7 +15,9 @@
 #include "NoteEditor.h"
 #include "QtDialogs.h"
 #include "ShortcutFilter.h"
+#include "TabDialogs.h"
 #include "TabStrip.h"
+#include "TableGrid.h"
 #include "window/TForm1.h"
 
 namespace kelp::gui {
@@ -48,6 +50,8 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
   tabs_ = new TabStrip(TabStrip::Shape::North, central);
   tabs_->setObjectName("TabControl1");
   editor_ = new NoteEditor(central);
+  grid_ = new TableGrid(central);
+  grid_->hide();
   subtabs_ = new TabStrip(TabStrip::Shape::South, central);
   subtabs_->setObjectName("TabControl2");
   subtabs_->setHatched(true);
@@ -55,13 +59,17 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
   subtabs_->hide();
   layout->addWidget(tabs_);
   layout->addWidget(editor_, 1);
+  layout->addWidget(grid_, 1);
   layout->addWidget(subtabs_);
   setCentralWidget(central);
 
   commandWidgets_ = new CommandWidgets(this, categoryBox_);
+  tabDialogs_ = std::make_unique<QtTabDialogs>(this);
+  trash_ = std::make_unique<QtTrash>();
 
   core_ = std::make_unique<TForm1>(
-      *files, WindowViews{*dialogs, *editor_, *tabs_, *subtabs_, *this, *commandWidgets_, *this});
+      *files, WindowViews{*dialogs, *editor_, *tabs_, *subtabs_, *this, *commandWidgets_, *this, *grid_,
+                  *tabDialogs_, *tabDialogs_, *trash_});
   commandWidgets_->Bind(core_->Cmds());
 
   connect(editor_, &QPlainTextEdit::textChanged, this, [this] { core_->memo1Change(); });

@@ -19,6 +19,9 @@ class NoteEditor;
 class QtDialogs;
 class ShortcutFilter;
 class TabStrip;
+class TableGrid;
+class QtTabDialogs;
+class QtTrash;
 
 // The main window: owns the widgets, implements the window's view ports and
 // forwards every event to the core. It decides nothing.
@@ -36,6 +39,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   NoteEditor& Editor() { return *editor_; }
   TabStrip& UpperTabs() { return *tabs_; }
   TabStrip& LowerTabs() { return *subtabs_; }
+  TableGrid& Grid() { return *grid_; }
   QComboBox& CategoryBox() { return *categoryBox_; }
   CommandWidgets& CommandBar() { return *commandWidgets_; }
 
@@ -61,6 +65,9 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   NoteEditor* editor_;
   TabStrip* tabs_;
   TabStrip* subtabs_;
+  TableGrid* grid_;
+  std::unique_ptr<QtTabDialogs> tabDialogs_;
+  std::unique_ptr<QtTrash> trash_;
   CommandWidgets* commandWidgets_;
   std::unique_ptr<TForm1> core_;
   ShortcutFilter* shortcuts_ = nullptr;

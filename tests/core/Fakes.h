@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "FakeGrid.h"
+#include "FakeTabDialogs.h"
 #include "ports/Ports.h"
 #include "store/FileSystem.h"
 #include "window/TForm1.h"
@@ -194,10 +196,14 @@ struct Harness {
   FakeCategoryBox categories;
   FakeCommandView commandView;
   FakeFrame frame;
+  FakeGrid grid;
+  FakeChooser chooser;
+  FakeListEditor listEditor;
+  FakeTrash trash;
   std::unique_ptr<TForm1> form;
 
   Harness() {
-    form = std::make_unique<TForm1>(fs, WindowViews{dialogs, editor, tabs, subtabs, categories, commandView, frame});
+    form = std::make_unique<TForm1>(fs, WindowViews{dialogs, editor, tabs, subtabs, categories, commandView, frame, grid, chooser, listEditor, trash});
     editor.onChange = [this] { form->memo1Change(); };
   }
   void Start() { form->FormCreate(dir.path()); }

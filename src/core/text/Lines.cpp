@@ -55,16 +55,16 @@ std::string NormalizeNoteText(std::string_view bytes) {
   std::string out;
   out.reserve(s.size() + s.size() / 32);
   const size_t n = s.size();
-  for (size_t i = 0; i < n; ++i) {
-    char c = s[i];
-    if (c == '\r') {
-      out += kCrLf;
-      if (i + 1 < n && s[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      out += kCrLf;
-    } else {
-      out += c;
-    }
+  size_t i = 0;
+  while (i < n) {
+    // Copy the run up to the next break in one go; notes are mostly text.
+    size_t j = i;
+    while (j < n && s[j] != '\r' && s[j] != '\n') ++j;
+    out.append(s.data() + i, j - i);
+    if (j == n) break;
+    out += kCrLf;
+    j += (s[j] == '\r' && j + 1 < n && s[j + 1] == '\n') ? 2 : 1;
+    i = j;
   }
   return out;
 }

@@ -11,5 +11,6 @@ void TableNotes::SetTableMode(bool) {}
 void TableNotes::NoteToGrid() {}
 void TableNotes::HideGrid() { shown_ = false; }
 void TableNotes::GridToNote() {}
+void TableNotes::SelectSubtabRow(int) {}
 
 }  // namespace kelp

@@ -16,6 +16,9 @@ class TableNotes {
   void GridToNote();
   // The grid, not the text view, shows the note.
   bool IsShown() const { return shown_; }
+  // A click on lower tab k: row k becomes current (row 1 when k is 0 or
+  // beyond the grid).
+  void SelectSubtabRow(int k);
 
  private:
   TForm1& form_;

@@ -18,6 +18,10 @@ class TabStripView;
 class CategoryBoxView;
 class CommandView;
 class FrameView;
+class GridView;
+class CategoryChooserView;
+class ListEditorView;
+class Trash;
 class Subtabs;
 class TableNotes;
 class TabOperations;
@@ -31,6 +35,10 @@ struct WindowViews {
   CategoryBoxView& categories;
   CommandView& commands;
   FrameView& frame;
+  GridView& grid;                  // TableStringGrid1
+  CategoryChooserView& chooser;    // TFormCategories
+  ListEditorView& listEditor;      // TEditForm
+  Trash& trash;
 };
 
 struct WindowState {

@@ -1,0 +1,169 @@
+// End-to-end flows on the real main window, offscreen.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "CommandWidgets.h"
+#include "MainWindow.h"
+#include "NoteEditor.h"
+#include "TabStrip.h"
+#include "window/TForm1.h"
+
+using namespace kelp;
+using namespace kelp::gui;
+
+namespace {
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  QStringList errors;
+  std::optional<std::string> Prompt(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  void Info(const std::string&) override {}
+  bool Confirm(const std::string&) override { return false; }
+  void Error(const std::string& m) override { errors << QString::fromStdString(m); }
+};
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  ScriptedDialogs dialogs_;
+  std::unique_ptr<MainWindow> window_;
+
+  void Open() {
+    QDir::setCurrent(dir_->path());
+    window_ = std::make_unique<MainWindow>(&dialogs_);
+    window_->Start();
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->Editor().setFocus();
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    dialogs_.errors.clear();
+  }
+  void cleanup() {
+    window_.reset();
+    dir_.reset();
+  }
+
+  void typingThenCtrlRightWritesTheNote() {
+    Open();
+    QCOMPARE(window_->windowTitle(), "Kelpmark " + dir_->path() + "/");
+    QCOMPARE(window_->CategoryBox().itemText(0), QString("category1"));
+    QTest::keyClicks(&window_->Editor(), "hello");
+    QTest::keyClick(&window_->Editor(), Qt::Key_Return);
+    QTest::keyClicks(&window_->Editor(), "world");
+    QTest::keyClick(&window_->Editor(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(window_->Core().State().CurrentTab, 1);
+    QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("hello\r\nworld"));
+    QCOMPARE(window_->UpperTabs().SelectedTab(), 1);
+    QTest::keyClick(&window_->Editor(), Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(window_->Editor().toPlainText(), QString("hello\nworld"));
+  }
+
+  void disabledShortcutReachesNoControl() {
+    Open();
+    QTest::keyClicks(&window_->Editor(), "one two three");
+    QTextCursor c = window_->Editor().textCursor();
+    c.setPosition(0);
+    window_->Editor().setTextCursor(c);
+    window_->Core().Cmds().SetEnabled("NextTab1", false);
+    QVERIFY(!window_->CommandBar().Action("NextTab1")->isEnabled());
+    QTest::keyClick(&window_->Editor(), Qt::Key_Right, Qt::ControlModifier);
+    // Neither the command nor the editor's word jump happened.
+    QCOMPARE(window_->Core().State().CurrentTab, 0);
+    QCOMPARE(window_->Editor().textCursor().position(), 0);
+    // A key no entry has still reaches the editor.
+    QTest::keyClick(&window_->Editor(), Qt::Key_End);
+    QCOMPARE(window_->Editor().textCursor().position(), 13);
+  }
+
+  void shortcutsWorkWithTheMenuBarHidden() {
+    Open();
+    window_->menuBar()->hide();
+    QTest::keyClicks(&window_->Editor(), "saved");
+    QTest::keyClick(&window_->Editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("saved"));
+  }
+
+  void nonUtf8BytesSurviveAnEdit() {
+    WriteFile(dir_->filePath("0-0.txt"), QByteArray("caf\xE9 \x93quoted\x94\r\nline two"));
+    Open();
+    QTextCursor c = window_->Editor().textCursor();
+    c.movePosition(QTextCursor::End);
+    window_->Editor().setTextCursor(c);
+    QTest::keyClicks(&window_->Editor(), "!");
+    QTest::keyClick(&window_->Editor(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("caf\xE9 \x93quoted\x94\r\nline two!"));
+  }
+
+  void clickingATabAndTheCategoryBoxSwitch() {
+    WriteFile(dir_->filePath("categori"), "a\r\nb\r\n");
+    WriteFile(dir_->filePath("1-0.txt"), "in b");
+    Open();
+    TabStrip& strip = window_->UpperTabs();
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(2).center());
+    QCOMPARE(window_->Core().State().CurrentTab, 2);
+    // A right press opens the popup and does not switch.
+    QTest::mousePress(&strip, Qt::RightButton, {}, strip.tabRect(0).center());
+    QCOMPARE(window_->Core().State().CurrentTab, 2);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    QTest::mouseRelease(&strip, Qt::RightButton, {}, strip.tabRect(0).center());
+    QComboBox& box = window_->CategoryBox();
+    box.setCurrentIndex(1);
+    emit box.activated(1);
+    QCOMPARE(window_->Core().State().CurrentCategory, 1);
+    QCOMPARE(window_->Editor().toPlainText(), QString("in b"));
+  }
+
+  void commandsOfLaterFeaturesAreNotOffered() {
+    Open();
+    CommandWidgets& w = window_->CommandBar();
+    QVERIFY(w.Action("NextTab1")->isVisible());
+    QVERIFY(w.Action("LockText1")->isVisible());
+    QVERIFY(!w.Action("Print1")->isVisible());
+    QVERIFY(!w.Action("Search1")->isVisible());  // a menu with nothing in it yet
+    QVERIFY(w.Action("NextTab1")->text().endsWith("\tCtrl+Right"));
+  }
+
+  void closingSavesAndAFailedSaveKeepsTheWindowOpen() {
+    Open();
+    QTest::keyClicks(&window_->Editor(), "keep me");
+    // A folder in place of the note file makes the save fail.
+    QVERIFY(QDir(dir_->path()).mkdir("0-0.txt"));
+    QVERIFY(!window_->close());
+    QCOMPARE(dialogs_.errors.size(), 1);
+    QVERIFY(dialogs_.errors[0].startsWith("Cannot create file"));
+    QCOMPARE(window_->Editor().toPlainText(), QString("keep me"));
+    QVERIFY(QDir(dir_->path()).rmdir("0-0.txt"));
+    QVERIFY(window_->close());
+    QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("keep me"));
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"
