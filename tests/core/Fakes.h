@@ -2,6 +2,7 @@
 // Fake views and a temp notebook folder for core tests.
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -49,38 +50,139 @@ class FakeDialogs : public Dialogs {
 };
 
 // Raises the change event on every text change, as the real editor does.
+// With wrap on, every display line holds at most wrapColumn bytes. Change the
+// text through SetText, Type or InsertLineBefore so the line index follows.
 class FakeEditor : public EditorView {
  public:
   std::function<void()> onChange;
   std::string text;
   bool readOnly = false;
   int focusCount = 0;
+  bool wrap = false;
+  size_t wrapColumn = 10;
+  int visibleLines = 20;
+  size_t caret = 0;  // byte offset of the selection start
+  int topLine = 0;
 
   std::string Text() const override { return text; }
   void SetText(const std::string& t) override {
     text = t;
-    if (onChange) onChange();
+    caret = 0;
+    topLine = 0;
+    Changed();
   }
   void SetReadOnly(bool r) override { readOnly = r; }
   void SetFocus() override { ++focusCount; }
   // The user types: appends and raises the change event.
   void Type(const std::string& s) {
     text += s;
+    Changed();
+  }
+
+  int DisplayLineCount() const override { return static_cast<int>(Lines().size()); }
+  std::string DisplayLine(int i, int maxChars) const override {
+    auto [start, len] = Lines().at(static_cast<size_t>(i));
+    // A character is at most four bytes.
+    if (maxChars >= 0) len = std::min(len, static_cast<size_t>(maxChars) * 4);
+    return text.substr(start, len);
+  }
+  int CaretLine() const override {
+    const auto& lines = Lines();
+    if (lines.empty() || (caret >= text.size() && EndsWithBreak())) return static_cast<int>(lines.size());
+    auto it = std::upper_bound(lines.begin(), lines.end(), caret,
+                               [](size_t pos, const std::pair<size_t, size_t>& l) { return pos < l.first; });
+    return static_cast<int>(it - lines.begin()) - 1;
+  }
+  void InsertLineBefore(int i, const std::string& line) override {
+    const auto& lines = Lines();
+    std::string add = line + "\r\n";
+    size_t pos;
+    if (i < static_cast<int>(lines.size())) {
+      pos = lines[static_cast<size_t>(i)].first;
+    } else {
+      pos = text.size();
+      if (!text.empty() && !EndsWithBreak()) add = "\r\n" + line;
+    }
+    text.insert(pos, add);
+    if (caret >= pos) caret += add.size();
+    Changed();
+  }
+  void SetCaretToLine(int i) override {
+    const auto& lines = Lines();
+    caret = i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)].first : text.size();
+  }
+  void SetTopLine(int i) override { topLine = i; }
+  int VisibleLineCount() const override { return visibleLines; }
+  void SetWordWrap(bool w) override {
+    wrap = w;
+    ++revision_;
+  }
+
+ private:
+  bool EndsWithBreak() const { return !text.empty() && (text.back() == '\n' || text.back() == '\r'); }
+  void Changed() {
+    ++revision_;
     if (onChange) onChange();
   }
+  // Start and length of every display line, built once per text.
+  const std::vector<std::pair<size_t, size_t>>& Lines() const {
+    if (indexRevision_ == revision_ && indexSize_ == text.size()) return index_;
+    index_.clear();
+    const size_t n = text.size();
+    auto add = [&](size_t start, size_t end) {
+      if (!wrap || end == start) {
+        index_.emplace_back(start, end - start);
+        return;
+      }
+      for (size_t p = start; p < end; p += wrapColumn) index_.emplace_back(p, std::min(wrapColumn, end - p));
+    };
+    size_t start = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const char c = text[i];
+      if (c != '\r' && c != '\n') continue;
+      add(start, i);
+      if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+    if (start < n) add(start, n);
+    indexRevision_ = revision_;
+    indexSize_ = n;
+    return index_;
+  }
+  long revision_ = 0;
+  mutable long indexRevision_ = -1;
+  mutable size_t indexSize_ = 0;
+  mutable std::vector<std::pair<size_t, size_t>> index_;
 };
 
+// Records what the core asks of a strip; a text is charWidth pixels a byte.
 class FakeTabStrip : public TabStripView {
  public:
   std::vector<std::string> tabs;
   int selected = -1;
-  int width = 0;
+  int width = 0;  // tab width
   bool multiRow = true;
+  bool visible = false;
+  int height = 0;
+  int setHeightCalls = 0;
+  int stripWidth = 555;
+  int tabHeight = 18;
+  int charWidth = 8;
   void SetTabs(const std::vector<std::string>& c) override { tabs = c; }
   void SelectTab(int i) override { selected = i; }
   int SelectedTab() const override { return selected; }
   void SetTabWidth(int px) override { width = px; }
   void SetMultiRow(bool m) override { multiRow = m; }
+  void SetVisible(bool v) override { visible = v; }
+  bool IsVisible() const override { return visible; }
+  int Height() const override { return height; }
+  void SetHeight(int px) override {
+    height = px;
+    ++setHeightCalls;
+  }
+  int Width() const override { return stripWidth; }
+  int TabHeight() const override { return tabHeight; }
+  int TextWidth(const std::string& t) const override { return charWidth * static_cast<int>(t.size()); }
 };
 
 class FakeCategoryBox : public CategoryBoxView {

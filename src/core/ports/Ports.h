@@ -29,6 +29,30 @@ class EditorView {
   virtual void SetText(const std::string& text) = 0;
   virtual void SetReadOnly(bool readOnly) = 0;
   virtual void SetFocus() = 0;
+
+  // Display lines: the lines as the editor numbers them. With wrapping off
+  // they are the text's own lines; with it on, the lines of the editor's
+  // layout, so a long text line counts as several. As for the text's lines,
+  // a final line break starts no line and an empty text has none.
+  virtual int DisplayLineCount() const = 0;
+  // Display line i (0-based) as bytes, without a line break. maxChars < 0
+  // gives the whole line; otherwise the result may stop once it holds the
+  // line's first maxChars characters.
+  virtual std::string DisplayLine(int i, int maxChars) const = 0;
+  // The display line holding the caret (the start of the selection, if any);
+  // the line count when the caret stands after a final line break.
+  virtual int CaretLine() const = 0;
+  // Inserts a line (bytes, no break) before display line i; i equal to the
+  // count appends it as the last line. Raises the change event.
+  virtual void InsertLineBefore(int i, const std::string& line) = 0;
+  // The caret to the start of display line i, nothing selected.
+  virtual void SetCaretToLine(int i) = 0;
+  // Scrolls so that display line i is the first one shown.
+  virtual void SetTopLine(int i) = 0;
+  // How many whole lines the view shows at once.
+  virtual int VisibleLineCount() const = 0;
+  // On: long lines wrap, vertical scroll bar only. Off: both scroll bars.
+  virtual void SetWordWrap(bool wrap) = 0;
 };
 
 // A tab strip: the upper one (TabControl1) or the lower one (TabControl2).
@@ -42,6 +66,16 @@ class TabStripView {
   // Width of every tab in pixels; 0 sizes each tab to its caption.
   virtual void SetTabWidth(int pixels) = 0;
   virtual void SetMultiRow(bool multiRow) = 0;
+
+  // The strip's own geometry, for strips the core lays out (the lower one).
+  virtual void SetVisible(bool visible) = 0;
+  virtual bool IsVisible() const = 0;
+  virtual int Height() const = 0;
+  virtual void SetHeight(int pixels) = 0;
+  virtual int Width() const = 0;
+  virtual int TabHeight() const = 0;
+  // Pixel width of a text (bytes) in the strip's font.
+  virtual int TextWidth(const std::string& text) const = 0;
 };
 
 // The category box on the tool bar.

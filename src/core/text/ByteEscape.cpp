@@ -46,6 +46,24 @@ size_t DecodeOne(std::string_view s, size_t i, char32_t& cp) {
 
 }  // namespace
 
+size_t DisplayCharLength(std::string_view s, size_t i) {
+  if (i >= s.size()) return 0;
+  if (static_cast<unsigned char>(s[i]) < 0x80) return 1;
+  char32_t cp;
+  const size_t len = DecodeOne(s, i, cp);
+  // Same rule as BytesToDisplayUtf8: what it escapes shows one byte per character.
+  return (len == 0 || IsEscapePoint(cp) || cp == 0x2029) ? 1 : len;
+}
+
+std::string_view FirstDisplayChars(std::string_view s, size_t n) {
+  size_t i = 0;
+  while (n > 0 && i < s.size()) {
+    i += DisplayCharLength(s, i);
+    --n;
+  }
+  return s.substr(0, i);
+}
+
 std::string BytesToDisplayUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());

@@ -16,4 +16,11 @@ std::string BytesToDisplayUtf8(std::string_view bytes);
 // Valid UTF-8 (as produced above, possibly edited) -> bytes.
 std::string DisplayUtf8ToBytes(std::string_view utf8);
 
+// Bytes of the character at s[i] as the editor shows it: a whole UTF-8
+// sequence, or one byte where the byte is shown escaped. 0 at the end.
+size_t DisplayCharLength(std::string_view s, size_t i);
+
+// The first n characters of s (all of s when it is shorter).
+std::string_view FirstDisplayChars(std::string_view s, size_t n);
+
 }  // namespace kelp

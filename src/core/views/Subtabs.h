@@ -1,30 +1,86 @@
 #pragma once
-// The lower tab strip: one tab per section of the shown note, and the
-// tab-move commands that follow the tab position.
+// The lower tab strip: one tab per section of the shown note, the jump to a
+// section, Create Subtab, the subtab and wrap options, and the tab-move
+// commands that follow the tab position.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kelp {
 
 class TForm1;
+enum class MouseButton;
+
+// A line that starts a section: ten underscores beginning at its first or
+// second character.
+bool IsSubtabSeparator(std::string_view line);
+
+// Height of the lower strip: 28 px on one row; on several rows, 18 px tabs
+// give rows x tab height + 4. A strip too narrow for one tab holds one tab
+// per row.
+int SubtabStripHeight(bool multiRow, int stripWidth, int tabWidth, int tabHeight, int labelCount);
 
 class Subtabs {
  public:
-  explicit Subtabs(TForm1& form) : form_(form) {}
+  // What JumpToSubtab returns when the strip no longer matches the text
+  // (edited since it was built): no line was scrolled, and there is no
+  // picture to show for it.
+  static constexpr int kNoSubtabLine = -1;
+  static constexpr int kMinLabelLength = 2;
+  static constexpr int kMaxLabelLength = 20;
+  static constexpr int kDefaultLabelLength = 8;
+  static constexpr const char* kSubtabLine = "______________";
+
+  // Sets the options to their defaults: subtabs on notes and tables,
+  // multi-row tabs, no wrapping, labels of 8 characters.
+  explicit Subtabs(TForm1& form);
   // Binds the commands of this view to the command map.
   void RegisterCommands();
+  // Hands the options as they are now to the views (start-up, after the
+  // settings are read and before the first note is shown).
+  void ApplyOptions();
 
+  // Visibility test: the option of the view that is shown (text or table).
+  bool StripWanted() const;
   void BuildSubtabLabels();
   void LayoutSubtabStrip();
-  // The move commands, then the strip.
+  // The move commands (unless the tab position is locked), then the strip.
   void RefreshTabStrips();
   void UpdateMoveCommands();
+
+  // Brings the selected lower tab's section to the top of the editor;
+  // returns its separator line (0 for the first section) or kNoSubtabLine.
+  int JumpToSubtab();
+  // Line to the top of the editor (the end of the text when the line is on
+  // the last screenful), caret at its start, focus on the editor. Marks the
+  // note modified, so a note left after a jump is saved again.
+  void ScrollToLine(int line);
+
+  // Events and commands.
+  void TabControl2MouseDown(MouseButton button);
+  void InsertPageBreak1Click();
+  void ShowSubtabsNote1Click();
+  void ShowSubtabsImgTables1Click();
+  void Sizeofthesubtabs1Click();
+  void Wraplines1Click();
+  void Multilinetabs1Click();
+
+  // Label length N (charactersOnSubtabs), clamped to 2..20; the lower tabs
+  // are N times as wide as a capital "N".
+  int CharactersOnSubtabs() const { return labelLength_; }
+  void SetCharactersOnSubtabs(int n);
 
   const std::vector<std::string>& SubtabLabels() const { return labels_; }
 
  private:
+  int TabWidth() const;
+  // After a check mark flipped: shows, builds and lays out the strip, or
+  // hides it, when the option belongs to the view that is shown.
+  void SubtabOptionChanged(bool forTableView, bool on);
+
   TForm1& form_;
   std::vector<std::string> labels_;
+  int labelLength_ = kDefaultLabelLength;
 };
 
 }  // namespace kelp

@@ -50,6 +50,7 @@ void TForm1::FormCreate(const std::string& currentDir) {
   // it exists the defaults stand: position 0/0, the start folder, no locks.
   UpdateTabLock();
   views_.editor.SetReadOnly(commands_.IsChecked("LockText1"));
+  subtabs_->ApplyOptions();
   try {
     OpenWorkingFolder();
   } catch (const FileError& err) {
