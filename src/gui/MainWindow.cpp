@@ -18,6 +18,7 @@
 #include "TabDialogs.h"
 #include "TabStrip.h"
 #include "TableGrid.h"
+#include "views/Subtabs.h"
 #include "window/TForm1.h"
 
 namespace kelp::gui {
@@ -83,6 +84,10 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
     const QPoint inWindow = tabs_->mapTo(this, pos);
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     core_->TabControl1MouseDown(b, inWindow.x(), inWindow.y(), origin.x(), origin.y());
+  });
+  // The lower strip has already selected the tab under the pointer.
+  connect(subtabs_, &TabStrip::pressed, this, [this](Qt::MouseButton button, QPoint) {
+    if (button == Qt::LeftButton) core_->SubtabView().TabControl2MouseDown(MouseButton::Left);
   });
   connect(categoryBox_, qOverload<int>(&QComboBox::activated), this,
           [this](int index) { core_->CategoriesChange(index); });

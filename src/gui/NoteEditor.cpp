@@ -1,6 +1,10 @@
 #include "NoteEditor.h"
 
+#include <QPlainTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "Bytes.h"
 
@@ -8,7 +12,11 @@ namespace kelp::gui {
 
 NoteEditor::NoteEditor(QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName("memo1");
-  setLineWrapMode(QPlainTextEdit::NoWrap);
+  SetWordWrap(false);
+  connect(document(), &QTextDocument::contentsChange, this, [this] {
+    laidOut_ = false;
+    cachedBlock_ = -1;
+  });
 }
 
 std::string NoteEditor::Text() const {
@@ -42,5 +50,126 @@ void NoteEditor::SetReadOnly(bool readOnly) {
 }
 
 void NoteEditor::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+// ---------------------------------------------------------------- display lines
+
+void NoteEditor::EnsureLaidOut() const {
+  if (!Wrapping()) return;  // one line per block, laid out or not
+  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+  if (!layout) return;
+  if (laidOut_ && laidOutWidth_ == viewport()->width()) return;
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) layout->ensureBlockLayout(b);
+  laidOut_ = true;
+  laidOutWidth_ = viewport()->width();
+  // The line counts grew behind the scroll bars' back.
+  emit layout->documentSizeChanged(layout->documentSize());
+}
+
+QTextBlock NoteEditor::BlockOfLine(int i, int& lineInBlock) const {
+  if (!Wrapping()) {
+    lineInBlock = 0;
+    return document()->findBlockByNumber(i);
+  }
+  EnsureLaidOut();
+  const QTextBlock block = document()->findBlockByLineNumber(i);
+  lineInBlock = block.isValid() ? i - block.firstLineNumber() : 0;
+  return block;
+}
+
+int NoteEditor::LineStart(int i) const {
+  int k = 0;
+  const QTextBlock block = BlockOfLine(i, k);
+  if (!block.isValid()) return document()->characterCount() - 1;
+  if (k == 0 || !block.layout() || k >= block.layout()->lineCount()) return block.position();
+  return block.position() + block.layout()->lineAt(k).textStart();
+}
+
+int NoteEditor::DisplayLineCount() const {
+  const QTextDocument* doc = document();
+  int lines = doc->blockCount();
+  if (Wrapping()) {
+    EnsureLaidOut();
+    lines = doc->lineCount();
+  }
+  // The empty block after a final break (or of an empty text) is no line.
+  if (doc->lastBlock().length() <= 1) --lines;
+  return std::max(0, lines);
+}
+
+std::string NoteEditor::DisplayLine(int i, int maxChars) const {
+  int k = 0;
+  const QTextBlock block = BlockOfLine(i, k);
+  if (!block.isValid()) return {};
+  int start = 0, length = block.length() - 1;
+  if (Wrapping() && block.layout() && k < block.layout()->lineCount()) {
+    const QTextLine line = block.layout()->lineAt(k);
+    start = line.textStart();
+    length = line.textLength();
+  }
+  QString text;
+  if (maxChars >= 0 && length > 2 * maxChars) {
+    // A prefix is enough: read just those characters (a character is at
+    // most two UTF-16 units), not the whole block.
+    length = 2 * maxChars;
+    text.reserve(length);
+    const int from = block.position() + start;
+    for (int p = 0; p < length; ++p) text += document()->characterAt(from + p);
+    if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
+  } else if (Wrapping()) {
+    // Wrapped lines of one long block are read one after another.
+    if (cachedBlock_ != block.blockNumber()) {
+      cachedBlockText_ = block.text();
+      cachedBlock_ = block.blockNumber();
+    }
+    text = cachedBlockText_.mid(start, length);
+  } else {
+    text = block.text();
+  }
+  return ToBytes(text);
+}
+
+int NoteEditor::CaretLine() const {
+  const int pos = textCursor().selectionStart();
+  const QTextBlock block = document()->findBlock(pos);
+  if (!Wrapping()) return block.blockNumber();
+  EnsureLaidOut();
+  const QTextLine line = block.layout()->lineForTextPosition(pos - block.position());
+  return block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
+}
+
+void NoteEditor::InsertLineBefore(int i, const std::string& line) {
+  QTextCursor c(document());
+  const QString text = FromBytes(line);
+  if (i < DisplayLineCount()) {
+    c.setPosition(LineStart(i));
+    c.insertText(text + QLatin1Char('\n'));
+    return;
+  }
+  c.movePosition(QTextCursor::End);
+  const bool afterBreak = document()->lastBlock().length() <= 1;
+  c.insertText(afterBreak ? text + QLatin1Char('\n') : QLatin1Char('\n') + text);
+}
+
+void NoteEditor::SetCaretToLine(int i) {
+  QTextCursor c = textCursor();
+  c.setPosition(i < DisplayLineCount() ? LineStart(i) : document()->characterCount() - 1);
+  setTextCursor(c);
+}
+
+void NoteEditor::SetTopLine(int i) {
+  // Scroll bar values count display lines; their range must know them all.
+  EnsureLaidOut();
+  verticalScrollBar()->setValue(i);
+}
+
+int NoteEditor::VisibleLineCount() const {
+  return std::max(1, viewport()->height() / std::max(1, fontMetrics().lineSpacing()));
+}
+
+void NoteEditor::SetWordWrap(bool wrap) {
+  setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
 
 }  // namespace kelp::gui

@@ -6,6 +6,8 @@
 namespace kelp::gui {
 
 // memo1: the note's bytes shown as UTF-8, CR LF in the core, LF in the widget.
+// Display lines are the widget's own: one per block without wrapping, the
+// lines of each block's layout with it.
 class NoteEditor : public QPlainTextEdit, public EditorView {
   Q_OBJECT
  public:
@@ -15,6 +17,33 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   void SetText(const std::string& text) override;
   void SetReadOnly(bool readOnly) override;
   void SetFocus() override;
+
+  int DisplayLineCount() const override;
+  std::string DisplayLine(int i, int maxChars) const override;
+  int CaretLine() const override;
+  void InsertLineBefore(int i, const std::string& line) override;
+  void SetCaretToLine(int i) override;
+  void SetTopLine(int i) override;
+  int VisibleLineCount() const override;
+  void SetWordWrap(bool wrap) override;
+
+ private:
+  bool Wrapping() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
+  // The layout is lazy: blocks not yet laid out count as one line. Lays out
+  // every block, once per text and width, so line numbers are those the
+  // user sees.
+  void EnsureLaidOut() const;
+  // Document position of the start of display line i (0 <= i < line count
+  // of the widget, which may hold one more line than DisplayLineCount).
+  int LineStart(int i) const;
+  // The block holding display line i and the line's index in its layout.
+  QTextBlock BlockOfLine(int i, int& lineInBlock) const;
+
+  mutable bool laidOut_ = false;
+  mutable int laidOutWidth_ = -1;  // viewport width the layout was made for
+  // Text of the last block a whole wrapped line was read from.
+  mutable int cachedBlock_ = -1;
+  mutable QString cachedBlockText_;
 };
 
 }  // namespace kelp::gui

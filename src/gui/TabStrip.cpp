@@ -3,6 +3,7 @@
 #include "Bytes.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
@@ -55,6 +56,15 @@ void TabStrip::SetMultiRow(bool multiRow) {
   multiRow_ = multiRow;
   Relayout();
 }
+
+int TabStrip::Height() const { return maximumHeight() < QWIDGETSIZE_MAX ? maximumHeight() : height(); }
+
+int TabStrip::Width() const {
+  if (QWidget* p = parentWidget(); p && p->layout()) p->layout()->activate();
+  return width();
+}
+
+int TabStrip::TextWidth(const std::string& text) const { return fontMetrics().horizontalAdvance(FromBytes(text)); }
 
 void TabStrip::setTabHeight(int pixels) {
   fixedHeight_ = std::max(0, pixels);

@@ -28,6 +28,16 @@ class TabStrip : public QWidget, public TabStripView {
   int SelectedTab() const override { return selected_; }
   void SetTabWidth(int pixels) override;
   void SetMultiRow(bool multiRow) override;
+  // Geometry for a strip the core lays out (the lower one). SetHeight fixes
+  // the height; Width lays out the parent first, so a strip that was just
+  // shown reports the width it is about to get.
+  void SetVisible(bool visible) override { setVisible(visible); }
+  bool IsVisible() const override { return !isHidden(); }
+  int Height() const override;
+  void SetHeight(int pixels) override { setFixedHeight(pixels); }
+  int Width() const override;
+  int TabHeight() const override { return tabHeight(); }
+  int TextWidth(const std::string& text) const override;
 
   // 0 goes back to the height the style gives.
   void setTabHeight(int pixels);
