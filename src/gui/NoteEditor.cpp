@@ -141,8 +141,10 @@ void NoteEditor::InsertLineBefore(int i, const std::string& line) {
   QTextCursor c(document());
   const QString text = FromBytes(line);
   if (i < DisplayLineCount()) {
-    c.setPosition(LineStart(i));
-    c.insertText(text + QLatin1Char('\n'));
+    const int pos = LineStart(i);
+    c.setPosition(pos);
+    const bool insideBlock = pos != document()->findBlock(pos).position();
+    c.insertText((insideBlock ? QStringLiteral("\n") : QString()) + text + QLatin1Char('\n'));
     return;
   }
   c.movePosition(QTextCursor::End);
@@ -163,7 +165,9 @@ void NoteEditor::SetTopLine(int i) {
 }
 
 int NoteEditor::VisibleLineCount() const {
-  return std::max(1, viewport()->height() / std::max(1, fontMetrics().lineSpacing()));
+  // As the widget sizes its scroll range: the top margin and one pixel off.
+  const int room = viewport()->height() - static_cast<int>(document()->documentMargin()) - 1;
+  return std::max(1, room / std::max(1, fontMetrics().lineSpacing()));
 }
 
 void NoteEditor::SetWordWrap(bool wrap) {

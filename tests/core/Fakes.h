@@ -99,6 +99,7 @@ class FakeEditor : public EditorView {
     size_t pos;
     if (i < static_cast<int>(lines.size())) {
       pos = lines[static_cast<size_t>(i)].first;
+      if (pos > 0 && text[pos - 1] != '\n' && text[pos - 1] != '\r') add = "\r\n" + add;
     } else {
       pos = text.size();
       if (!text.empty() && !EndsWithBreak()) add = "\r\n" + line;

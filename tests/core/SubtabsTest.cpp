@@ -261,8 +261,9 @@ TEST(CreateSubtab, InsertsTheSeparatorAboveTheCaretLine) {
       {"a\r\nbc\r\nd", 0, false, sep + "\r\na\r\nbc\r\nd"},
       {"a\r\nbc\r\n", 7, false, "a\r\nbc\r\n" + sep + "\r\n"},
       {"", 0, false, sep + "\r\n"},
-      // Wrapped at 10: the caret's display line starts inside the text line.
-      {"0123456789abcdef\r\nx", 12, true, "0123456789" + sep + "\r\nabcdef\r\nx"},
+      // Wrapped at 10: the caret's display line starts inside the text
+      // line, which is split so that the separator stands on its own.
+      {"0123456789abcdef\r\nx", 12, true, "0123456789\r\n" + sep + "\r\nabcdef\r\nx"},
   };
   for (const auto& c : cases) {
     SubtabHarness h(c.note, c.wrap);

@@ -42,8 +42,10 @@ class EditorView {
   // The display line holding the caret (the start of the selection, if any);
   // the line count when the caret stands after a final line break.
   virtual int CaretLine() const = 0;
-  // Inserts a line (bytes, no break) before display line i; i equal to the
-  // count appends it as the last line. Raises the change event.
+  // Inserts a line (bytes, no break) before display line i, as a text line
+  // of its own: a display line that starts inside a wrapped text line is
+  // split off first. i equal to the count appends it as the last line.
+  // Raises the change event.
   virtual void InsertLineBefore(int i, const std::string& line) = 0;
   // The caret to the start of display line i, nothing selected.
   virtual void SetCaretToLine(int i) = 0;
