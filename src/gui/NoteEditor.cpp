@@ -10,6 +10,11 @@
 
 namespace kelp::gui {
 
+namespace {
+// Blocks longer than this are not copied whole to read a line's start.
+constexpr int kLongBlock = 4096;
+}  // namespace
+
 NoteEditor::NoteEditor(QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName("memo1");
   SetWordWrap(false);
@@ -106,15 +111,15 @@ std::string NoteEditor::DisplayLine(int i, int maxChars) const {
     start = line.textStart();
     length = line.textLength();
   }
+  // A character is at most two UTF-16 units.
+  if (maxChars >= 0) length = std::min(length, 2 * maxChars);
   QString text;
-  if (maxChars >= 0 && length > 2 * maxChars) {
-    // A prefix is enough: read just those characters (a character is at
-    // most two UTF-16 units), not the whole block.
-    length = 2 * maxChars;
+  if (maxChars >= 0 && block.length() > kLongBlock) {
+    // A prefix of a very long block: read just those characters rather
+    // than the whole block (characterAt is a lookup per character).
     text.reserve(length);
     const int from = block.position() + start;
     for (int p = 0; p < length; ++p) text += document()->characterAt(from + p);
-    if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
   } else if (Wrapping()) {
     // Wrapped lines of one long block are read one after another.
     if (cachedBlock_ != block.blockNumber()) {
@@ -123,8 +128,10 @@ std::string NoteEditor::DisplayLine(int i, int maxChars) const {
     }
     text = cachedBlockText_.mid(start, length);
   } else {
-    text = block.text();
+    text = block.text().mid(start, length);
   }
+  // A prefix may end inside a surrogate pair.
+  if (maxChars >= 0 && !text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
   return ToBytes(text);
 }
 
