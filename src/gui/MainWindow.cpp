@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTextBrowser>
@@ -103,6 +104,10 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::Start() {
+  // The first note is shown before the window is: size the widgets now, so
+  // wrapped lines are counted at the width they will have.
+  layout()->activate();
+  centralWidget()->layout()->activate();
   core_->FormCreate(QDir::currentPath().toStdString());
   editor_->setFocus();
 }

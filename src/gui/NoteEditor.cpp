@@ -1,6 +1,8 @@
 #include "NoteEditor.h"
 
+#include <QCoreApplication>
 #include <QPlainTextDocumentLayout>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -22,6 +24,8 @@ NoteEditor::NoteEditor(QWidget* parent) : QPlainTextEdit(parent) {
     laidOut_ = false;
     cachedBlock_ = -1;
   });
+  // The widget drops the layouts when it is resized.
+  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this] { laidOut_ = false; });
 }
 
 std::string NoteEditor::Text() const {
@@ -62,6 +66,17 @@ void NoteEditor::EnsureLaidOut() const {
   if (!Wrapping()) return;  // one line per block, laid out or not
   auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
   if (!layout) return;
+  if (!isVisible() && testAttribute(Qt::WA_PendingResizeEvent) && size() != presizedFor_) {
+    // Not shown yet: the widget has its size but has not been told, and its
+    // layout does not wrap yet. Tell it now, once per size, and have it lay
+    // out again at its viewport's width.
+    auto* self = const_cast<NoteEditor*>(this);
+    self->presizedFor_ = size();
+    QResizeEvent resize(size(), QSize());
+    QCoreApplication::sendEvent(self, &resize);
+    self->setLineWrapMode(QPlainTextEdit::NoWrap);
+    self->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  }
   if (laidOut_ && laidOutWidth_ == viewport()->width()) return;
   for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) layout->ensureBlockLayout(b);
   laidOut_ = true;

@@ -39,6 +39,8 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   // The block holding display line i and the line's index in its layout.
   QTextBlock BlockOfLine(int i, int& lineInBlock) const;
 
+  // The size the widget was told before it was first shown.
+  QSize presizedFor_;
   mutable bool laidOut_ = false;
   mutable int laidOutWidth_ = -1;  // viewport width the layout was made for
   // Text of the last block a whole wrapped line was read from.

@@ -154,6 +154,30 @@ class SubtabsTest : public QObject {
     QCOMPARE(editor().document()->findBlockByNumber(3).text(), whole.mid(split));
   }
 
+  void wrapOnAtStartUpCountsAtTheShownWidth() {
+    QByteArray note = "first\r\n";
+    for (int i = 0; i < 30; ++i) note += LongLine(60);
+    QFile f(dir_->filePath("0-0.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(note + "__________\r\nend\r\nx");
+    f.close();
+    QDir::setCurrent(dir_->path());
+    window_ = std::make_unique<MainWindow>(&dialogs_);
+    window_->resize(640, 480);
+    // As the stored options will: wrap on before the first note is shown.
+    window_->Core().Cmds().SetChecked("Wraplines1", true);
+    window_->Start();
+    const int beforeShow = editor().DisplayLineCount();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY2(beforeShow > 33 + 30, qPrintable(QString::number(beforeShow)));
+    QCOMPARE(editor().DisplayLineCount(), beforeShow);
+    // A narrower window wraps into more lines.
+    window_->resize(400, 480);
+    QTest::qWait(0);
+    QVERIFY(editor().DisplayLineCount() > beforeShow);
+  }
+
   void displayLinesEndWhereTheTextEnds() {
     Open("a\r\n__________\r\n");
     // The empty block after the final break is no line: the separator is
