@@ -156,6 +156,24 @@ void CommandWidgets::Bind(Commands& commands) {
   for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) ApplyVisibility(it.key());
   for (auto it = bars_.cbegin(); it != bars_.cend(); ++it)
     it.value()->setVisible(commands.IsImplemented(it.key().toStdString()));
+  TidySeparators();
+}
+
+void CommandWidgets::TidySeparators() {
+  for (QToolBar* bar : std::as_const(bars_)) {
+    QAction* pending = nullptr;  // a separator waiting for a visible entry after it
+    bool seenEntry = false;
+    for (QAction* act : bar->actions()) {
+      if (act->isSeparator()) {
+        act->setVisible(false);
+        if (seenEntry && !pending) pending = act;
+      } else if (act->isVisible()) {
+        if (pending) pending->setVisible(true);
+        pending = nullptr;
+        seenEntry = true;
+      }
+    }
+  }
 }
 
 void CommandWidgets::ApplyVisibility(const QString& name) {
@@ -188,6 +206,7 @@ void CommandWidgets::SetVisible(const std::string& entry, bool visible) {
   const QString name = QString::fromStdString(entry);
   wantVisible_[name] = visible;
   ApplyVisibility(name);
+  TidySeparators();
 }
 
 }  // namespace kelp::gui
