@@ -102,7 +102,9 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(shortcuts_);
-  // The core holds references to the widgets; it goes first.
+  // The core holds references to the widgets; it goes first, and the grid
+  // stops reading its cells and sending it edits.
+  grid_->Detach();
   core_.reset();
 }
 

@@ -184,6 +184,13 @@ void TableGrid::DropEditor() {
   editor_ = nullptr;
 }
 
+void TableGrid::Detach() {
+  onEdit_ = nullptr;
+  onPopup_ = nullptr;
+  DropEditor();
+  model_->SetTable(nullptr);
+}
+
 void TableGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   // Escape: the cell goes back to the text the edit started from.
   const bool revert = hint == QAbstractItemDelegate::RevertModelCache && editor == editor_ && editChanged_ &&

@@ -72,6 +72,8 @@ class TableGrid : public QTableView, public GridView {
   // Where edits and right clicks go (the core).
   void SetEditHandler(std::function<void(int col, int row, const std::string& text)> fn) { onEdit_ = std::move(fn); }
   void SetPopupHandler(std::function<void(QPoint global)> fn) { onPopup_ = std::move(fn); }
+  // Lets go of the core before it goes: no cells, no handlers.
+  void Detach();
   TableModel& Model() { return *model_; }
   int RowHeight() const;
 
