@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+#include <cmath>
 
 #include "Bytes.h"
 
@@ -165,6 +166,8 @@ void TableGrid::ApplyFont() {
   const int h = RowHeight();
   verticalHeader()->setDefaultSectionSize(h);
   horizontalHeader()->setFixedHeight(h);
+  rawFont_ = QRawFont::fromFont(font());
+  asciiGlyphs_.clear();
 }
 
 void TableGrid::changeEvent(QEvent* event) {
@@ -238,7 +241,54 @@ void TableGrid::TableChanged() {
 }
 
 int TableGrid::TextWidth(std::string_view text) {
+  // Shaping costs several microseconds a text, a second for a 100 000-line
+  // table; plain ASCII text is summed from the font's kerned advances.
+  const int plain = PlainTextWidth(text);
+  if (plain >= 0) return plain;
   return fontMetrics().horizontalAdvance(FromBytes(std::string(text)));
+}
+
+namespace {
+constexpr int kFirstPlain = 0x20, kPlainCount = 0x7F - 0x20;  // ' ' .. '~'
+}
+
+int TableGrid::PlainTextWidth(std::string_view text) {
+  if (!rawFont_.isValid()) return -1;
+  if (asciiGlyphs_.empty()) {
+    asciiGlyphs_.assign(kPlainCount, 0);
+    for (int i = 0; i < kPlainCount; ++i) {
+      const QChar c = QLatin1Char(static_cast<char>(kFirstPlain + i));
+      quint32 g = 0;
+      int count = 1;
+      if (rawFont_.glyphIndexesForChars(&c, 1, &g, &count) && count == 1) asciiGlyphs_[static_cast<size_t>(i)] = g;
+    }
+    pairAdvances_.assign(static_cast<size_t>(kPlainCount) * (kPlainCount + 1), -1);
+  }
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const int c = static_cast<unsigned char>(text[i]) - kFirstPlain;
+    if (c < 0 || c >= kPlainCount || asciiGlyphs_[static_cast<size_t>(c)] == 0) return -1;
+    // Ligatures (ff, fi, fl, ...) come only from shaping.
+    if (text[i] == 'f' && i + 1 < n && std::string_view("fijlt").find(text[i + 1]) != std::string_view::npos)
+      return -1;
+  }
+  // The font kerns pair by pair, so a text's advances are those of its pairs.
+  long long sum = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const int a = static_cast<unsigned char>(text[i]) - kFirstPlain;
+    const int b = i + 1 < n ? static_cast<unsigned char>(text[i + 1]) - kFirstPlain : kPlainCount;
+    int& adv = pairAdvances_[static_cast<size_t>(a) * (kPlainCount + 1) + static_cast<size_t>(b)];
+    if (adv < 0) {
+      quint32 glyphs[2] = {asciiGlyphs_[static_cast<size_t>(a)], b < kPlainCount ? asciiGlyphs_[static_cast<size_t>(b)] : 0};
+      QPointF advances[2];
+      if (!rawFont_.advancesForGlyphIndexes(glyphs, advances, b < kPlainCount ? 2 : 1, QRawFont::KernedAdvances))
+        return -1;
+      adv = static_cast<int>(std::llround(advances[0].x() * 64));
+    }
+    sum += adv;
+  }
+  // Rounded once, as the text layout does.
+  return static_cast<int>((sum + 32) >> 6);
 }
 
 GridCell TableGrid::CurrentCell() const {

@@ -1,10 +1,12 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QRawFont>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ports/GridView.h"
 
@@ -97,8 +99,17 @@ class TableGrid : public QTableView, public GridView {
   // cells already.
   void DropEditor();
   void ApplyFont();
+  // The width of plain ASCII text from the font's kerned glyph advances, or
+  // -1 when the text needs real shaping.
+  int PlainTextWidth(std::string_view text);
 
   TableModel* model_;
+  QRawFont rawFont_;
+  // Printable ASCII: glyph per character, and the kerned advance (1/64 px)
+  // of a character followed by another one (or by none, the last column),
+  // filled as texts need them.
+  std::vector<quint32> asciiGlyphs_;
+  std::vector<int> pairAdvances_;
   GridDelegate* delegate_;
   QWidget* covered_ = nullptr;
   std::function<void(int, int, const std::string&)> onEdit_;

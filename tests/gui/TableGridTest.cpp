@@ -103,6 +103,30 @@ class TableGridTest : public QObject {
     QCOMPARE(ReadFile(dir_->filePath("tab0.tbs")), QByteArray("people\r\nplain\r\n"));
   }
 
+  void columnsWidenToTheTextWidthPlus5() {
+    Open("Name\r\nA remark that is much wider than sixty-four pixels\r\n__________\r\nAnn");
+    QHeaderView* header = Grid().horizontalHeader();
+    QCOMPARE(header->sectionSize(0), 64);
+    const QString wide("A remark that is much wider than sixty-four pixels");
+    QCOMPARE(header->sectionSize(1), Grid().TextWidth(wide.toStdString()) + 5);
+    // The user drags a border.
+    header->resizeSection(1, 30);
+    QCOMPARE(header->sectionSize(1), 30);
+  }
+
+  void quickWidthsMatchTheShapedWidth() {
+    const char* const texts[] = {"AVATAR To Ty WA LT.", "Entry number 12345", "x", "office staff", "caf\xC3\xA9",
+                                 "tab\there", "\xE4\xB8\xAD\xE6\x96\x87", "  spaced  out  "};
+    TableGrid grid;
+    for (QFont font : {QFont("DejaVu Sans", 10), QFont("DejaVu Serif", 13), QFont("Monospace", 9)}) {
+      grid.setFont(font);
+      for (const char* t : texts) {
+        const int shaped = grid.fontMetrics().horizontalAdvance(QString::fromUtf8(t));
+        QVERIFY2(std::abs(grid.TextWidth(t) - shaped) <= 1, t);
+      }
+    }
+  }
+
   void typingIntoABodyCellAndSwitchingTabsWritesTheFile() {
     Open("Name\r\nPhone\r\n__________\r\nAnn\r\n42");
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellRect(1, 1).center());
