@@ -1,6 +1,6 @@
 // The real grid filled from a 100 000-line table note (widths measured in
 // the grid's font) and from a table of 100 000 rows, against reading the
-// same file and splitting its lines once. Run with QT_QPA_PLATFORM=offscreen.
+// same file and splitting its lines once.
 #include <QApplication>
 
 #include <fstream>
@@ -36,6 +36,7 @@ std::string ReadAll(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   gui::TableGrid grid;
   grid.resize(700, 500);

@@ -1,5 +1,6 @@
 #include "TableGrid.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QHeaderView>
@@ -98,7 +99,21 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 }
 
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  QStyledItemDelegate::paint(painter, option, index);
+  // The style draws background and selection; the text is drawn 2 pixels in
+  // and never elided, so a column of text width + 5 shows all of its text.
+  QStyleOptionViewItem opt = option;
+  initStyleOption(&opt, index);
+  const QString text = opt.text;
+  opt.text.clear();
+  const QWidget* widget = option.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+  painter->save();
+  const bool selected = opt.state & QStyle::State_Selected;
+  painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->setFont(opt.font);
+  painter->drawText(opt.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  painter->restore();
   if (!vertical && !horizontal) return;
   painter->save();
   painter->setPen(lineColor);
@@ -114,7 +129,7 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
   setObjectName("TableStringGrid1");
   model_ = new TableModel(this);
   delegate_ = new GridDelegate(this);
-  delegate_->lineColor = QColor(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, nullptr, this)));
+  delegate_->lineColor = QColor(0xc0, 0xc0, 0xc0);
   setModel(model_);
   setItemDelegate(delegate_);
   setShowGrid(false);
