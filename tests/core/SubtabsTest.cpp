@@ -293,3 +293,43 @@ TEST(WrapLines, TogglesBothMarksAndTheEditor) {
   EXPECT_FALSE(h.editor.wrap);
   EXPECT_FALSE(h.form->Cmds().IsChecked("Wraplines2"));
 }
+
+TEST(SubtabTables, EachViewHasItsOwnOption) {
+  SubtabHarness h("text\r\n__________\r\nnote\r\nend");
+  h.dir.Write("tab0.tbs", "text\r\ntable#\r\n");
+  h.dir.Write("0-1.txt", "h1\r\n__________\r\nr1\r\n__________\r\nr2");
+  h.form->LoadTabs();
+  h.Run("ShowSubtabsImgTables1");  // off; the text view's strip stays
+  EXPECT_TRUE(h.subtabs.visible);
+  h.form->TabControl1Change(1);
+  EXPECT_TRUE(h.grid.shown);
+  EXPECT_FALSE(h.subtabs.visible);
+  EXPECT_EQ(h.labels(), (Labels{"text", "note"})) << "a hidden strip keeps its labels";
+  // The text view's option does nothing here, the table's shows the rows.
+  h.Run("ShowSubtabsNote1");
+  EXPECT_FALSE(h.subtabs.visible);
+  h.Run("ShowSubtabsNote1");
+  h.Run("ShowSubtabsImgTables1");
+  EXPECT_TRUE(h.subtabs.visible);
+  EXPECT_EQ(h.subtabs.tabs, (Labels{"h1", "r1", "r2"}));
+  h.form->TabControl1Change(0);
+  EXPECT_TRUE(h.subtabs.visible);
+  EXPECT_EQ(h.labels(), (Labels{"text", "note"}));
+}
+
+TEST(SubtabTables, AClickMakesItsRowCurrent) {
+  SubtabHarness h("h1\r\nh2\r\n__________\r\nr1\r\n__________\r\nr2");
+  h.dir.Write("tab0.tbs", "table#\r\n");
+  h.form->LoadTabs();
+  h.form->LoadNote();
+  ASSERT_TRUE(h.grid.shown);
+  ASSERT_EQ(h.labels().size(), 3u);
+  h.grid.current = {1, 1};
+  struct Case { int tab, row; };
+  // Row 0 is the header; a tab beyond the grid's rows also gives row 1.
+  for (const Case c : {Case{2, 2}, Case{0, 1}, Case{1, 1}, Case{2, 2}, Case{7, 1}}) {
+    h.Click(c.tab);
+    EXPECT_EQ(h.grid.current.row, c.row) << c.tab;
+    EXPECT_EQ(h.grid.current.col, 1) << c.tab;
+  }
+}

@@ -81,9 +81,14 @@ void Subtabs::SetCharactersOnSubtabs(int n) {
 
 // ---------------------------------------------------------------- the strip
 
+bool Subtabs::TableViewShown() const {
+  // The check mark: a note being shown sets it before the grid is filled.
+  return form_.Cmds().IsChecked("ShowInTableForm1");
+}
+
 bool Subtabs::StripWanted() const {
   const auto& c = form_.Cmds();
-  return form_.TableView().IsShown() ? c.IsChecked("ShowSubtabsImgTables1") : c.IsChecked("ShowSubtabsNote1");
+  return TableViewShown() ? c.IsChecked("ShowSubtabsImgTables1") : c.IsChecked("ShowSubtabsNote1");
 }
 
 void Subtabs::BuildSubtabLabels() {
@@ -158,7 +163,7 @@ int Subtabs::JumpToSubtab() {
       }
     }
   }
-  if (form_.TableView().IsShown()) form_.TableView().SelectSubtabRow(k);
+  if (TableViewShown()) form_.TableView().SelectSubtabRow(k);
   return result;
 }
 
@@ -191,7 +196,7 @@ void Subtabs::InsertPageBreak1Click() {
 }
 
 void Subtabs::SubtabOptionChanged(bool forTableView, bool on) {
-  if (form_.TableView().IsShown() != forTableView) return;
+  if (TableViewShown() != forTableView) return;
   if (!on) {
     form_.Views().subtabs.SetVisible(false);
     return;

@@ -74,6 +74,7 @@ class Subtabs {
 
  private:
   int TabWidth() const;
+  bool TableViewShown() const;
   // After a check mark flipped: shows, builds and lays out the strip, or
   // hides it, when the option belongs to the view that is shown.
   void SubtabOptionChanged(bool forTableView, bool on);
