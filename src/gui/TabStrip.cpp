@@ -16,6 +16,7 @@ namespace {
 
 // Room for the style's base line on the page side of the tabs.
 constexpr int kFrame = 2;
+constexpr int kTextMargin = 3;
 
 QTabBar::Shape BarShape(TabStrip::Shape shape) {
   return shape == TabStrip::Shape::South ? QTabBar::RoundedSouth : QTabBar::RoundedNorth;
@@ -175,13 +176,17 @@ void TabStrip::paintEvent(QPaintEvent*) {
   if (selected_ >= 0 && l.row[static_cast<size_t>(selected_)] == adjacentRow) base.selectedTabRect = tabRect(selected_);
   p.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
 
-  const int hspace = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
   const auto rowOf = [&](int i) { return i >= 0 && i < count() ? l.row[static_cast<size_t>(i)] : -1; };
   const auto drawTab = [&](int i) {
     QStyleOptionTab opt;
     opt.initFrom(this);
     opt.shape = BarShape(shape_);
-    opt.rect = tabRect(i);
+    // Styles draw a tab as if its row stood at the top of the strip, so the
+    // painter is moved to the row instead of the rectangle.
+    const QRect r = tabRect(i);
+    p.save();
+    p.translate(0, r.y());
+    opt.rect = r.translated(0, -r.y());
     opt.row = rowOf(i);
     opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     if (i == selected_) {
@@ -197,10 +202,21 @@ void TabStrip::paintEvent(QPaintEvent*) {
     opt.selectedPosition = !first && selected_ == i - 1 ? QStyleOptionTab::PreviousIsSelected
                            : !last && selected_ == i + 1 ? QStyleOptionTab::NextIsSelected
                                                          : QStyleOptionTab::NotAdjacent;
-    QString text = captions_[static_cast<size_t>(i)];
-    if (fixedWidth_ > 0) text = fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, opt.rect.width() - hspace));
-    opt.text = Literal(text);
-    p.drawControl(QStyle::CE_TabBarTab, opt);
+    if (fixedWidth_ <= 0) {
+      opt.text = Literal(captions_[static_cast<size_t>(i)]);
+      p.drawControl(QStyle::CE_TabBarTab, opt);
+      p.restore();
+      return;
+    }
+    // Fixed-width tabs are sized to their text (N characters), so the label
+    // gets the whole tab but a small margin rather than the style's padding.
+    p.drawControl(QStyle::CE_TabBarTabShape, opt);
+    const QRect textRect = opt.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
+    const QString text =
+        fontMetrics().elidedText(captions_[static_cast<size_t>(i)], Qt::ElideRight, textRect.width());
+    p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), Literal(text),
+                   QPalette::WindowText);
+    p.restore();
   };
   // The selected tab last, so its raised edges overlap its neighbours.
   for (int i = 0; i < count(); ++i)
