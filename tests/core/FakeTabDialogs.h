@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -61,6 +62,8 @@ class FakeListEditor : public ListEditorView {
   std::vector<bool> closeResults;
   int opened = 0;
   bool leftOpen = false;
+  // Called after each step while the editor is open, to look at the files.
+  std::function<void(size_t step)> afterStep;
 
   void ShowModal(const ListEditorCaptions& c, const std::vector<std::string>& list,
                  ListEditorController& controller) override {
@@ -69,7 +72,7 @@ class FakeListEditor : public ListEditorView {
     items = list;
     selected_.reset();
     leftOpen = false;
-    while (!script.empty()) {
+    for (size_t n = 0; !script.empty(); ++n) {
       const Step step = script.front();
       script.pop_front();
       if (step.select) selected_ = step.select;
@@ -84,6 +87,7 @@ class FakeListEditor : public ListEditorView {
           break;
         }
       }
+      if (afterStep) afterStep(n);
     }
     leftOpen = true;
   }

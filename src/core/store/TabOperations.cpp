@@ -68,7 +68,7 @@ void TabOperations::ShowNote() {
 }
 
 void TabOperations::TellStrayKept(const std::string& name, const std::string& keptAs) {
-  form_.Views().dialogs.Info("A file named " + name + " was in the way of the moved note." + "\r" +
+  form_.Views().dialogs.Info("A file named " + name + " was in the way of the new tab's note." + "\r" +
                              "It has been kept as " + keptAs + ".");
 }
 
