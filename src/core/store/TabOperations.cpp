@@ -131,19 +131,27 @@ void TabOperations::DeleteCurrentTab() {
   std::vector<std::string> tabs = form_.TabList();
 
   if (tabs.size() == 1) {
-    // The tab stays, with an empty note. Its text goes to the trash now
-    // rather than being overwritten at the next save.
-    steps.DiscardIfExists(form_.CurrentNoteName());
+    // The tab stays, with an empty note.
     views.editor.SetText("");
     st.NoteModified = true;
     auto name = views.dialogs.Prompt("Enter the name of the first Tab ",
                                      "(You must have at least one Tab in every category)", tabs[0]);
-    if (!name) return;
-    tabs[0] = *name;
-    form_.Files().WriteList(tabList, tabs);
-    form_.TabList() = std::move(tabs);
-    views.tabs.SetTabs(form_.TabList());
-    views.tabs.SelectTab(0);
+    if (name) {
+      tabs[0] = *name;
+      try {
+        form_.Files().WriteList(tabList, tabs);
+      } catch (const FileError&) {
+        // Nothing has changed on disk: show the note again.
+        ShowNote();
+        throw;
+      }
+      form_.TabList() = std::move(tabs);
+      views.tabs.SetTabs(form_.TabList());
+      views.tabs.SelectTab(0);
+    }
+    // The old text goes to the trash now rather than being overwritten by
+    // the empty note at the next save.
+    steps.DiscardIfExists(form_.CurrentNoteName());
     return;
   }
 
