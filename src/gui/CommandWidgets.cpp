@@ -28,21 +28,37 @@ QString MenuText(std::string_view caption, std::string_view shortcut) {
 }
 
 QIcon ButtonIcon(QStyle* style, std::string_view name) {
-  static const std::pair<const char*, QStyle::StandardPixmap> kIcons[] = {
-      {"Save", QStyle::SP_DialogSaveButton},     {"left3", QStyle::SP_ArrowLeft},
-      {"right3", QStyle::SP_ArrowRight},         {"AddNewTab", QStyle::SP_FileDialogNewFolder},
-      {"RenameTheCurrentTab", QStyle::SP_FileDialogDetailedView},
-      {"DeleteTheCurrentTab", QStyle::SP_TrashIcon},
-      {"UndoButton", QStyle::SP_ArrowBack},      {"searchstring", QStyle::SP_FileDialogContentsView},
-      {"SearchNextTool", QStyle::SP_MediaSeekForward},
-      {"line", QStyle::SP_ToolBarHorizontalExtensionButton},
-      {"categorBt", QStyle::SP_DirIcon},         {"HelpB", QStyle::SP_DialogHelpButton},
-      {"exit4", QStyle::SP_DialogCloseButton},   {"OpenHTMLpage", QStyle::SP_DriveNetIcon},
-      {"SendMail", QStyle::SP_MessageBoxInformation},
-      {"TableButton", QStyle::SP_FileDialogListView},
+  // The desktop's icon theme where it has one, else the style's own pictures.
+  struct Icon { const char* button; const char* theme; QStyle::StandardPixmap fallback; };
+  static const Icon kIcons[] = {
+      {"Save", "document-save", QStyle::SP_DialogSaveButton},
+      {"left3", "go-previous", QStyle::SP_ArrowLeft},
+      {"right3", "go-next", QStyle::SP_ArrowRight},
+      {"AddNewTab", "tab-new", QStyle::SP_FileDialogNewFolder},
+      {"RenameTheCurrentTab", "edit-rename", QStyle::SP_FileDialogDetailedView},
+      {"DeleteTheCurrentTab", "edit-delete", QStyle::SP_TrashIcon},
+      {"UndoButton", "edit-undo", QStyle::SP_ArrowBack},
+      {"CutButton", "edit-cut", QStyle::SP_CustomBase},
+      {"CopyButton", "edit-copy", QStyle::SP_CustomBase},
+      {"PasteButton", "edit-paste", QStyle::SP_CustomBase},
+      {"searchstring", "edit-find", QStyle::SP_FileDialogContentsView},
+      {"SearchNextTool", "go-down", QStyle::SP_ArrowDown},
+      {"line", "insert-horizontal-rule", QStyle::SP_ToolBarVerticalExtensionButton},
+      {"categorBt", "folder", QStyle::SP_DirIcon},
+      {"HelpB", "help-contents", QStyle::SP_DialogHelpButton},
+      {"exit4", "application-exit", QStyle::SP_DialogCloseButton},
+      {"OpenHTMLpage", "internet-web-browser", QStyle::SP_DriveNetIcon},
+      {"SendMail", "mail-send", QStyle::SP_CustomBase},
+      {"CallPhone1", "call-start", QStyle::SP_CustomBase},
+      {"DateButton1", "x-office-calendar", QStyle::SP_CustomBase},
+      {"TimeButton", "appointment-new", QStyle::SP_CustomBase},
+      {"TableButton", "x-office-spreadsheet", QStyle::SP_FileDialogListView},
   };
-  for (const auto& [n, pix] : kIcons)
-    if (name == n) return style->standardIcon(pix);
+  for (const auto& icon : kIcons) {
+    if (name != icon.button) continue;
+    const QIcon fallback = icon.fallback == QStyle::SP_CustomBase ? QIcon() : style->standardIcon(icon.fallback);
+    return QIcon::fromTheme(QString::fromLatin1(icon.theme), fallback);
+  }
   return {};
 }
 
@@ -156,6 +172,24 @@ void CommandWidgets::Bind(Commands& commands) {
   for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) ApplyVisibility(it.key());
   for (auto it = bars_.cbegin(); it != bars_.cend(); ++it)
     it.value()->setVisible(commands.IsImplemented(it.key().toStdString()));
+  TidySeparators();
+}
+
+void CommandWidgets::TidySeparators() {
+  for (QToolBar* bar : std::as_const(bars_)) {
+    QAction* pending = nullptr;  // a separator waiting for a visible entry after it
+    bool seenEntry = false;
+    for (QAction* act : bar->actions()) {
+      if (act->isSeparator()) {
+        act->setVisible(false);
+        if (seenEntry && !pending) pending = act;
+      } else if (act->isVisible()) {
+        if (pending) pending->setVisible(true);
+        pending = nullptr;
+        seenEntry = true;
+      }
+    }
+  }
 }
 
 void CommandWidgets::ApplyVisibility(const QString& name) {
@@ -188,6 +222,7 @@ void CommandWidgets::SetVisible(const std::string& entry, bool visible) {
   const QString name = QString::fromStdString(entry);
   wantVisible_[name] = visible;
   ApplyVisibility(name);
+  TidySeparators();
 }
 
 }  // namespace kelp::gui

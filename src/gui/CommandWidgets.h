@@ -41,6 +41,8 @@ class CommandWidgets : public QObject, public CommandView {
 
  private:
   void ApplyVisibility(const QString& name);
+  // Hides tool bar separators that would stand at an end or next to another.
+  void TidySeparators();
 
   QMainWindow* window_;
   Commands* commands_ = nullptr;

@@ -110,6 +110,16 @@ class MainWindowTest : public QObject {
     QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("saved"));
   }
 
+  void altWithAnAccessKeyOpensItsMenu() {
+    Open();
+    QTest::keyClick(&window_->Editor(), Qt::Key_T, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    QCOMPARE(popup->objectName(), QString("Tabs1"));
+    popup->close();
+    QCOMPARE(window_->Editor().toPlainText(), QString());
+  }
+
   void nonUtf8BytesSurviveAnEdit() {
     WriteFile(dir_->filePath("0-0.txt"), QByteArray("caf\xE9 \x93quoted\x94\r\nline two"));
     Open();

@@ -39,8 +39,10 @@ bool Commands::IsImplemented(std::string_view entry) const {
   const CommandEntry* e = FindEntry(entry);
   if (!e) return false;
   if (e->kind == EntryKind::Root || e->kind == EntryKind::Submenu) {
+    // A menu is offered when it has something that runs; an always-disabled
+    // entry alone does not make one.
     for (const auto& child : CommandTable())
-      if (child.parent == entry && IsImplemented(child.name)) return true;
+      if (child.parent == entry && !(child.flags & kAlwaysDisabled) && IsImplemented(child.name)) return true;
     return false;
   }
   if (e->kind == EntryKind::DropDown) {

@@ -1,0 +1,230 @@
+#include "TabStrip.h"
+
+#include "Bytes.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleOptionTab>
+#include <QStylePainter>
+#include <algorithm>
+#include <numeric>
+
+namespace kelp::gui {
+
+namespace {
+
+// Room for the style's base line on the page side of the tabs.
+constexpr int kFrame = 2;
+
+QTabBar::Shape BarShape(TabStrip::Shape shape) {
+  return shape == TabStrip::Shape::South ? QTabBar::RoundedSouth : QTabBar::RoundedNorth;
+}
+
+// The style reads '&' as a mnemonic marker; captions show as written.
+QString Literal(QString text) { return text.replace(QLatin1Char('&'), QLatin1String("&&")); }
+
+}  // namespace
+
+TabStrip::TabStrip(Shape shape, QWidget* parent) : QWidget(parent), shape_(shape) {
+  setFocusPolicy(Qt::TabFocus);  // like QTabBar: a click leaves the focus where it was
+  // Not Fixed: a layout caps a Fixed item at its cached sizeHint, ignoring heightForWidth.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  Relayout();
+}
+
+void TabStrip::SetTabs(const std::vector<std::string>& captions) {
+  captions_.clear();
+  captions_.reserve(captions.size());
+  for (const std::string& c : captions) captions_.push_back(FromBytes(c));
+  if (selected_ >= count()) selected_ = count() - 1;
+  if (selected_ < 0 && count() > 0) selected_ = 0;
+  Relayout();
+}
+
+void TabStrip::SelectTab(int index) {
+  selected_ = index >= 0 && index < count() ? index : -1;
+  update();
+}
+
+void TabStrip::SetTabWidth(int pixels) {
+  fixedWidth_ = std::max(0, pixels);
+  Relayout();
+}
+
+void TabStrip::SetMultiRow(bool multiRow) {
+  multiRow_ = multiRow;
+  Relayout();
+}
+
+void TabStrip::setTabHeight(int pixels) {
+  fixedHeight_ = std::max(0, pixels);
+  Relayout();
+}
+
+void TabStrip::setHatched(bool hatched) {
+  hatched_ = hatched;
+  update();
+}
+
+void TabStrip::setHandCursor(bool hand) {
+  if (hand)
+    setCursor(Qt::PointingHandCursor);
+  else
+    unsetCursor();
+}
+
+int TabStrip::tabHeight() const { return fixedHeight_ > 0 ? fixedHeight_ : styleHeight_; }
+
+int TabStrip::TabsTop() const { return shape_ == Shape::South ? kFrame : 0; }
+
+const TabRowLayout& TabStrip::Rows() const {
+  if (layoutWidth_ != width()) {
+    layout_ = LayoutTabRows(widths_, width(), multiRow_);
+    layoutWidth_ = width();
+  }
+  return layout_;
+}
+
+QRect TabStrip::tabRect(int index) const {
+  if (index < 0 || index >= count()) return {};
+  const auto i = static_cast<size_t>(index);
+  const TabRowLayout& l = Rows();
+  return QRect(l.x[i], TabsTop() + l.row[i] * tabHeight(), l.width[i], tabHeight());
+}
+
+int TabStrip::tabAt(QPoint pos) const {
+  for (int i = 0; i < count(); ++i)
+    if (tabRect(i).contains(pos)) return i;
+  return -1;
+}
+
+int TabStrip::heightForWidth(int width) const {
+  // An empty strip still keeps the height of one row.
+  const int rows = std::max(1, LayoutTabRows(widths_, width, multiRow_).rows);
+  return rows * tabHeight() + kFrame;
+}
+
+QSize TabStrip::sizeHint() const {
+  const int all = std::accumulate(widths_.begin(), widths_.end(), 0);
+  return {all, heightForWidth(width())};
+}
+
+QSize TabStrip::minimumSizeHint() const { return {0, heightForWidth(width())}; }
+
+void TabStrip::Relayout() {
+  QStyleOptionTab opt;
+  opt.initFrom(this);
+  opt.shape = BarShape(shape_);
+  const QFontMetrics fm = fontMetrics();
+  const int hspace = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &opt, this);
+  const int vspace = style()->pixelMetric(QStyle::PM_TabBarTabVSpace, &opt, this);
+  styleHeight_ = style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, QSize(hspace, fm.height() + vspace), this).height();
+
+  widths_.clear();
+  for (const QString& caption : captions_) {
+    if (fixedWidth_ > 0) {
+      widths_.push_back(fixedWidth_);
+      continue;
+    }
+    opt.text = Literal(caption);
+    const QSize content(fm.size(Qt::TextShowMnemonic, opt.text).width() + hspace, fm.height() + vspace);
+    widths_.push_back(style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, content, this).width());
+  }
+  layoutWidth_ = -1;
+  updateGeometry();
+  update();
+}
+
+void TabStrip::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int rowsBefore = layout_.rows;
+  if (Rows().rows != rowsBefore) updateGeometry();  // sizeHint follows the rows
+}
+
+void TabStrip::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Relayout();
+}
+
+void TabStrip::paintEvent(QPaintEvent*) {
+  QStylePainter p(this);
+  if (hatched_) {
+    p.fillRect(rect(), palette().window());
+    p.fillRect(rect(), QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
+  }
+
+  const int h = tabHeight();
+  const TabRowLayout& l = Rows();
+  const int rows = std::max(1, l.rows);
+  QStyleOptionTabBarBase base;
+  base.initFrom(this);
+  base.shape = BarShape(shape_);
+  // The line runs along the page side: below the last row, or above the first.
+  const int adjacentRow = shape_ == Shape::South ? 0 : rows - 1;
+  base.rect = shape_ == Shape::South ? QRect(0, 0, width(), kFrame) : QRect(0, rows * h, width(), kFrame);
+  if (selected_ >= 0 && l.row[static_cast<size_t>(selected_)] == adjacentRow) base.selectedTabRect = tabRect(selected_);
+  p.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
+
+  const int hspace = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
+  const auto rowOf = [&](int i) { return i >= 0 && i < count() ? l.row[static_cast<size_t>(i)] : -1; };
+  const auto drawTab = [&](int i) {
+    QStyleOptionTab opt;
+    opt.initFrom(this);
+    opt.shape = BarShape(shape_);
+    opt.rect = tabRect(i);
+    opt.row = rowOf(i);
+    opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    if (i == selected_) {
+      opt.state |= QStyle::State_Selected;
+      if (hasFocus()) opt.state |= QStyle::State_HasFocus;
+    }
+    const bool first = rowOf(i - 1) != opt.row;
+    const bool last = rowOf(i + 1) != opt.row;
+    opt.position = first && last ? QStyleOptionTab::OnlyOneTab
+                   : first       ? QStyleOptionTab::Beginning
+                   : last        ? QStyleOptionTab::End
+                                 : QStyleOptionTab::Middle;
+    opt.selectedPosition = !first && selected_ == i - 1 ? QStyleOptionTab::PreviousIsSelected
+                           : !last && selected_ == i + 1 ? QStyleOptionTab::NextIsSelected
+                                                         : QStyleOptionTab::NotAdjacent;
+    QString text = captions_[static_cast<size_t>(i)];
+    if (fixedWidth_ > 0) text = fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, opt.rect.width() - hspace));
+    opt.text = Literal(text);
+    p.drawControl(QStyle::CE_TabBarTab, opt);
+  };
+  // The selected tab last, so its raised edges overlap its neighbours.
+  for (int i = 0; i < count(); ++i)
+    if (i != selected_) drawTab(i);
+  if (selected_ >= 0) drawTab(selected_);
+}
+
+void TabStrip::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) {
+    const int index = tabAt(pos);
+    if (index >= 0 && index != selected_) {
+      selected_ = index;
+      update();
+      emit currentChanged(index);
+    }
+  }
+  emit pressed(event->button(), pos);
+  event->accept();
+}
+
+void TabStrip::keyPressEvent(QKeyEvent* event) {
+  const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+  if (step == 0 || count() == 0) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const int next = selected_ < 0 ? 0 : std::clamp(selected_ + step, 0, count() - 1);
+  if (next != selected_) {
+    selected_ = next;
+    update();
+    emit currentChanged(next);
+  }
+  event->accept();
+}
+
+}  // namespace kelp::gui

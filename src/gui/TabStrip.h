@@ -1,0 +1,83 @@
+#pragma once
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "ports/Ports.h"
+#include "views/TabRows.h"
+
+namespace kelp::gui {
+
+// A tab strip that can wrap onto several rows (QTabBar cannot). It only
+// draws and translates events: a left press on another tab selects it and
+// emits currentChanged; every press then emits pressed. Selecting from code
+// emits nothing.
+class TabStrip : public QWidget, public TabStripView {
+  Q_OBJECT
+ public:
+  // South: tabs drawn on their lower side, for a strip below its page.
+  enum class Shape { North, South };
+
+  explicit TabStrip(Shape shape, QWidget* parent = nullptr);
+
+  // TabStripView. Captions are UTF-8. SetTabs keeps the selected index when
+  // it still exists, otherwise moves it to the last tab (-1 when empty).
+  void SetTabs(const std::vector<std::string>& captions) override;
+  // An index out of range selects no tab.
+  void SelectTab(int index) override;
+  int SelectedTab() const override { return selected_; }
+  void SetTabWidth(int pixels) override;
+  void SetMultiRow(bool multiRow) override;
+
+  // 0 goes back to the height the style gives.
+  void setTabHeight(int pixels);
+  void setHatched(bool hatched);
+  void setHandCursor(bool hand);
+
+  int count() const { return static_cast<int>(captions_.size()); }
+  int rowCount() const { return Rows().rows; }
+  int tabHeight() const;
+  QRect tabRect(int index) const;
+  // -1 when no tab is under the point.
+  int tabAt(QPoint pos) const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
+ signals:
+  // A user selection (mouse or keyboard).
+  void currentChanged(int index);
+  // Any mouse press, after the selection it caused; pos in widget coordinates.
+  void pressed(Qt::MouseButton button, QPoint pos);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  int TabsTop() const;
+  // The rows at the current width; a hidden widget gets no resize event, so
+  // they are worked out when asked for.
+  const TabRowLayout& Rows() const;
+  // Recomputes the tab widths after any change of content or looks.
+  void Relayout();
+
+  Shape shape_;
+  std::vector<QString> captions_;
+  std::vector<int> widths_;
+  mutable TabRowLayout layout_;
+  mutable int layoutWidth_ = -1;
+  int selected_ = -1;
+  int fixedWidth_ = 0;
+  int fixedHeight_ = 0;
+  int styleHeight_ = 0;
+  bool multiRow_ = true;
+  bool hatched_ = false;
+};
+
+}  // namespace kelp::gui

@@ -1,0 +1,183 @@
+// The tab strip widget, offscreen: rows, selection and the signals of a press.
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include "TabStrip.h"
+
+using namespace kelp::gui;
+
+namespace {
+
+std::vector<std::string> Captions(int n) {
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) out.push_back("tab" + std::to_string(i));
+  return out;
+}
+
+// Both signals in one log, so their order shows.
+struct SignalLog {
+  QStringList entries;
+  explicit SignalLog(TabStrip& strip) {
+    QObject::connect(&strip, &TabStrip::currentChanged, [this](int i) { entries << QString("changed %1").arg(i); });
+    QObject::connect(&strip, &TabStrip::pressed, [this](Qt::MouseButton b, QPoint pos) {
+      entries << QString("pressed %1 %2,%3").arg(int(b)).arg(pos.x()).arg(pos.y());
+    });
+  }
+};
+
+QString Pressed(Qt::MouseButton b, QPoint pos) { return QString("pressed %1 %2,%3").arg(int(b)).arg(pos.x()).arg(pos.y()); }
+
+}  // namespace
+
+class TabStripTest : public QObject {
+  Q_OBJECT
+
+  // Four fixed-width tabs on one row, tab 1 selected.
+  static void Prepare(TabStrip& strip) {
+    strip.SetTabWidth(80);
+    strip.SetTabs(Captions(4));
+    strip.resize(400, strip.heightForWidth(400));
+    strip.SelectTab(1);
+  }
+
+ private slots:
+  void rowCountFollowsTheStripWidth_data() {
+    QTest::addColumn<int>("tabWidth");
+    QTest::addColumn<int>("stripWidth");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<bool>("multiRow");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("10x64 in 555") << 64 << 555 << 10 << true << 2;
+    QTest::newRow("10x64 in 555, one row") << 64 << 555 << 10 << false << 1;
+    QTest::newRow("10x64 exactly fill 640") << 64 << 640 << 10 << true << 1;
+    QTest::newRow("10x64 in 639") << 64 << 639 << 10 << true << 2;
+    QTest::newRow("10x64 in 200") << 64 << 200 << 10 << true << 4;
+    QTest::newRow("wider than the strip") << 300 << 200 << 3 << true << 3;
+    QTest::newRow("no tabs") << 64 << 555 << 0 << true << 0;
+  }
+  void rowCountFollowsTheStripWidth() {
+    QFETCH(int, tabWidth);
+    QFETCH(int, stripWidth);
+    QFETCH(int, tabs);
+    QFETCH(bool, multiRow);
+    QFETCH(int, rows);
+    TabStrip strip(TabStrip::Shape::North);
+    strip.SetMultiRow(multiRow);
+    strip.SetTabWidth(tabWidth);
+    strip.SetTabs(Captions(tabs));
+    strip.resize(stripWidth, 100);
+    QCOMPARE(strip.rowCount(), rows);
+    if (tabs == 0) return;
+    // The last tab sits on the last row, and every tab is as wide as asked.
+    const QRect last = strip.tabRect(tabs - 1);
+    QCOMPARE(last.width(), tabWidth);
+    QCOMPARE(last.top(), strip.tabRect(0).top() + (rows - 1) * strip.tabHeight());
+    QCOMPARE(strip.tabAt(last.center()), tabs - 1);
+  }
+
+  void automaticWidthFollowsTheCaption() {
+    TabStrip strip(TabStrip::Shape::North);
+    strip.SetTabs({"a", "a much longer caption", "\xC3\xA9t\xC3\xA9"});
+    QVERIFY(strip.tabRect(1).width() > strip.tabRect(0).width());
+    QCOMPARE(strip.tabRect(1).left(), strip.tabRect(0).right() + 1);
+    strip.SetTabWidth(70);
+    for (int i = 0; i < 3; ++i) QCOMPARE(strip.tabRect(i).width(), 70);
+  }
+
+  void selectingFromCodeEmitsNothing() {
+    TabStrip strip(TabStrip::Shape::North);
+    Prepare(strip);
+    SignalLog log(strip);
+    strip.SelectTab(3);
+    QCOMPARE(strip.SelectedTab(), 3);
+    strip.SetTabs(Captions(2));  // the selection moves onto the last tab left
+    QCOMPARE(strip.SelectedTab(), 1);
+    QCOMPARE(log.entries, QStringList());
+  }
+
+  void leftPressOnAnotherTabSelectsThenReportsThePress() {
+    TabStrip strip(TabStrip::Shape::North);
+    Prepare(strip);
+    SignalLog log(strip);
+    const QPoint at = strip.tabRect(2).center();
+    QTest::mousePress(&strip, Qt::LeftButton, {}, at);
+    QCOMPARE(strip.SelectedTab(), 2);
+    QCOMPARE(log.entries, QStringList({"changed 2", Pressed(Qt::LeftButton, at)}));
+  }
+
+  void otherPressesOnlyReportThePress_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("right on another tab") << int(Qt::RightButton) << 3;
+    QTest::newRow("middle on another tab") << int(Qt::MiddleButton) << 0;
+    QTest::newRow("left on the selected tab") << int(Qt::LeftButton) << 1;
+  }
+  void otherPressesOnlyReportThePress() {
+    QFETCH(int, button);
+    QFETCH(int, tab);
+    TabStrip strip(TabStrip::Shape::South);
+    Prepare(strip);
+    SignalLog log(strip);
+    const QPoint at = strip.tabRect(tab).center();
+    QTest::mousePress(&strip, Qt::MouseButton(button), {}, at);
+    QCOMPARE(strip.SelectedTab(), 1);
+    QCOMPARE(log.entries, QStringList({Pressed(Qt::MouseButton(button), at)}));
+  }
+
+  void arrowKeysMoveTheSelectionUpToTheEnds() {
+    TabStrip strip(TabStrip::Shape::North);
+    Prepare(strip);
+    SignalLog log(strip);
+    QTest::keyClick(&strip, Qt::Key_Left);
+    QTest::keyClick(&strip, Qt::Key_Left);  // already on the first tab
+    QTest::keyClick(&strip, Qt::Key_Right);
+    QCOMPARE(strip.SelectedTab(), 1);
+    QCOMPARE(log.entries, QStringList({"changed 0", "changed 1"}));
+  }
+
+  void heightGrowsWithTheRows() {
+    TabStrip strip(TabStrip::Shape::South);
+    strip.setTabHeight(18);
+    strip.SetTabWidth(64);
+    strip.SetTabs(Captions(10));
+    QVERIFY(strip.hasHeightForWidth());
+    QCOMPARE(strip.heightForWidth(555) - strip.heightForWidth(700), 18);
+    QCOMPARE(strip.heightForWidth(200) - strip.heightForWidth(700), 3 * 18);
+    strip.resize(700, 50);
+    const int oneRow = strip.sizeHint().height();
+    strip.resize(555, 50);
+    QCOMPARE(strip.sizeHint().height() - oneRow, 18);
+    QCOMPARE(strip.minimumSizeHint().height(), strip.sizeHint().height());
+    QCOMPARE(strip.tabRect(9).height(), 18);
+    // An empty strip keeps the height of one row.
+    strip.SetTabs({});
+    QCOMPARE(strip.sizeHint().height(), oneRow);
+  }
+
+  void aLayoutGivesTheStripTheHeightOfItsRows() {
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* strip = new TabStrip(TabStrip::Shape::North, &page);
+    strip->SetTabWidth(64);
+    strip->SetTabs(Captions(10));
+    layout->addWidget(strip);
+    layout->addStretch(1);
+    page.resize(700, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(strip->rowCount(), 1);
+    const int oneRow = strip->height();
+    page.resize(555, 300);
+    QCOMPARE(strip->rowCount(), 2);
+    QCOMPARE(strip->height(), oneRow + strip->tabHeight());
+    // More tabs ask the layout again.
+    strip->SetTabs(Captions(20));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(strip->rowCount(), 3);
+    QCOMPARE(strip->height(), oneRow + 2 * strip->tabHeight());
+  }
+};
+
+QTEST_MAIN(TabStripTest)
+#include "TabStripTest.moc"
