@@ -15,7 +15,11 @@ class Trash;
 
 class FileSteps {
  public:
-  FileSteps(Notebook& notebook, Trash& trash) : nb_(notebook), trash_(trash) {}
+  // The renames of one command sync the folder once, when it is done.
+  FileSteps(Notebook& notebook, Trash& trash) : nb_(notebook), trash_(trash) { nb_.Files().BeginBatch(); }
+  ~FileSteps() { nb_.Files().EndBatch(); }
+  FileSteps(const FileSteps&) = delete;
+  FileSteps& operator=(const FileSteps&) = delete;
 
   bool Exists(std::string_view name) { return nb_.Exists(name); }
 
