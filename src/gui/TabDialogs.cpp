@@ -62,6 +62,8 @@ CategoryChooserDialog::CategoryChooserDialog(QWidget* parent) : QDialog(parent) 
 void CategoryChooserDialog::run(const QString& title, const QStringList& items, CategoryChooserController& controller) {
   setWindowTitle(title);
   Fill(list_, items, std::nullopt);
+  // A focused list draws its first entry as current, which reads as chosen.
+  findChild<QPushButton*>("OK")->setFocus();
   controller_ = &controller;
   exec();
   controller_ = nullptr;
@@ -115,6 +117,7 @@ void ListEditorDialog::run(const ListEditorCaptions& captions, const QStringList
   rename_->setText(FromBytes(captions.rename));
   close_->setText(FromBytes(captions.close));
   Fill(list_, items, std::nullopt);
+  add_->setFocus();
   controller_ = &controller;
   exec();
   controller_ = nullptr;
