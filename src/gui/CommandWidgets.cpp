@@ -170,8 +170,7 @@ void CommandWidgets::Bind(Commands& commands) {
   }
   commands.SetView(this);
   for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) ApplyVisibility(it.key());
-  for (auto it = bars_.cbegin(); it != bars_.cend(); ++it)
-    it.value()->setVisible(commands.IsImplemented(it.key().toStdString()));
+  for (auto it = bars_.cbegin(); it != bars_.cend(); ++it) ApplyVisibility(it.key());
   TidySeparators();
 }
 
@@ -193,6 +192,10 @@ void CommandWidgets::TidySeparators() {
 }
 
 void CommandWidgets::ApplyVisibility(const QString& name) {
+  if (QToolBar* bar = bars_.value(name)) {
+    bar->setVisible(wantVisible_.value(name, true) && commands_ && commands_->IsImplemented(name.toStdString()));
+    return;
+  }
   QAction* act = actions_.value(name);
   if (!act) return;
   const bool want = wantVisible_.value(name, true);

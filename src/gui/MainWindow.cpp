@@ -18,6 +18,7 @@
 #include "TabDialogs.h"
 #include "TabStrip.h"
 #include "TableGrid.h"
+#include "views/TableNotes.h"
 #include "window/TForm1.h"
 
 namespace kelp::gui {
@@ -72,6 +73,14 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
                   *tabDialogs_, *tabDialogs_, *trash_});
   commandWidgets_->Bind(core_->Cmds());
 
+  // The grid takes the editor's place and font while a table is shown.
+  grid_->SetCovered(editor_);
+  grid_->setFont(editor_->font());
+  grid_->SetEditHandler([this](int col, int row, const std::string& text) {
+    core_->TableView().TableStringGrid1SetEditText(col, row, text);
+  });
+  grid_->SetPopupHandler([this](QPoint at) { core_->TableView().TableStringGrid1ContextPopup(at.x(), at.y()); });
+
   connect(editor_, &QPlainTextEdit::textChanged, this, [this] { core_->memo1Change(); });
   connect(tabs_, &TabStrip::currentChanged, this, [this](int index) { core_->TabControl1Change(index); });
   connect(tabs_, &TabStrip::pressed, this, [this](Qt::MouseButton button, QPoint pos) {
@@ -93,7 +102,9 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(shortcuts_);
-  // The core holds references to the widgets; it goes first.
+  // The core holds references to the widgets; it goes first, and the grid
+  // stops reading its cells and sending it edits.
+  grid_->Detach();
   core_.reset();
 }
 

@@ -16,14 +16,18 @@ TEST(CommandTable, EveryParentExistsAndNamesAreUnique) {
       ASSERT_NE(p, nullptr) << e.name << " in " << e.parent;
       EXPECT_TRUE(p->kind == EntryKind::Root || p->kind == EntryKind::Submenu) << e.parent;
     }
-    if (!e.name.empty()) EXPECT_TRUE(names.insert(e.name).second) << "duplicate " << e.name;
+    if (!e.name.empty()) {
+      EXPECT_TRUE(names.insert(e.name).second) << "duplicate " << e.name;
+    }
   }
 }
 
 TEST(CommandTable, ShortcutsBelongToOneMainMenuEntryEach) {
   std::set<std::string_view> keys;
   for (const auto& e : CommandTable())
-    if (!e.shortcut.empty()) EXPECT_TRUE(keys.insert(e.shortcut).second) << e.shortcut;
+    if (!e.shortcut.empty()) {
+      EXPECT_TRUE(keys.insert(e.shortcut).second) << e.shortcut;
+    }
   EXPECT_EQ(FindEntry("NextTab1")->shortcut, "Ctrl+Right");
   EXPECT_EQ(FindEntry("SearchNext1")->shortcut, "F3");
   EXPECT_EQ(ShortHint("Undo|Undo the last action"), "Undo");

@@ -17,6 +17,8 @@ TForm1::TForm1(FileSystem& fs, WindowViews views)
   subtabs_->RegisterCommands();
   table_->RegisterCommands();
   tabOps_->RegisterCommands();
+  // The vertical tool bar starts hidden (its show option defaults to off).
+  commands_.SetVisible("VerticalBar", false);
   commands_.SetView(&views_.commands);
 }
 

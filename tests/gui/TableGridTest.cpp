@@ -1,0 +1,221 @@
+// The table grid on the real main window, offscreen.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "CommandWidgets.h"
+#include "MainWindow.h"
+#include "NoteEditor.h"
+#include "TabStrip.h"
+#include "TableGrid.h"
+#include "views/TableNotes.h"
+#include "window/TForm1.h"
+
+using namespace kelp;
+using namespace kelp::gui;
+
+namespace {
+
+class SilentDialogs : public Dialogs {
+ public:
+  std::optional<std::string> Prompt(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  void Info(const std::string&) override {}
+  bool Confirm(const std::string&) override { return false; }
+  void Error(const std::string&) override {}
+};
+
+QByteArray ReadFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+}  // namespace
+
+class TableGridTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<QTemporaryDir> dir_;
+  SilentDialogs dialogs_;
+  std::unique_ptr<MainWindow> window_;
+
+  // A notebook whose first tab is a table note.
+  void Open(const QByteArray& table) {
+    WriteFile(dir_->filePath("tab0.tbs"), "people#\r\nplain\r\n");
+    WriteFile(dir_->filePath("0-0.txt"), table);
+    QDir::setCurrent(dir_->path());
+    window_ = std::make_unique<MainWindow>(&dialogs_);
+    window_->Start();
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    Grid().setFocus();
+  }
+  TableGrid& Grid() { return window_->Grid(); }
+  QRect CellRect(int col, int row) { return Grid().visualRect(Grid().Model().index(row - 1, col)); }
+  QString Cell(int col, int row) { return Grid().Model().index(row - 1, col).data().toString(); }
+  // Keys go where the user's keys go: to the focused widget, the in-place
+  // editor once typing has opened it.
+  void Type(const QString& text) {
+    for (QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  }
+  void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+ private slots:
+  void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+  void cleanup() {
+    window_.reset();
+    dir_.reset();
+  }
+
+  void tableNoteShowsInTheEditorsPlace() {
+    Open("Name\r\nPhone\r\n__________\r\nAnn\r\n42");
+    QVERIFY(Grid().isVisible());
+    QVERIFY(!window_->Editor().isVisible());
+    QCOMPARE(Grid().Model().rowCount(), 1);
+    QCOMPARE(Grid().Model().columnCount(), 3);
+    QCOMPARE(Grid().Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Name"));
+    QCOMPARE(Cell(1, 1), QString("42"));
+    QCOMPARE(Grid().horizontalHeader()->sectionSize(2), 64);
+    const int pt = QFontInfo(window_->Editor().font()).pointSize();
+    QCOMPARE(Grid().rowHeight(0), 2 * pt);
+    QVERIFY(window_->CommandBar().Action("ShowInTableForm1")->isChecked());
+    QVERIFY(window_->CommandBar().Action("CutRow2")->isEnabled());
+
+    QTest::keyClick(&Grid(), Qt::Key_T, Qt::ControlModifier);  // back to text
+    QVERIFY(!Grid().isVisible());
+    QVERIFY(window_->Editor().isVisible());
+    QVERIFY(!window_->CommandBar().Action("CutRow2")->isEnabled());
+    QCOMPARE(ReadFile(dir_->filePath("tab0.tbs")), QByteArray("people\r\nplain\r\n"));
+  }
+
+  void columnsWidenToTheTextWidthPlus5() {
+    Open("Name\r\nA remark that is much wider than sixty-four pixels\r\n__________\r\nAnn");
+    QHeaderView* header = Grid().horizontalHeader();
+    QCOMPARE(header->sectionSize(0), 64);
+    const QString wide("A remark that is much wider than sixty-four pixels");
+    QCOMPARE(header->sectionSize(1), Grid().TextWidth(wide.toStdString()) + 5);
+    // The user drags a border.
+    header->resizeSection(1, 30);
+    QCOMPARE(header->sectionSize(1), 30);
+  }
+
+  void quickWidthsMatchTheShapedWidth() {
+    const char* const texts[] = {"AVATAR To Ty WA LT.", "Entry number 12345", "x", "office staff", "caf\xC3\xA9",
+                                 "tab\there", "\xE4\xB8\xAD\xE6\x96\x87", "  spaced  out  "};
+    TableGrid grid;
+    for (QFont font : {QFont("DejaVu Sans", 10), QFont("DejaVu Serif", 13), QFont("Monospace", 9)}) {
+      grid.setFont(font);
+      for (const char* t : texts) {
+        const int shaped = grid.fontMetrics().horizontalAdvance(QString::fromUtf8(t));
+        QVERIFY2(std::abs(grid.TextWidth(t) - shaped) <= 1, t);
+      }
+    }
+  }
+
+  void typingIntoABodyCellAndSwitchingTabsWritesTheFile() {
+    Open("Name\r\nPhone\r\n__________\r\nAnn\r\n42");
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellRect(1, 1).center());
+    QCOMPARE(Grid().CurrentCell().col, 1);
+    QCOMPARE(Grid().CurrentCell().row, 1);
+    Type("43");  // typing starts an edit and replaces the text
+    QVERIFY(window_->Core().State().NoteModified);
+    QCOMPARE(Grid().Model().rowCount(), 2);  // an empty row follows the last edited one
+    Key(Qt::Key_Tab);  // ends the edit, moves on
+    QCOMPARE(Grid().CurrentCell().col, 2);
+    Type("x");
+    Key(Qt::Key_Escape);  // cancels this one
+    QCOMPARE(Cell(2, 1), QString());
+    // Switch by clicking the other tab, with an edit still open.
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellRect(0, 2).center());
+    Type("Bo");
+    TabStrip& strip = window_->UpperTabs();
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(1).center());
+    QCOMPARE(window_->Core().State().CurrentTab, 1);
+    QCOMPARE(ReadFile(dir_->filePath("0-0.txt")),
+             QByteArray("Name\r\nPhone\r\n__________\r\nAnn\r\n43\r\n__________\r\nBo\r\n__________\r\n"));
+    QVERIFY(!Grid().isVisible());
+  }
+
+  void theHeaderCannotBeEdited() {
+    Open("Name\r\n__________\r\nAnn");
+    QHeaderView* header = Grid().horizontalHeader();
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 10, 5));
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellRect(0, 1).center());
+    Key(Qt::Key_Up);  // the header row is never current
+    QCOMPARE(Grid().CurrentCell().row, 1);
+    Type("Z");
+    Key(Qt::Key_Return);
+    QCOMPARE(Grid().Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Name"));
+    QCOMPARE(Cell(0, 1), QString("Z"));
+  }
+
+  void rowCommandsRedrawAndTheHeaderFollowsAPaste() {
+    Open("a\r\nb\r\n__________\r\nc\r\nd");
+    Grid().SetCurrentCell(1, 1);
+    window_->CommandBar().Action("CopyRow2")->trigger();
+    window_->CommandBar().Action("PasteColumn2")->trigger();
+    QCOMPARE(Grid().Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("c"));
+    window_->CommandBar().Action("InsertBlankRow1")->trigger();
+    QCOMPARE(Grid().Model().rowCount(), 2);
+    QCOMPARE(Cell(0, 1), QString());
+    QCOMPARE(Cell(0, 2), QString("c"));
+    window_->CommandBar().Action("CutColumn2")->trigger();
+    QCOMPARE(Grid().Model().columnCount(), 2);
+    QCOMPARE(Cell(1, 2), QString());
+  }
+
+  void gridLinesFollowTheOptions() {
+    Open("a\r\n__________\r\nb\r\n__________\r\nc");
+    const QRect r = CellRect(0, 2);  // not the current cell, which is highlighted
+    auto pixel = [&](QPoint p) { return Grid().viewport()->grab().toImage().pixelColor(p); };
+    const QColor base = pixel(r.center());
+    QVERIFY(pixel(QPoint(r.center().x(), r.bottom())) != base);  // horizontal lines are on by default
+    QCOMPARE(pixel(QPoint(r.right(), r.center().y())), base);
+    window_->CommandBar().Action("ShowHorizontalLinesinthetable1")->trigger();
+    window_->CommandBar().Action("ShowVerticalLinesinthetable1")->trigger();
+    QCOMPARE(pixel(QPoint(r.center().x(), r.bottom())), base);
+    QVERIFY(pixel(QPoint(r.right(), r.center().y())) != base);
+  }
+
+  void rightClickOpensTheGridPopup() {
+    Open("a\r\n__________\r\nb");
+    QContextMenuEvent event(QContextMenuEvent::Mouse, CellRect(0, 1).center(),
+                            Grid().viewport()->mapToGlobal(CellRect(0, 1).center()));
+    QApplication::sendEvent(Grid().viewport(), &event);
+    QMenu* popup = window_->CommandBar().Popup("PopupMenuOnGrid2");
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->isVisible());
+    QVERIFY(window_->CommandBar().Action("CutRow1")->isEnabled());
+    popup->close();
+  }
+
+  void aLargeTableNeedsNoWidgetPerCell() {
+    QByteArray text;
+    for (int i = 0; i < 100000; ++i) text += "row " + QByteArray::number(i) + "\r\nsecond\r\nthird\r\n__________\r\n";
+    Open(text);
+    QCOMPARE(Grid().Model().rowCount(), 100000);
+    QCOMPARE(Cell(2, 99999), QString("third"));
+    QVERIFY(Grid().findChildren<QWidget*>().size() < 50);
+    Grid().scrollToBottom();
+    QTest::qWait(10);
+    QVERIFY(Grid().findChildren<QWidget*>().size() < 50);
+  }
+};
+
+QTEST_MAIN(TableGridTest)
+#include "TableGridTest.moc"
