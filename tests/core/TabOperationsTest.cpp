@@ -2,6 +2,7 @@
 
 #include "Fakes.h"
 #include "NotebookFixture.h"
+#include "views/TableNotes.h"
 
 using namespace kelp;
 using namespace kelp::test;
@@ -191,20 +192,30 @@ TEST(MoveTabs, LockedPositionDisablesTheMovesAndTheirKeys) {
 }
 
 TEST(Duplicate, CopiesTheNoteAndCancelRemovesTheCopy) {
-  for (bool ok : {true, false}) {
-    Harness h;
-    StartOn(h, {{"A", {{"a", "text a"}, {"t#", "1\r\n2"}}}}, 0, 1);
-    h.editor.Type("\r\n3");
-    h.dialogs.promptAnswers = {ok ? std::optional<std::string>(h.form->CurrentTabName()) : std::nullopt};
-    h.Run("DuplicateNote1");
-    EXPECT_EQ(h.dialogs.prompts[0].text, "t#");
-    std::vector<TabSpec> tabs = {{"a", "text a"}, {"t#", "1\r\n2\r\n3"}};
-    if (ok) tabs.push_back({"t#", "1\r\n2\r\n3"});
-    EXPECT_EQ(ReadBack(h.dir)[0].tabs, tabs);
-    if (!ok) EXPECT_FALSE(h.dir.Exists("0-2.txt"));
-    EXPECT_EQ(h.state().CurrentTab, ok ? 2 : 1);
-    EXPECT_EQ(h.editor.text, "1\r\n2\r\n3");
-    EXPECT_TRUE(h.dialogs.infos.empty());
+  const std::string table = "1\r\n2\r\n__________\r\n";
+  for (int tab : {0, 1}) {
+    for (bool ok : {true, false}) {
+      SCOPED_TRACE("tab " + std::to_string(tab) + (ok ? " OK" : " Cancel"));
+      Harness h;
+      StartOn(h, {{"A", {{"a", "text a"}, {"t#", table}}}}, 0, tab);
+      if (tab == 0) h.editor.Type(" typed");  // saved before the copy is made
+      const std::string name = h.form->CurrentTabName();
+      h.dialogs.promptAnswers = {ok ? std::optional<std::string>(name) : std::nullopt};
+      h.Run("DuplicateNote1");
+      EXPECT_EQ(h.dialogs.prompts[0].text, name);  // a table's duplicate is a table too
+      const std::string text = tab == 0 ? "text a typed" : *h.dir.Read("0-1.txt");
+      EXPECT_EQ(h.dir.Read(Notebook::NoteName(0, tab)), text);
+      if (ok) {
+        EXPECT_EQ(ReadBack(h.dir)[0].tabs.size(), 3u);
+        EXPECT_EQ(ReadBack(h.dir)[0].tabs[2], (TabSpec{name, text}));
+        EXPECT_EQ(h.state().CurrentTab, 2);
+      } else {
+        EXPECT_EQ(ReadBack(h.dir)[0].tabs.size(), 2u);
+        EXPECT_FALSE(h.dir.Exists("0-2.txt"));
+        EXPECT_EQ(h.state().CurrentTab, tab);
+      }
+      EXPECT_TRUE(h.dialogs.infos.empty());
+    }
   }
 }
 
@@ -336,5 +347,24 @@ TEST(MoveToCategory, AStrayFileAtTheTargetNameMovesAsideAndTheUserIsTold) {
     EXPECT_EQ(h.dir.Read("1-1 stray 2.txt"), "stray");
     EXPECT_EQ(h.dialogs.infos,
               Names{"A file named 1-1.txt was in the way of the new tab's note.\rIt has been kept as 1-1 stray 2.txt."});
+  }
+}
+
+TEST(DeleteTab, TheOnlyTabShownAsATableIsEmptiedToo) {
+  const std::string table = "1\r\n2\r\n__________\r\n3\r\n4\r\n__________\r\n";
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move ? "moved away" : "deleted");
+    Harness h;
+    StartOn(h, {{"A", {{"a", "text a"}}}, {"B", {{"t#", table}}}}, 1, 0);
+    ASSERT_TRUE(h.form->TableView().IsShown());
+    h.dialogs.confirmAnswers = {true};
+    h.chooser.okPresses = {0};
+    h.Run(move ? "MoveToCategorie1" : "DeleteTab2");
+    h.form->CategoriesChange(move ? 1 : 0);
+    h.form->CategoriesChange(move ? 0 : 1);
+    // An empty grid is saved in the table form; no old cell comes back.
+    const std::string kept = h.dir.Read("1-0.txt").value_or("");
+    EXPECT_EQ(kept.find_first_of("1234"), std::string::npos) << kept;
+    if (move) EXPECT_EQ(h.dir.Read("0-1.txt"), table);
   }
 }

@@ -6,6 +6,7 @@
 #include "store/CategoryEditor.h"
 #include "store/FileSteps.h"
 #include "views/Subtabs.h"
+#include "views/TableNotes.h"
 #include "window/TForm1.h"
 
 namespace kelp {
@@ -65,6 +66,13 @@ void TabOperations::ShowNote() {
     form_.State().NoteModified = false;
     form_.ReportFailure(err);
   }
+}
+
+void TabOperations::EmptyShownNote() {
+  form_.Views().editor.SetText("");
+  // A shown grid would give its cells back to the text at the next save.
+  if (form_.TableView().IsShown()) form_.TableView().NoteToGrid();
+  form_.State().NoteModified = true;
 }
 
 void TabOperations::TellStrayKept(const std::string& name, const std::string& keptAs) {
@@ -132,8 +140,7 @@ void TabOperations::DeleteCurrentTab() {
 
   if (tabs.size() == 1) {
     // The tab stays, with an empty note.
-    views.editor.SetText("");
-    st.NoteModified = true;
+    EmptyShownNote();
     auto name = views.dialogs.Prompt("Enter the name of the first Tab ",
                                      "(You must have at least one Tab in every category)", tabs[0]);
     if (name) {
@@ -289,8 +296,7 @@ void TabOperations::MoveTabToCategory(int target) {
     } else {
       // The tab stays in the source, with an empty note; that empty text is
       // saved before the category changes.
-      views.editor.SetText("");
-      st.NoteModified = true;
+      EmptyShownNote();
       auto renamed = views.dialogs.Prompt("Enter the name of the first Tab ",
                                           "(You must have at least one Tab in every category)", source[0]);
       if (renamed) {

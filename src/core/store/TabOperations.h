@@ -57,6 +57,8 @@ class TabOperations : public CategoryChooserController {
   void ShowNote();
   // Undoes `steps` after `err`, reports a step that could not be undone.
   void Undo(FileSteps& steps);
+  // Empties the shown note, text or grid, and marks it for saving.
+  void EmptyShownNote();
   void TellStrayKept(const std::string& name, const std::string& keptAs);
 
   TForm1& form_;
