@@ -11,14 +11,14 @@ namespace {
 using Names = std::vector<std::string>;
 using Ed = FakeListEditor;
 
-NotebookSpec ABC() {
+NotebookLayout ABC() {
   return {{"A", {{"a0", "A0"}, {"a1", "A1"}}},
           {"B", {{"b0", "B0"}, {"b1", "B1"}, {"b2", "B2"}}},
           {"C", {{"c0", "C0"}, {"c1", "C1"}}}};
 }
 
-void StartOn(Harness& h, const NotebookSpec& spec, int category, int tab) {
-  Lay(h.dir, spec);
+void StartOn(Harness& h, const NotebookLayout& book, int category, int tab) {
+  Lay(h.dir, book);
   h.state().LastUsedCategory = category;
   h.state().LastUsedTab = tab;
   h.Start();
@@ -124,7 +124,7 @@ TEST(ListEditor, DeletingACategoryRenumbersTheLaterOnes) {
     Harness h;
     StartOn(h, ABC(), c.shownCategory, c.shownTab);
     h.dialogs.confirmAnswers = {true};
-    NotebookSpec expected = ABC();
+    NotebookLayout expected = ABC();
     expected.erase(expected.begin() + c.deleted);
     h.listEditor.script = {Ed::Delete(c.deleted), Ed::Close()};
     h.listEditor.afterStep = [&](size_t) {
@@ -145,7 +145,7 @@ TEST(ListEditor, DeletingACategoryRenumbersTheLaterOnes) {
     // The deleted category's notes and tab list are in the trash.
     Names trashed;
     for (const auto& t : h.trash.items) trashed.push_back(t.bytes);
-    const NotebookSpec all = ABC();
+    const NotebookLayout all = ABC();
     const auto& gone = all[c.deleted];
     Names want;
     for (const auto& t : gone.tabs) want.push_back(*t.text);
@@ -165,7 +165,7 @@ TEST(ListEditor, StrayFilesInATargetsWayGoToTheTrash) {
   h.dialogs.confirmAnswers = {true};
   h.listEditor.script = {Ed::Delete(0), Ed::Close()};
   h.Run("Edit1");
-  EXPECT_EQ(ReadBack(h.dir), (NotebookSpec{{"B", {{"b0", "B0"}}}, {"C", {{"c0", "C0"}, {"c1", "C1"}}}}));
+  EXPECT_EQ(ReadBack(h.dir), (NotebookLayout{{"B", {{"b0", "B0"}}}, {"C", {{"c0", "C0"}, {"c1", "C1"}}}}));
   Names trashed;
   for (const auto& t : h.trash.items) trashed.push_back(t.bytes);
   EXPECT_EQ(trashed, (Names{"stray in A", "stray above B"}));

@@ -10,26 +10,26 @@
 
 namespace kelp::test {
 
-struct TabSpec {
+struct TabLayout {
   std::string name;
   std::optional<std::string> text;  // nullopt: no note file
-  bool operator==(const TabSpec&) const = default;
+  bool operator==(const TabLayout&) const = default;
 };
-struct CategorySpec {
+struct CategoryLayout {
   std::string name;
-  std::vector<TabSpec> tabs;
-  bool operator==(const CategorySpec&) const = default;
+  std::vector<TabLayout> tabs;
+  bool operator==(const CategoryLayout&) const = default;
 };
-using NotebookSpec = std::vector<CategorySpec>;
+using NotebookLayout = std::vector<CategoryLayout>;
 
-inline void Lay(const TempDir& dir, const NotebookSpec& spec) {
+inline void Lay(const TempDir& dir, const NotebookLayout& book) {
   std::vector<std::string> names;
-  for (size_t c = 0; c < spec.size(); ++c) {
-    names.push_back(spec[c].name);
+  for (size_t c = 0; c < book.size(); ++c) {
+    names.push_back(book[c].name);
     std::vector<std::string> tabs;
-    for (size_t t = 0; t < spec[c].tabs.size(); ++t) {
-      tabs.push_back(spec[c].tabs[t].name);
-      if (spec[c].tabs[t].text) dir.Write(Notebook::NoteName(int(c), int(t)), *spec[c].tabs[t].text);
+    for (size_t t = 0; t < book[c].tabs.size(); ++t) {
+      tabs.push_back(book[c].tabs[t].name);
+      if (book[c].tabs[t].text) dir.Write(Notebook::NoteName(int(c), int(t)), *book[c].tabs[t].text);
     }
     // A category without tabs has no tab list file.
     if (!tabs.empty()) dir.Write(Notebook::TabListName(int(c)), JoinListEntries(tabs));
@@ -38,12 +38,12 @@ inline void Lay(const TempDir& dir, const NotebookSpec& spec) {
 }
 
 // The notebook as the files say: categori, each tab list, each note.
-inline NotebookSpec ReadBack(const TempDir& dir) {
-  NotebookSpec out;
+inline NotebookLayout ReadBack(const TempDir& dir) {
+  NotebookLayout out;
   auto cats = dir.Read("categori");
   for (const auto& name : SplitListEntries(cats ? *cats : "")) {
     const int c = int(out.size());
-    CategorySpec cat{name, {}};
+    CategoryLayout cat{name, {}};
     auto tabs = dir.Read(Notebook::TabListName(c));
     for (const auto& tab : SplitListEntries(tabs ? *tabs : ""))
       cat.tabs.push_back({tab, dir.Read(Notebook::NoteName(c, int(cat.tabs.size())))});
@@ -52,10 +52,10 @@ inline NotebookSpec ReadBack(const TempDir& dir) {
   return out;
 }
 
-inline std::ostream& operator<<(std::ostream& os, const TabSpec& t) {
+inline std::ostream& operator<<(std::ostream& os, const TabLayout& t) {
   return os << t.name << "=" << (t.text ? "\"" + *t.text + "\"" : "-");
 }
-inline std::ostream& operator<<(std::ostream& os, const CategorySpec& c) {
+inline std::ostream& operator<<(std::ostream& os, const CategoryLayout& c) {
   os << c.name << "{";
   for (const auto& t : c.tabs) os << t << " ";
   return os << "}";

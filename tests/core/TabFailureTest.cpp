@@ -36,7 +36,7 @@ struct Command {
   int deletedCategory = -1;
 };
 
-NotebookSpec Fixture() {
+NotebookLayout Fixture() {
   return {{"A", {{"a", "A0"}, {"b", "A1"}, {"c", "A2"}, {"d", "A3"}}},
           {"B", {{"x", "B0"}}},
           {"C", {{"y", "C0"}, {"z", "C1"}}}};
@@ -120,14 +120,14 @@ TEST(InjectedFailures, NoCommandLosesANoteOrLeavesItHalfDone) {
     command.run(clean);
     ASSERT_TRUE(clean.dialogs.errors.empty()) << command.what << ": " << clean.dialogs.errors[0];
     clean.Run("Save1");
-    const NotebookSpec done = ReadBack(clean.dir);
+    const NotebookLayout done = ReadBack(clean.dir);
 
     for (Fail kind : {Fail::Rename, Fail::Remove, Fail::Write, Fail::Read, Fail::Copy}) {
       for (int n = 0;; ++n) {
         SCOPED_TRACE(std::string(command.what) + ", " + Name(kind) + " " + std::to_string(n) + " fails");
         Harness h;
         StartOn(h, command);
-        const NotebookSpec before = ReadBack(h.dir);
+        const NotebookLayout before = ReadBack(h.dir);
         const auto textsBefore = AllTexts(h.dir, h.trash);
         SetFailure(h.fs, kind, n);
         command.run(h);
@@ -141,14 +141,14 @@ TEST(InjectedFailures, NoCommandLosesANoteOrLeavesItHalfDone) {
         // Whatever the editor still holds goes where the window says it belongs.
         EXPECT_FALSE(h.listEditor.leftOpen);
         h.Run("Save1");
-        const NotebookSpec after = ReadBack(h.dir);
+        const NotebookLayout after = ReadBack(h.dir);
 
         if (command.deletedCategory < 0) {
           EXPECT_TRUE(after == before || after == done) << "neither done nor undone";
         } else {
           // Part of the category's notes may have gone; everything else is
           // either as it was or renumbered as a whole.
-          NotebookSpec rest = after, restBefore = before, restDone = done;
+          NotebookLayout rest = after, restBefore = before, restDone = done;
           bool renumbered = after.size() == done.size();
           if (!renumbered) {
             ASSERT_EQ(after.size(), before.size());

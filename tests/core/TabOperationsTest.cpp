@@ -12,12 +12,12 @@ namespace {
 using Names = std::vector<std::string>;
 
 // Category "A" with tabs a, b, c holding "text a" ...; category "B" with x.
-NotebookSpec ThreeTabs() {
+NotebookLayout ThreeTabs() {
   return {{"A", {{"a", "text a"}, {"b", "text b"}, {"c", "text c"}}}, {"B", {{"x", "text x"}}}};
 }
 
-void StartOn(Harness& h, const NotebookSpec& spec, int category, int tab) {
-  Lay(h.dir, spec);
+void StartOn(Harness& h, const NotebookLayout& book, int category, int tab) {
+  Lay(h.dir, book);
   h.state().LastUsedCategory = category;
   h.state().LastUsedTab = tab;
   h.Start();
@@ -113,7 +113,7 @@ TEST(DeleteTab, WithoutATrashTheNoteIsDeleted) {
   StartOn(h, ThreeTabs(), 0, 0);
   h.dialogs.confirmAnswers = {true};
   h.Run("DeleteTab1");
-  EXPECT_EQ(ReadBack(h.dir)[0].tabs, (std::vector<TabSpec>{{"b", "text b"}, {"c", "text c"}}));
+  EXPECT_EQ(ReadBack(h.dir)[0].tabs, (std::vector<TabLayout>{{"b", "text b"}, {"c", "text c"}}));
   EXPECT_FALSE(h.dir.Exists("0-2.txt"));
 }
 
@@ -143,12 +143,12 @@ TEST(MoveTabs, ANoteFileMissingOnEitherSideMovesAsAMissingFile) {
   StartOn(h, {{"A", {{"a", std::nullopt}, {"b", "text b"}, {"c", std::nullopt}}}}, 0, 0);
   ASSERT_FALSE(h.form->Cmds().IsEnabled("MoveLeft2"));
   ASSERT_TRUE(h.Run("MoveRight2"));
-  EXPECT_EQ(ReadBack(h.dir)[0].tabs, (std::vector<TabSpec>{{"b", "text b"}, {"a", std::nullopt}, {"c", std::nullopt}}));
+  EXPECT_EQ(ReadBack(h.dir)[0].tabs, (std::vector<TabLayout>{{"b", "text b"}, {"a", std::nullopt}, {"c", std::nullopt}}));
   EXPECT_EQ(h.state().CurrentTab, 1);
   EXPECT_EQ(h.tabs.selected, 1);
   EXPECT_EQ(h.editor.text, "");
   ASSERT_TRUE(h.Run("right3"));  // to the end: a moves onto the missing c
-  EXPECT_EQ(ReadBack(h.dir)[0].tabs, (std::vector<TabSpec>{{"b", "text b"}, {"c", std::nullopt}, {"a", std::nullopt}}));
+  EXPECT_EQ(ReadBack(h.dir)[0].tabs, (std::vector<TabLayout>{{"b", "text b"}, {"c", std::nullopt}, {"a", std::nullopt}}));
   EXPECT_FALSE(h.form->Cmds().IsEnabled("Moveright1"));
   EXPECT_TRUE(h.form->Cmds().IsEnabled("Moveleft1"));
   EXPECT_EQ(h.dir.Names(), (Names{"0-0.txt", "categori", "tab0.tbs"}));
@@ -163,7 +163,7 @@ TEST(MoveTabs, UnsavedTypingIsSavedUnderTheNewIndexAtTheNextSwitch) {
   EXPECT_TRUE(h.state().NoteModified);
   h.Run("NextTab1");
   EXPECT_EQ(ReadBack(h.dir)[0].tabs,
-            (std::vector<TabSpec>{{"b", "text b typed"}, {"a", "text a"}, {"c", "text c"}}));
+            (std::vector<TabLayout>{{"b", "text b typed"}, {"a", "text a"}, {"c", "text c"}}));
 }
 
 TEST(MoveTabs, ALeftoverSwapFileGoesToTheTrashFirst) {
@@ -171,7 +171,7 @@ TEST(MoveTabs, ALeftoverSwapFileGoesToTheTrashFirst) {
   h.dir.Write("27121968.987", "leftover");
   StartOn(h, ThreeTabs(), 0, 2);
   h.Run("MoveLeft2");
-  EXPECT_EQ(ReadBack(h.dir)[0].tabs, (std::vector<TabSpec>{{"a", "text a"}, {"c", "text c"}, {"b", "text b"}}));
+  EXPECT_EQ(ReadBack(h.dir)[0].tabs, (std::vector<TabLayout>{{"a", "text a"}, {"c", "text c"}, {"b", "text b"}}));
   EXPECT_FALSE(h.dir.Exists("27121968.987"));
   ASSERT_EQ(h.trash.items.size(), 1u);
   EXPECT_EQ(h.trash.items[0].bytes, "leftover");
@@ -207,7 +207,7 @@ TEST(Duplicate, CopiesTheNoteAndCancelRemovesTheCopy) {
       EXPECT_EQ(h.dir.Read(Notebook::NoteName(0, tab)), text);
       if (ok) {
         EXPECT_EQ(ReadBack(h.dir)[0].tabs.size(), 3u);
-        EXPECT_EQ(ReadBack(h.dir)[0].tabs[2], (TabSpec{name, text}));
+        EXPECT_EQ(ReadBack(h.dir)[0].tabs[2], (TabLayout{name, text}));
         EXPECT_EQ(h.state().CurrentTab, 2);
       } else {
         EXPECT_EQ(ReadBack(h.dir)[0].tabs.size(), 2u);
@@ -244,9 +244,9 @@ TEST(Duplicate, AStrayFileAtTheCopysNameIsKeptAside) {
 
 TEST(MoveToCategory, ChooserListsTheCategoriesAndInsistsOnASelection) {
   Harness h;
-  NotebookSpec spec = ThreeTabs();
-  spec[1].name = "B%40";
-  StartOn(h, spec, 0, 1);
+  NotebookLayout book = ThreeTabs();
+  book[1].name = "B%40";
+  StartOn(h, book, 0, 1);
   h.chooser.okPresses = {std::nullopt};  // OK with nothing selected, then Cancel
   ASSERT_TRUE(h.Run("MoveToCategorie1"));
   ASSERT_EQ(h.chooser.shown.size(), 1u);
@@ -254,16 +254,16 @@ TEST(MoveToCategory, ChooserListsTheCategoriesAndInsistsOnASelection) {
   EXPECT_EQ(h.chooser.shown[0].categories, (Names{"A", "B%40"}));
   EXPECT_EQ(h.dialogs.infos, Names{"Select a Category first"});
   EXPECT_EQ(h.chooser.okResults, std::vector<bool>{false});
-  EXPECT_EQ(ReadBack(h.dir), spec);
+  EXPECT_EQ(ReadBack(h.dir), book);
   EXPECT_EQ(h.state().LastUsedTab, 1);
 }
 
 TEST(MoveToCategory, MovesTheNoteToTheEndOfTheTarget) {
   struct Case {
     const char* what;
-    NotebookSpec before;
+    NotebookLayout before;
     int category, tab, target;
-    NotebookSpec after;
+    NotebookLayout after;
     std::string shown;
   };
   const Case cases[] = {
@@ -303,8 +303,8 @@ TEST(MoveToCategory, TheOnlyTabPromptsForTheNameOfTheTabThatStays) {
   h.Run("MoveToCategorie1");
   ASSERT_EQ(h.dialogs.prompts.size(), 1u);
   EXPECT_EQ(h.dialogs.prompts[0].title, "Enter the name of the first Tab ");
-  EXPECT_EQ(ReadBack(h.dir)[1], (CategorySpec{"B", {{"kept", ""}}}));
-  EXPECT_EQ(ReadBack(h.dir)[0].tabs.back(), (TabSpec{"x", "text x"}));
+  EXPECT_EQ(ReadBack(h.dir)[1], (CategoryLayout{"B", {{"kept", ""}}}));
+  EXPECT_EQ(ReadBack(h.dir)[0].tabs.back(), (TabLayout{"x", "text x"}));
 }
 
 TEST(MoveToCategory, ATargetWithoutATabListGetsTheDefaultsFirst) {
@@ -334,14 +334,14 @@ TEST(MoveToCategory, ALeftoverMoveFileDoesNotReplaceTheMovedNote) {
 TEST(MoveToCategory, AStrayFileAtTheTargetNameMovesAsideAndTheUserIsTold) {
   for (bool hasNote : {true, false}) {
     Harness h;
-    NotebookSpec spec = ThreeTabs();
-    if (!hasNote) spec[0].tabs[1].text.reset();
-    StartOn(h, spec, 0, 1);
+    NotebookLayout book = ThreeTabs();
+    if (!hasNote) book[0].tabs[1].text.reset();
+    StartOn(h, book, 0, 1);
     h.dir.Write("1-1.txt", "stray");
     h.dir.Write("1-1 stray.txt", "older stray");
     h.chooser.okPresses = {1};
     h.Run("MoveToCategorie1");
-    EXPECT_EQ(ReadBack(h.dir)[1].tabs.back(), (TabSpec{"b", spec[0].tabs[1].text}));
+    EXPECT_EQ(ReadBack(h.dir)[1].tabs.back(), (TabLayout{"b", book[0].tabs[1].text}));
     EXPECT_EQ(h.editor.text, hasNote ? "text b" : "");
     EXPECT_EQ(h.dir.Read("1-1 stray.txt"), "older stray");
     EXPECT_EQ(h.dir.Read("1-1 stray 2.txt"), "stray");
