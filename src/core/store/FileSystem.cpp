@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -96,7 +97,15 @@ void PosixFileSystem::Write(const std::string& path, std::string_view bytes) {
 
 void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) throw FileError(FileError::Kind::Create, to);
-  SyncDir(DirOf(to));
+  const std::string dir = DirOf(to);
+  if (batch_ == 0) SyncDir(dir);
+  else if (std::find(unsyncedDirs_.begin(), unsyncedDirs_.end(), dir) == unsyncedDirs_.end()) unsyncedDirs_.push_back(dir);
+}
+
+void PosixFileSystem::EndBatch() {
+  if (batch_ > 0 && --batch_ > 0) return;
+  for (const auto& dir : unsyncedDirs_) SyncDir(dir);
+  unsyncedDirs_.clear();
 }
 
 void PosixFileSystem::Remove(const std::string& path) {

@@ -40,6 +40,11 @@ class FileSystem {
   virtual std::vector<std::string> List(const std::string& dir) = 0;
   virtual bool ChangeDir(const std::string& dir) = 0;
   virtual std::string CurrentDir() = 0;
+  // Between these, renames leave syncing their folder to EndBatch, which
+  // syncs each folder once: renumbering thousands of notes would otherwise
+  // spend most of its time in fsync. Batches nest.
+  virtual void BeginBatch() {}
+  virtual void EndBatch() {}
 };
 
 // Temporary files of an atomic write start with this; a leftover one is
@@ -57,6 +62,12 @@ class PosixFileSystem : public FileSystem {
   std::vector<std::string> List(const std::string& dir) override;
   bool ChangeDir(const std::string& dir) override;
   std::string CurrentDir() override;
+  void BeginBatch() override { ++batch_; }
+  void EndBatch() override;
+
+ private:
+  int batch_ = 0;
+  std::vector<std::string> unsyncedDirs_;
 };
 
 }  // namespace kelp

@@ -1,0 +1,158 @@
+// The chooser and the list editor forward their buttons to the core and
+// close only when it agrees; the list editor cannot be left but by Close.
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "TabDialogs.h"
+
+using namespace kelp;
+using namespace kelp::gui;
+
+namespace {
+
+// Runs `steps` one after another inside the dialog's modal loop.
+void InLoop(std::vector<std::function<void()>> steps) {
+  auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
+  auto next = std::make_shared<std::function<void(size_t)>>();
+  *next = [shared, next](size_t i) {
+    if (i >= shared->size()) return;
+    (*shared)[i]();
+    QTimer::singleShot(0, [next, i] { (*next)(i + 1); });
+  };
+  QTimer::singleShot(0, [next] { (*next)(0); });
+}
+
+QPushButton* Button(QWidget* dlg, const char* name) { return dlg->findChild<QPushButton*>(name); }
+
+struct Chooser : CategoryChooserController {
+  QtTabDialogs* view = nullptr;
+  std::vector<std::optional<int>> seen;
+  bool OKClick() override {
+    seen.push_back(view->SelectedIndex());
+    return seen.back().has_value();
+  }
+};
+
+struct Editor : ListEditorController {
+  QtTabDialogs* view = nullptr;
+  QStringList clicks;
+  int refusals = 1;  // Close fails this many times first
+  void AddTabNameClick() override {
+    clicks << "add";
+    view->SetItems({"a", "b", "new"}, 2);
+  }
+  void EditTabNameClick() override { clicks << "rename:" + QString::number(view->SelectedIndex().value_or(-1)); }
+  void DeleteTabNameClick() override { clicks << "delete:" + QString::number(view->SelectedIndex().value_or(-1)); }
+  bool CloseChangesClick() override {
+    clicks << "close";
+    return refusals-- <= 0;
+  }
+};
+
+}  // namespace
+
+class TabDialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void chooserAsksTheCoreOnOkAndCancelJustCloses() {
+    QWidget parent;
+    QtTabDialogs dialogs(&parent);
+    Chooser core;
+    core.view = &dialogs;
+    CategoryChooserDialog* dlg = dialogs.Chooser();
+    InLoop({
+        [&] {
+          QVERIFY(dlg->isVisible());
+          QCOMPARE(dlg->windowTitle(), QString("Move to Category"));
+          QCOMPARE(dlg->list()->count(), 2);
+          QCOMPARE(dlg->list()->item(1)->text(), QString("B%40"));
+          QVERIFY(dlg->list()->selectedItems().isEmpty());
+          QTest::mouseClick(Button(dlg, "OK"), Qt::LeftButton);  // nothing selected: stays open
+        },
+        [&] {
+          QVERIFY(dlg->isVisible());
+          dlg->list()->setCurrentRow(1);
+          QTest::mouseClick(Button(dlg, "OK"), Qt::LeftButton);
+        },
+    });
+    dialogs.ShowModal("Move to Category", {"A", "B%40"}, core);
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(core.seen, (std::vector<std::optional<int>>{std::nullopt, 1}));
+
+    // Opened again: nothing selected; Cancel closes without asking the core.
+    InLoop({[&] {
+      QVERIFY(dlg->list()->selectedItems().isEmpty());
+      QTest::mouseClick(Button(dlg, "Cancel"), Qt::LeftButton);
+    }});
+    dialogs.ShowModal("Move to Category", {"A"}, core);
+    QCOMPARE(core.seen.size(), size_t(2));
+    QCOMPARE(dialogs.SelectedIndex(), std::nullopt);
+  }
+
+  void listEditorHasNoWayOutButClose() {
+    QWidget parent;
+    QtTabDialogs dialogs(&parent);
+    Editor core;
+    core.view = &dialogs;
+    ListEditorDialog* dlg = dialogs.ListEditor();
+    const ListEditorCaptions captions{"Categories", "Add", "Delete", "Rename", "Close"};
+    InLoop({
+        [&] {
+          QVERIFY(dlg->isVisible());
+          QVERIFY(!(dlg->windowFlags() & Qt::WindowCloseButtonHint));
+          QCOMPARE(dlg->windowTitle(), QString("Categories"));
+          QCOMPARE(Button(dlg, "AddTabName")->text(), QString("Add"));
+          QCOMPARE(Button(dlg, "DeleteTabName")->text(), QString("Delete"));
+          QCOMPARE(Button(dlg, "EditTabName")->text(), QString("Rename"));
+          QCOMPARE(Button(dlg, "CloseChanges")->text(), QString("Close"));
+          QCOMPARE(dlg->findChildren<QPushButton*>().size(), 4);
+          QVERIFY(dlg->list()->selectedItems().isEmpty());
+          QTest::keyClick(dlg, Qt::Key_Escape);
+          dlg->close();
+        },
+        [&] {
+          QVERIFY(dlg->isVisible());
+          QTest::mouseClick(Button(dlg, "EditTabName"), Qt::LeftButton);
+          QTest::mouseClick(Button(dlg, "AddTabName"), Qt::LeftButton);
+        },
+        [&] {
+          QCOMPARE(dlg->list()->count(), 3);
+          QCOMPARE(dlg->list()->currentItem()->text(), QString("new"));
+          dlg->list()->setCurrentRow(0);
+          QTest::mouseClick(Button(dlg, "DeleteTabName"), Qt::LeftButton);
+          QTest::mouseClick(Button(dlg, "CloseChanges"), Qt::LeftButton);  // refused: stays open
+        },
+        [&] {
+          QVERIFY(dlg->isVisible());
+          QTest::mouseClick(Button(dlg, "CloseChanges"), Qt::LeftButton);
+        },
+    });
+    dialogs.ShowModal(captions, {"a", "b"}, core);
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(core.clicks, (QStringList{"rename:-1", "add", "delete:0", "close", "close"}));
+  }
+
+  void trashTakesAFileOrSaysItCannot() {
+    // A trash of its own, so the test never fills the user's.
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath("data"));
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    QFile f(home.filePath("0-1.txt"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("text");
+    f.close();
+    QtTrash trash;
+    QVERIFY(trash.MoveToTrash(home.filePath("0-1.txt").toStdString()));
+    QVERIFY(!QFile::exists(home.filePath("0-1.txt")));
+    QFile trashed(home.filePath("data/Trash/files/0-1.txt"));
+    QVERIFY(trashed.open(QIODevice::ReadOnly));
+    QCOMPARE(trashed.readAll(), QByteArray("text"));
+    QVERIFY(!trash.MoveToTrash(home.filePath("missing.txt").toStdString()));
+  }
+};
+
+QTEST_MAIN(TabDialogsTest)
+#include "TabDialogsTest.moc"
