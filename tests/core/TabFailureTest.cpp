@@ -167,9 +167,11 @@ TEST(InjectedFailures, NoCommandLosesANoteOrLeavesItHalfDone) {
         }
         // No text is gone but those the command was asked to delete.
         const auto textsAfter = AllTexts(h.dir, h.trash);
-        for (const auto& t : textsBefore)
-          if (!command.deleted.count(t) && !t.empty())
+        for (const auto& t : textsBefore) {
+          if (!command.deleted.count(t) && !t.empty()) {
             EXPECT_TRUE(textsAfter.count(t)) << "lost: " << t;
+          }
+        }
         ASSERT_LT(n, 200);
       }
     }

@@ -365,6 +365,8 @@ TEST(DeleteTab, TheOnlyTabShownAsATableIsEmptiedToo) {
     // An empty grid is saved in the table form; no old cell comes back.
     const std::string kept = h.dir.Read("1-0.txt").value_or("");
     EXPECT_EQ(kept.find_first_of("1234"), std::string::npos) << kept;
-    if (move) EXPECT_EQ(h.dir.Read("0-1.txt"), table);
+    if (move) {
+      EXPECT_EQ(h.dir.Read("0-1.txt"), table);
+    }
   }
 }
