@@ -1,9 +1,13 @@
 #pragma once
 // Small helpers for the benchmarks: median wall time of repeated runs.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace kelp::bench {
@@ -17,6 +21,24 @@ inline double MedianSeconds(int runs, const std::function<void()>& fn) {
   }
   std::sort(t.begin(), t.end());
   return t[t.size() / 2];
+}
+
+// The plain POSIX baselines: read a whole file, write one and fsync it.
+inline std::string PosixRead(const std::string& path) {
+  std::string out;
+  int fd = ::open(path.c_str(), O_RDONLY);
+  char buf[1 << 16];
+  ssize_t n;
+  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  ::close(fd);
+  return out;
+}
+
+inline void PosixWrite(const std::string& path, const std::string& bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (::write(fd, bytes.data(), bytes.size()) < 0) std::perror("write");
+  ::fsync(fd);
+  ::close(fd);
 }
 
 inline void Report(const char* what, double seconds, double baseline, const char* baselineName) {

@@ -22,23 +22,6 @@ std::string MakeNote(size_t bytes) {
   return s;
 }
 
-void PosixWrite(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (::write(fd, bytes.data(), bytes.size()) < 0) std::perror("write");
-  ::fsync(fd);
-  ::close(fd);
-}
-
-std::string PosixRead(const std::string& path) {
-  std::string out;
-  int fd = ::open(path.c_str(), O_RDONLY);
-  char buf[1 << 16];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  ::close(fd);
-  return out;
-}
-
 }  // namespace
 
 int main() {
@@ -55,12 +38,12 @@ int main() {
     h.editor.Type("x");
     h.form->TabControl1Change(0);
   });
-  std::string a = PosixRead(h.dir.file("0-0.txt")), b = PosixRead(h.dir.file("0-1.txt"));
+  std::string a = bench::PosixRead(h.dir.file("0-0.txt")), b = bench::PosixRead(h.dir.file("0-1.txt"));
   const double posix = bench::MedianSeconds(7, [&] {
-    PosixWrite(h.dir.file("p-0.txt"), a);
-    b = PosixRead(h.dir.file("0-1.txt"));
-    PosixWrite(h.dir.file("p-1.txt"), b);
-    a = PosixRead(h.dir.file("0-0.txt"));
+    bench::PosixWrite(h.dir.file("p-0.txt"), a);
+    b = bench::PosixRead(h.dir.file("0-1.txt"));
+    bench::PosixWrite(h.dir.file("p-1.txt"), b);
+    a = bench::PosixRead(h.dir.file("0-0.txt"));
   });
   bench::Report("switch 1 MB <-> 10 MB note (save + load)", core, posix, "POSIX read+write+fsync");
   return 0;

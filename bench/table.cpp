@@ -28,16 +28,6 @@ std::string MakeTable(int lines) {
   return s;
 }
 
-std::string PosixRead(const std::string& path) {
-  std::string out;
-  int fd = ::open(path.c_str(), O_RDONLY);
-  char buf[1 << 16];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
-  ::close(fd);
-  return out;
-}
-
 }  // namespace
 
 int main() {
@@ -49,7 +39,7 @@ int main() {
 
   size_t lines = 0;
   const double baseline = bench::MedianSeconds(9, [&] {
-    lines = TextLines(PosixRead(h.dir.file("0-0.txt"))).size();
+    lines = TextLines(bench::PosixRead(h.dir.file("0-0.txt"))).size();
   });
   const double show = bench::MedianSeconds(9, [&] { h.form->LoadNote(); });
   const double write = bench::MedianSeconds(9, [&] {

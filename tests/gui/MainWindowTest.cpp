@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "GuiFixture.h"
+
 #include "CommandWidgets.h"
 #include "MainWindow.h"
 #include "NoteEditor.h"
@@ -15,33 +17,7 @@
 
 using namespace kelp;
 using namespace kelp::gui;
-
-namespace {
-
-class ScriptedDialogs : public Dialogs {
- public:
-  QStringList errors;
-  std::optional<std::string> Prompt(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  void Info(const std::string&) override {}
-  bool Confirm(const std::string&) override { return false; }
-  void Error(const std::string& m) override { errors << QString::fromStdString(m); }
-};
-
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
-}  // namespace
+using namespace kelp::gui::test;
 
 class MainWindowTest : public QObject {
   Q_OBJECT
@@ -51,12 +27,8 @@ class MainWindowTest : public QObject {
   std::unique_ptr<MainWindow> window_;
 
   void Open() {
-    QDir::setCurrent(dir_->path());
-    window_ = std::make_unique<MainWindow>(&dialogs_);
-    window_->Start();
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = OpenWindow(dir_->path(), dialogs_);
+    QVERIFY(window_);
     window_->Editor().setFocus();
   }
 

@@ -7,6 +7,8 @@
 #include <QTextBlock>
 #include <QtTest>
 
+#include "GuiFixture.h"
+
 #include "MainWindow.h"
 #include "NoteEditor.h"
 #include "TabStrip.h"
@@ -15,18 +17,10 @@
 
 using namespace kelp;
 using namespace kelp::gui;
+using namespace kelp::gui::test;
 
 namespace {
 
-class NoDialogs : public Dialogs {
- public:
-  std::optional<std::string> Prompt(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  void Info(const std::string&) override {}
-  bool Confirm(const std::string&) override { return false; }
-  void Error(const std::string&) override {}
-};
 
 QByteArray Numbered(int from, int to) {
   QByteArray s;
@@ -47,21 +41,13 @@ class SubtabsTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> dir_;
-  NoDialogs dialogs_;
+  ScriptedDialogs dialogs_;
   std::unique_ptr<MainWindow> window_;
 
   void Open(const QByteArray& note) {
-    QFile f(dir_->filePath("0-0.txt"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(note);
-    f.close();
-    QDir::setCurrent(dir_->path());
-    window_ = std::make_unique<MainWindow>(&dialogs_);
-    window_->resize(640, 480);
-    window_->Start();
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    WriteFile(dir_->filePath("0-0.txt"), note);
+    window_ = OpenWindow(dir_->path(), dialogs_, QSize(640, 480));
+    QVERIFY(window_);
   }
   NoteEditor& editor() { return window_->Editor(); }
   TabStrip& strip() { return window_->LowerTabs(); }

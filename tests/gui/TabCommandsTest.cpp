@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include "GuiFixture.h"
 #include <deque>
 
 #include "MainWindow.h"
@@ -12,41 +14,12 @@
 
 using namespace kelp;
 using namespace kelp::gui;
+using namespace kelp::gui::test;
 
 namespace {
 
-class ScriptedDialogs : public Dialogs {
- public:
-  std::deque<std::optional<std::string>> answers;
-  std::deque<bool> confirms;
-  QStringList errors;
-  std::optional<std::string> Prompt(const std::string&, const std::string&, const std::string&) override {
-    if (answers.empty()) return std::nullopt;
-    auto a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-  void Info(const std::string&) override {}
-  bool Confirm(const std::string&) override {
-    if (confirms.empty()) return false;
-    bool a = confirms.front();
-    confirms.pop_front();
-    return a;
-  }
-  void Error(const std::string& m) override { errors << QString::fromStdString(m); }
-};
 
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
 
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 
 // Counts the key presses, other than of a modifier alone, that reach a widget.
 class KeyCounter : public QObject {
@@ -71,12 +44,8 @@ class TabCommandsTest : public QObject {
   std::unique_ptr<MainWindow> window_;
 
   void Open() {
-    QDir::setCurrent(dir_->path());
-    window_ = std::make_unique<MainWindow>(&dialogs_);
-    window_->Start();
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = OpenWindow(dir_->path(), dialogs_);
+    QVERIFY(window_);
     window_->Editor().setFocus();
   }
 

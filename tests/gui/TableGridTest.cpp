@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "GuiFixture.h"
+
 #include "CommandWidgets.h"
 #include "MainWindow.h"
 #include "NoteEditor.h"
@@ -19,50 +21,21 @@
 
 using namespace kelp;
 using namespace kelp::gui;
-
-namespace {
-
-class SilentDialogs : public Dialogs {
- public:
-  std::optional<std::string> Prompt(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
-  }
-  void Info(const std::string&) override {}
-  bool Confirm(const std::string&) override { return false; }
-  void Error(const std::string&) override {}
-};
-
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
-  return f.readAll();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
-
-}  // namespace
+using namespace kelp::gui::test;
 
 class TableGridTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<QTemporaryDir> dir_;
-  SilentDialogs dialogs_;
+  ScriptedDialogs dialogs_;
   std::unique_ptr<MainWindow> window_;
 
   // A notebook whose first tab is a table note.
   void Open(const QByteArray& table) {
     WriteFile(dir_->filePath("tab0.tbs"), "people#\r\nplain\r\n");
     WriteFile(dir_->filePath("0-0.txt"), table);
-    QDir::setCurrent(dir_->path());
-    window_ = std::make_unique<MainWindow>(&dialogs_);
-    window_->Start();
-    window_->show();
-    window_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_ = OpenWindow(dir_->path(), dialogs_);
+    QVERIFY(window_);
     Grid().setFocus();
   }
   TableGrid& Grid() { return window_->Grid(); }
