@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "MainWindow.h"
+#include "SignalCloser.h"
 
 int main(int argc, char** argv) {
   // Qt would abort with a long message; say what to do instead.
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kelpmark"));
   kelp::gui::MainWindow window;
+  kelp::gui::SignalCloser closer(&window);
   window.Start();
   window.show();
   return app.exec();

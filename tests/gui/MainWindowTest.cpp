@@ -1,4 +1,6 @@
 // End-to-end flows on the real main window, offscreen.
+#include <csignal>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include "CommandWidgets.h"
 #include "MainWindow.h"
 #include "NoteEditor.h"
+#include "SignalCloser.h"
 #include "TabStrip.h"
 #include "window/TForm1.h"
 
@@ -130,6 +133,15 @@ class MainWindowTest : public QObject {
     QVERIFY(!w.Action("Print1")->isVisible());
     QVERIFY(!w.Action("Search1")->isVisible());  // a menu with nothing in it yet
     QVERIFY(w.Action("NextTab1")->text().endsWith("\tCtrl+Right"));
+  }
+
+  void terminationSignalClosesTheWindowAndSaves() {
+    Open();
+    SignalCloser closer(window_.get());
+    QTest::keyClicks(&window_->Editor(), "typed before logout");
+    ::raise(SIGTERM);
+    QTRY_VERIFY(!window_->isVisible());
+    QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("typed before logout"));
   }
 
   void closingSavesAndAFailedSaveKeepsTheWindowOpen() {
