@@ -78,6 +78,8 @@ TEST(ByteEscape, EveryByteSequenceSurvivesTheEditorRoundTrip) {
       "valid UTF-8: caf\xC3\xA9 \xE2\x82\xAC",
       "\xEF\x9E\x80 looks like an escape",
       "para\xE2\x80\xA9sep",
+      "\xEF\xBB\xBFstarts with a byte-order mark",
+      "cell\xEF\xB7\x90inner\xEF\xB7\x91noncharacters",
       "\xC3",            // truncated sequence
       "\xED\xA0\x80",    // encoded surrogate
       "\xF4\x90\x80\x80" // beyond U+10FFFF
@@ -88,4 +90,9 @@ TEST(ByteEscape, EveryByteSequenceSurvivesTheEditorRoundTrip) {
   }
   EXPECT_EQ(BytesToDisplayUtf8("caf\xC3\xA9"), "caf\xC3\xA9");  // valid text is shown as it is
   EXPECT_NE(BytesToDisplayUtf8("caf\xE9"), "caf\xE9");
+  // Qt drops a leading byte-order mark and breaks lines at U+FDD0: neither
+  // may reach a widget as itself. A mark inside the text is kept as it is.
+  EXPECT_EQ(BytesToDisplayUtf8("\xEF\xBB\xBFx").find("\xEF\xBB\xBF"), std::string::npos);
+  EXPECT_EQ(BytesToDisplayUtf8("a\xEF\xB7\x90").find("\xEF\xB7\x90"), std::string::npos);
+  EXPECT_EQ(BytesToDisplayUtf8("a\xEF\xBB\xBF"), "a\xEF\xBB\xBF");
 }

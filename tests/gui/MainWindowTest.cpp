@@ -96,14 +96,14 @@ class MainWindowTest : public QObject {
   }
 
   void nonUtf8BytesSurviveAnEdit() {
-    WriteFile(dir_->filePath("0-0.txt"), QByteArray("caf\xE9 \x93quoted\x94\r\nline two"));
+    WriteFile(dir_->filePath("0-0.txt"), QByteArray("\xEF\xBB\xBF" "caf\xE9 \x93quoted\x94\r\nline \xEF\xB7\x90two"));
     Open();
     QTextCursor c = window_->Editor().textCursor();
     c.movePosition(QTextCursor::End);
     window_->Editor().setTextCursor(c);
     QTest::keyClicks(&window_->Editor(), "!");
     QTest::keyClick(&window_->Editor(), Qt::Key_Right, Qt::ControlModifier);
-    QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("caf\xE9 \x93quoted\x94\r\nline two!"));
+    QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("\xEF\xBB\xBF" "caf\xE9 \x93quoted\x94\r\nline \xEF\xB7\x90two!"));
   }
 
   void clickingATabAndTheCategoryBoxSwitch() {

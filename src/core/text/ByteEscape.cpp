@@ -6,6 +6,13 @@ namespace {
 
 bool IsEscapePoint(char32_t cp) { return cp >= kEscapeBase + 0x80 && cp <= kEscapeBase + 0xFF; }
 
+// Code points the widgets would not keep as they are: our own escape range;
+// the paragraph separator and U+FDD0/U+FDD1, which the editor turns into
+// line breaks; and a byte-order mark at the very start, which Qt drops.
+bool ShownByteByByte(char32_t cp, size_t offset) {
+  return IsEscapePoint(cp) || cp == 0x2029 || cp == 0xFDD0 || cp == 0xFDD1 || (cp == 0xFEFF && offset == 0);
+}
+
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -52,7 +59,7 @@ size_t DisplayCharLength(std::string_view s, size_t i) {
   char32_t cp;
   const size_t len = DecodeOne(s, i, cp);
   // Same rule as BytesToDisplayUtf8: what it escapes shows one byte per character.
-  return (len == 0 || IsEscapePoint(cp) || cp == 0x2029) ? 1 : len;
+  return (len == 0 || ShownByteByByte(cp, i)) ? 1 : len;
 }
 
 std::string_view FirstDisplayChars(std::string_view s, size_t n) {
@@ -73,10 +80,8 @@ std::string BytesToDisplayUtf8(std::string_view s) {
     if (c < 0x80) { out += static_cast<char>(c); ++i; continue; }
     char32_t cp;
     size_t len = DecodeOne(s, i, cp);
-    // A genuine escape code point in the file is escaped byte by byte, so
-    // that the way back cannot confuse it with an escaped byte; so is the
-    // paragraph separator, which the editor would turn into a line break.
-    if (len == 0 || IsEscapePoint(cp) || cp == 0x2029) {
+    // Escaped byte by byte, so the way back restores exactly these bytes.
+    if (len == 0 || ShownByteByByte(cp, i)) {
       AppendUtf8(out, kEscapeBase + c);
       ++i;
     } else {
