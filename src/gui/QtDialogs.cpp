@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "Bytes.h"
+#include "text/Lines.h"
 
 namespace kelp::gui {
 
@@ -26,7 +27,8 @@ std::optional<std::string> QtDialogs::Prompt(const std::string& title, const std
   dlg.setTextValue(FromBytes(text));
   if (auto* edit = dlg.findChild<QLineEdit*>()) edit->setMaxLength(255);
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
-  return ToBytes(dlg.textValue().left(255));
+  // A pasted line break would otherwise split a list entry in two.
+  return SingleLine(ToBytes(dlg.textValue().left(255)));
 }
 
 void QtDialogs::Info(const std::string& message) {

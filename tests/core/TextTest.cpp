@@ -44,6 +44,14 @@ TEST(NoteFiles, ReadingTurnsLoneBreaksIntoCrLfAndStopsAtNul) {
   for (const auto& c : cases) EXPECT_EQ(NormalizeNoteText(c.bytes), c.text) << testing::PrintToString(c.bytes);
 }
 
+TEST(SingleLine, CutsAtTheFirstBreakOrNul) {
+  EXPECT_EQ(SingleLine("plain"), "plain");
+  EXPECT_EQ(SingleLine("first\nsecond"), "first");
+  EXPECT_EQ(SingleLine("first\r\nsecond"), "first");
+  EXPECT_EQ(SingleLine(std::string("a\0b", 3)), "a");
+  EXPECT_EQ(SingleLine("\nrest"), "");
+}
+
 TEST(TextLines, LastBreakEndsTheLastLine) {
   EXPECT_EQ(TextLines(""), std::vector<std::string>{});
   EXPECT_EQ(TextLines("a\r\nb"), (std::vector<std::string>{"a", "b"}));

@@ -11,7 +11,8 @@ namespace kelp {
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // OK with the text (at most 255 characters), or nullopt on Cancel.
+  // OK with the text (at most 255 characters, one line: no CR, LF or NUL),
+  // or nullopt on Cancel.
   virtual std::optional<std::string> Prompt(const std::string& title, const std::string& label,
                                             const std::string& text) = 0;
   virtual void Info(const std::string& message) = 0;

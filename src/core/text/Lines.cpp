@@ -84,6 +84,11 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return out;
 }
 
+std::string SingleLine(std::string_view text) {
+  const size_t end = text.find_first_of(std::string_view("\r\n\0", 3));
+  return std::string(text.substr(0, end));
+}
+
 std::string AsciiLower(std::string_view s) {
   std::string out(s);
   for (char& c : out)

@@ -30,6 +30,10 @@ std::vector<std::string> TextLines(std::string_view text);
 // Lines joined by CR LF, without a final break.
 std::string JoinLines(const std::vector<std::string>& lines);
 
+// A prompt's answer as one name: cut at its first CR, LF or NUL, which a
+// name can never hold (they would split or end a list file's entry).
+std::string SingleLine(std::string_view text);
+
 // ASCII-only lower case, used where names are compared without case.
 std::string AsciiLower(std::string_view s);
 
