@@ -370,3 +370,18 @@ TEST(DeleteTab, TheOnlyTabShownAsATableIsEmptiedToo) {
     }
   }
 }
+
+TEST(TabCommands, DoNothingWhenAFailedStartLeftNoTab) {
+  Harness h;
+  h.fs.failWriteAt = 0;  // the default tab list cannot be written
+  h.Start();
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  ASSERT_TRUE(h.form->TabList().empty());
+  h.dialogs.promptAnswers = {std::string("x"), std::string("y")};
+  h.dialogs.confirmAnswers = {true};
+  for (const char* entry : {"RenameTab1", "DeleteTab1", "DuplicateNote1", "MoveToCategorie1", "Moveleft1", "Moveright1"})
+    h.Run(entry);
+  EXPECT_TRUE(h.form->TabList().empty());
+  EXPECT_TRUE(h.dialogs.prompts.empty());
+  EXPECT_TRUE(h.dialogs.confirms.empty());
+}

@@ -80,6 +80,12 @@ void TabOperations::TellStrayKept(const std::string& name, const std::string& ke
                              "It has been kept as " + keptAs + ".");
 }
 
+bool TabOperations::HasShownTab() const {
+  // A start whose tab list could not be written leaves no tab to act on.
+  const int t = form_.State().CurrentTab;
+  return t >= 0 && t < static_cast<int>(form_.TabList().size());
+}
+
 // ---------------------------------------------------------------- add, rename
 
 bool TabOperations::AddTab(const std::string& defaultName) {
@@ -100,6 +106,7 @@ bool TabOperations::AddTab(const std::string& defaultName) {
 void TabOperations::AddNewTabClick() { AddTab("tab" + std::to_string(form_.TabList().size() + 1)); }
 
 void TabOperations::RenameTheCurrentTabClick() {
+  if (!HasShownTab()) return;
   auto& texts = form_.Texts();
   auto name = form_.Views().dialogs.Prompt(texts.Text("Dialogs/RenTab"), texts.Text("Dialogs/NewName"),
                                            form_.CurrentTabName());
@@ -115,6 +122,7 @@ void TabOperations::RenameTheCurrentTabClick() {
 // ---------------------------------------------------------------- delete
 
 void TabOperations::DeleteTheCurrentTabClick() {
+  if (!HasShownTab()) return;
   auto& texts = form_.Texts();
   const std::string message = texts.Text("Dialogs/DelTab") + " <" + form_.CurrentTabName() + ">" + "\r" + " " +
                               texts.Text("Dialogs/DelMes");
@@ -132,6 +140,7 @@ void TabOperations::DeleteTabFiles(FileSteps& steps, int tab, std::vector<std::s
 }
 
 void TabOperations::DeleteCurrentTab() {
+  if (!HasShownTab()) return;
   auto& st = form_.State();
   auto& views = form_.Views();
   const std::string tabList = Notebook::TabListName(st.CurrentCategory);
@@ -216,6 +225,7 @@ void TabOperations::Moveright1Click() { SwapTabs(form_.State().CurrentTab, form_
 // ---------------------------------------------------------------- duplicate
 
 void TabOperations::DuplicateNote1Click() {
+  if (!HasShownTab()) return;
   form_.SaveNote();
   const auto& st = form_.State();
   const std::string source = form_.CurrentNoteName();
@@ -251,6 +261,7 @@ void TabOperations::DuplicateNote1Click() {
 // ---------------------------------------------------------------- move to category
 
 void TabOperations::MoveToCategorie1Click() {
+  if (!HasShownTab()) return;
   auto& st = form_.State();
   form_.SaveNote();
   st.LastUsedTab = st.CurrentTab;
@@ -275,6 +286,7 @@ bool TabOperations::OKClick() {
 }
 
 void TabOperations::MoveTabToCategory(int target) {
+  if (!HasShownTab()) return;
   auto& st = form_.State();
   auto& views = form_.Views();
   Notebook& nb = form_.Files();

@@ -47,6 +47,8 @@ class TabOperations : public CategoryChooserController {
   CategoryEditor& Categories() { return *categories_; }
 
  private:
+  // The shown position names a tab of the list.
+  bool HasShownTab() const;
   // Removes the note file of tab `tab` of the shown category, renumbers the
   // files above it and removes the entry from `tabs`.
   void DeleteTabFiles(FileSteps& steps, int tab, std::vector<std::string>& tabs);
@@ -55,8 +57,6 @@ class TabOperations : public CategoryChooserController {
   // LoadNote once the files have changed: a failure is reported here, and
   // the editor is emptied so that no save can put the old text elsewhere.
   void ShowNote();
-  // Undoes `steps` after `err`, reports a step that could not be undone.
-  void Undo(FileSteps& steps);
   // Empties the shown note, text or grid, and marks it for saving.
   void EmptyShownNote();
   void TellStrayKept(const std::string& name, const std::string& keptAs);
