@@ -3,7 +3,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 #include <csignal>
 
@@ -44,6 +46,16 @@ SignalCloser::~SignalCloser() {
 void SignalCloser::OnSignal() {
   char buf[16];
   [[maybe_unused]] ssize_t n = ::read(g_pipe[1], buf, sizeof buf);
+  CloseWhenIdle();
+}
+
+void SignalCloser::CloseWhenIdle() {
+  // A modal dialog is in the middle of a command (the category editor may
+  // already have renumbered files): let it finish before the window closes.
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+    QTimer::singleShot(100, this, &SignalCloser::CloseWhenIdle);
+    return;
+  }
   // A close that cannot save keeps the window open with the message.
   window_->close();
 }

@@ -16,6 +16,7 @@ class SignalCloser : public QObject {
 
  private:
   void OnSignal();
+  void CloseWhenIdle();
 
   QWidget* window_;
   QSocketNotifier* notifier_ = nullptr;

@@ -2,6 +2,8 @@
 #include <csignal>
 
 #include <QAction>
+#include <QDialog>
+#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -142,6 +144,23 @@ class MainWindowTest : public QObject {
     ::raise(SIGTERM);
     QTRY_VERIFY(!window_->isVisible());
     QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("typed before logout"));
+  }
+
+  void terminationSignalWaitsForAnOpenDialog() {
+    Open();
+    SignalCloser closer(window_.get());
+    QTest::keyClicks(&window_->Editor(), "typed");
+    QDialog dialog(window_.get());
+    QTimer::singleShot(0, [&] {
+      ::raise(SIGTERM);
+      QTest::qWait(300);
+      // Still open: the dialog's command has not finished.
+      QVERIFY(window_->isVisible());
+      dialog.accept();
+    });
+    dialog.exec();
+    QTRY_VERIFY(!window_->isVisible());
+    QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("typed"));
   }
 
   void closingSavesAndAFailedSaveKeepsTheWindowOpen() {
