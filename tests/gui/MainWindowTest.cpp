@@ -16,6 +16,7 @@
 #include "CommandWidgets.h"
 #include "MainWindow.h"
 #include "NoteEditor.h"
+#include "ShortcutFilter.h"
 #include "SignalCloser.h"
 #include "TabStrip.h"
 #include "window/TForm1.h"
@@ -77,6 +78,30 @@ class MainWindowTest : public QObject {
     // A key no entry has still reaches the editor.
     QTest::keyClick(&window_->Editor(), Qt::Key_End);
     QCOMPARE(window_->Editor().textCursor().position(), 13);
+  }
+
+  void keysAreNamedByPositionOnNonLatinLayouts() {
+    struct Case { int key; Qt::KeyboardModifiers mods; quint32 scanCode; QString name; };
+    const Case cases[] = {
+        {0x42B, Qt::ControlModifier, 39, "Ctrl+S"},       // Cyrillic yeru on the S key
+        {0x3C3, Qt::ControlModifier, 57, "Ctrl+N"},       // Greek sigma on the N key
+        {Qt::Key_S, Qt::ControlModifier, 39, "Ctrl+S"},
+        {Qt::Key_Right, Qt::ControlModifier, 114, "Ctrl+Right"},
+        {Qt::Key_F3, Qt::NoModifier, 69, "F3"},
+    };
+    for (const auto& c : cases) {
+      QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.scanCode, 0, 0);
+      QCOMPARE(ShortcutFilter::KeyName(e), c.name);
+    }
+    // Without Ctrl the letter is text and keeps its own name.
+    QKeyEvent typed(QEvent::KeyPress, 0x42B, Qt::NoModifier, 39, 0, 0, QString(QChar(0x42B)));
+    QVERIFY(ShortcutFilter::KeyName(typed) != "S");
+    // The whole way: Ctrl with the S key on a Cyrillic layout saves.
+    Open();
+    QTest::keyClicks(&window_->Editor(), "saved");
+    QKeyEvent press(QEvent::KeyPress, 0x42B, Qt::ControlModifier, 39, 0, 0, QString(QChar(0x44B)));
+    QApplication::sendEvent(&window_->Editor(), &press);
+    QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("saved"));
   }
 
   void shortcutsWorkWithTheMenuBarHidden() {
