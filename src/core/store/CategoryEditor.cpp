@@ -45,14 +45,20 @@ void CategoryEditor::AddTabNameClick() {
   view.SetItems(copy_, view.SelectedIndex());
 }
 
+std::optional<int> CategoryEditor::SelectedEntry() {
+  const auto selected = form_.Views().listEditor.SelectedIndex();
+  if (!selected || *selected < 0 || *selected >= static_cast<int>(copy_.size())) {
+    form_.Views().dialogs.Info(form_.Texts().Text("Dialogs/SelCatFirstMes"));
+    return std::nullopt;
+  }
+  return selected;
+}
+
 void CategoryEditor::EditTabNameClick() {
   ListEditorView& view = form_.Views().listEditor;
   const Language& texts = form_.Texts();
-  const auto selected = view.SelectedIndex();
-  if (!selected || *selected < 0 || *selected >= static_cast<int>(copy_.size())) {
-    form_.Views().dialogs.Info(texts.Text("Dialogs/SelCatFirstMes"));
-    return;
-  }
+  const auto selected = SelectedEntry();
+  if (!selected) return;
   auto name = form_.Views().dialogs.Prompt(texts.Text("Dialogs/RenameCatMes"), texts.Text("Dialogs/NewNameCatMes"),
                                            copy_[*selected]);
   if (!name) return;
@@ -63,11 +69,8 @@ void CategoryEditor::EditTabNameClick() {
 void CategoryEditor::DeleteTabNameClick() {
   ListEditorView& view = form_.Views().listEditor;
   const Language& texts = form_.Texts();
-  const auto selected = view.SelectedIndex();
-  if (!selected || *selected < 0 || *selected >= static_cast<int>(copy_.size())) {
-    form_.Views().dialogs.Info(texts.Text("Dialogs/SelCatFirstMes"));
-    return;
-  }
+  const auto selected = SelectedEntry();
+  if (!selected) return;
   const std::string message =
       texts.Text("Dialogs/DelCatMes") + copy_[*selected] + "\r" + texts.Text("Dialogs/DelCatMes2");
   if (!form_.Views().dialogs.Confirm(message)) return;

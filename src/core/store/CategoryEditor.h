@@ -3,6 +3,7 @@
 // of the category list; Delete also deletes the category's files at once and
 // renumbers the files of every later category; Close makes the copy the
 // category list.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class CategoryEditor : public ListEditorController {
   const std::vector<std::string>& WorkingCopy() const { return copy_; }
 
  private:
+  // The selected entry of the working copy; without one the user is told
+  // to select a category first.
+  std::optional<int> SelectedEntry();
   TForm1& form_;
   std::vector<std::string> copy_;
 };
