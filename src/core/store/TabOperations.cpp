@@ -31,9 +31,7 @@ TabOperations::TabOperations(TForm1& form)
 TabOperations::~TabOperations() = default;
 
 void TabOperations::RegisterCommands() {
-  auto bind = [this](const char* handler, void (TabOperations::*fn)()) {
-    form_.Cmds().Register(handler, [this, fn] { (this->*fn)(); });
-  };
+  auto bind = [this](const char* handler, void (TabOperations::*fn)()) { form_.Cmds().Register(handler, this, fn); };
   bind("AddNewTabClick", &TabOperations::AddNewTabClick);
   bind("RenameTheCurrentTabClick", &TabOperations::RenameTheCurrentTabClick);
   bind("DeleteTheCurrentTabClick", &TabOperations::DeleteTheCurrentTabClick);

@@ -52,9 +52,7 @@ Subtabs::Subtabs(TForm1& form) : form_(form) {
 }
 
 void Subtabs::RegisterCommands() {
-  auto bind = [this](const char* handler, void (Subtabs::*fn)()) {
-    form_.Cmds().Register(handler, [this, fn] { (this->*fn)(); });
-  };
+  auto bind = [this](const char* handler, void (Subtabs::*fn)()) { form_.Cmds().Register(handler, this, fn); };
   bind("InsertPageBreak1Click", &Subtabs::InsertPageBreak1Click);
   bind("ShowSubtabsNote1Click", &Subtabs::ShowSubtabsNote1Click);
   bind("ShowSubtabsImgTables1Click", &Subtabs::ShowSubtabsImgTables1Click);

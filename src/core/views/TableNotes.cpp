@@ -21,9 +21,7 @@ constexpr const char* kHLines = "ShowHorizontalLinesinthetable1";
 }  // namespace
 
 void TableNotes::RegisterCommands() {
-  auto bind = [this](const char* handler, void (TableNotes::*fn)()) {
-    form_.Cmds().Register(handler, [this, fn] { (this->*fn)(); });
-  };
+  auto bind = [this](const char* handler, void (TableNotes::*fn)()) { form_.Cmds().Register(handler, this, fn); };
   bind("ShowInTableForm1Click", &TableNotes::ShowInTableForm1Click);
   bind("AddBlankColumn2Click", &TableNotes::AddBlankColumn2Click);
   bind("AddBlankRow2Click", &TableNotes::AddBlankRow2Click);

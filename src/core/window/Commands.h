@@ -22,6 +22,11 @@ class Commands {
 
   // Binds a command (handler name of the table) to its implementation.
   void Register(std::string_view handler, std::function<void()> fn);
+  // The same for a member function of the object that implements it.
+  template <class T>
+  void Register(std::string_view handler, T* object, void (T::*fn)()) {
+    Register(handler, [object, fn] { (object->*fn)(); });
+  }
   // An entry is implemented when its command is registered, or, for a menu or
   // bar, when one of its entries is.
   bool IsImplemented(std::string_view entry) const;

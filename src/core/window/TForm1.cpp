@@ -25,9 +25,7 @@ TForm1::TForm1(FileSystem& fs, WindowViews views)
 TForm1::~TForm1() = default;
 
 void TForm1::RegisterCommands() {
-  auto bind = [this](const char* handler, void (TForm1::*fn)()) {
-    commands_.Register(handler, [this, fn] { (this->*fn)(); });
-  };
+  auto bind = [this](const char* handler, void (TForm1::*fn)()) { commands_.Register(handler, this, fn); };
   bind("SaveClick", &TForm1::SaveClick);
   bind("Exit1Click", &TForm1::Exit1Click);
   bind("NextTab1Click", &TForm1::NextTab1Click);
