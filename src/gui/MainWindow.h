@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "ports/Ports.h"
-#include "store/FileSystem.h"
+#include "base/FileSystem.h"
 
 class QComboBox;
 class QDialog;

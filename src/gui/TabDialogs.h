@@ -5,7 +5,8 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "ports/TabDialogs.h"
+#include "base/Trash.h"
+#include "ports/ListDialogs.h"
 
 class QListWidget;
 class QPushButton;

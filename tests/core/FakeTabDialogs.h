@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ports/TabDialogs.h"
+#include "base/Trash.h"
+#include "ports/ListDialogs.h"
 
 namespace kelp::test {
 

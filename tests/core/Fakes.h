@@ -16,7 +16,7 @@
 #include "FakeGrid.h"
 #include "FakeTabDialogs.h"
 #include "ports/Ports.h"
-#include "store/FileSystem.h"
+#include "base/FileSystem.h"
 #include "window/TForm1.h"
 
 namespace kelp::test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
-#include "store/Notebook.h"
+#include "base/Notebook.h"
 
 using namespace kelp;
 using namespace kelp::test;

@@ -2,7 +2,7 @@
 
 #include "Fakes.h"
 #include "views/TableNotes.h"
-#include "views/TableText.h"
+#include "text/TableText.h"
 
 using namespace kelp;
 using namespace kelp::test;

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "views/TableText.h"
+#include "text/TableText.h"
 
 namespace kelp {
 

@@ -1,7 +1,7 @@
 #include "store/CategoryEditor.h"
 
 #include "ports/Ports.h"
-#include "store/FileSteps.h"
+#include "base/FileSteps.h"
 #include "views/Subtabs.h"
 #include "window/CommandTable.h"
 #include "window/TForm1.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/TabDialogs.h"
+#include "ports/ListDialogs.h"
 
 namespace kelp {
 

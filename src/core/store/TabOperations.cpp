@@ -4,7 +4,7 @@
 
 #include "ports/Ports.h"
 #include "store/CategoryEditor.h"
-#include "store/FileSteps.h"
+#include "base/FileSteps.h"
 #include "views/Subtabs.h"
 #include "views/TableNotes.h"
 #include "window/TForm1.h"

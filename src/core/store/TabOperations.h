@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ports/TabDialogs.h"
+#include "ports/ListDialogs.h"
 
 namespace kelp {
 

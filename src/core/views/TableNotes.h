@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ports/GridView.h"
-#include "views/TableText.h"
+#include "text/TableText.h"
 
 namespace kelp {
 

@@ -1,7 +1,7 @@
 #include "window/Commands.h"
 
 #include "ports/Ports.h"
-#include "store/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace kelp {
 

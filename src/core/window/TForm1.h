@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "settings/Texts.h"
-#include "store/Notebook.h"
+#include "base/Notebook.h"
 #include "window/Commands.h"
 
 namespace kelp {

@@ -1,7 +1,7 @@
 #pragma once
-// The two list dialogs of the tab and category commands, and the desktop's
-// trash for removed note files. The dialogs decide nothing: they show a list,
-// report the selection and forward their buttons to a controller in the core.
+// The two list dialogs of the tab and category commands. The dialogs decide
+// nothing: they show a list, report the selection and forward their buttons
+// to a controller in the core.
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,13 +61,5 @@ class ListEditorView {
   virtual std::optional<int> SelectedIndex() const = 0;
 };
 
-// Where deleted note files go, when the desktop has a trash.
-class Trash {
- public:
-  virtual ~Trash() = default;
-  // Moves the file to the trash. False when no trash can be had or the move
-  // failed; the file is then where it was and the caller deletes it.
-  virtual bool MoveToTrash(const std::string& path) = 0;
-};
 
 }  // namespace kelp

@@ -1,4 +1,4 @@
-#include "store/FileSystem.h"
+#include "base/FileSystem.h"
 
 #include <dirent.h>
 #include <fcntl.h>

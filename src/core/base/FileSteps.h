@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/Notebook.h"
+#include "base/Notebook.h"
 
 namespace kelp {
 

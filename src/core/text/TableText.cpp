@@ -1,4 +1,4 @@
-#include "views/TableText.h"
+#include "text/TableText.h"
 
 #include <algorithm>
 

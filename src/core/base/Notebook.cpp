@@ -1,4 +1,4 @@
-#include "store/Notebook.h"
+#include "base/Notebook.h"
 
 #include "text/Lines.h"
 

@@ -1,6 +1,6 @@
-#include "store/FileSteps.h"
+#include "base/FileSteps.h"
 
-#include "ports/TabDialogs.h"
+#include "base/Trash.h"
 
 namespace kelp {
 

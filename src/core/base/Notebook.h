@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "store/FileSystem.h"
+#include "base/FileSystem.h"
 
 namespace kelp {
 
