@@ -42,7 +42,7 @@ void Run(const char* size, size_t bytes, int separators) {
   h.dir.Write("0-0.txt", note);
   h.editor.wrapColumn = 40;
   h.Start();
-  Subtabs& subtabs = h.form->SubtabView();
+  Subtabs& subtabs = h.core->subtabs();
 
   size_t sink = 0;
   const double baseline = bench::MedianSeconds(9, [&] { sink += CountBreaks(h.editor.text); });

@@ -34,9 +34,9 @@ int main() {
   // One round: change the shown note, switch to the other tab and back.
   const double core = bench::MedianSeconds(7, [&] {
     h.editor.Type("x");
-    h.form->TabControl1Change(1);
+    h.core->OnTabClicked(1);
     h.editor.Type("x");
-    h.form->TabControl1Change(0);
+    h.core->OnTabClicked(0);
   });
   std::string a = bench::PosixRead(h.dir.file("0-0.txt")), b = bench::PosixRead(h.dir.file("0-1.txt"));
   const double posix = bench::MedianSeconds(7, [&] {

@@ -41,18 +41,18 @@ int main() {
   const double baseline = bench::MedianSeconds(9, [&] {
     lines = TextLines(bench::PosixRead(h.dir.file("0-0.txt"))).size();
   });
-  const double show = bench::MedianSeconds(9, [&] { h.form->LoadNote(); });
+  const double show = bench::MedianSeconds(9, [&] { h.core->session().LoadNote(); });
   const double write = bench::MedianSeconds(9, [&] {
     h.state().NoteModified = true;
-    h.form->SaveNote();
+    h.core->session().SaveNote();
   });
   const double both = bench::MedianSeconds(9, [&] {
-    h.form->LoadNote();
-    h.form->TableView().TableStringGrid1SetEditText(0, 1, "changed");
-    h.form->SaveNote();
+    h.core->session().LoadNote();
+    h.core->OnCellEdited(0, 1, "changed");
+    h.core->session().SaveNote();
   });
-  std::printf("%zu lines, %d rows x %d columns, %zu bytes\n", lines, h.form->TableView().Cells().Rows(),
-              h.form->TableView().Cells().Cols(), text.size());
+  std::printf("%zu lines, %d rows x %d columns, %zu bytes\n", lines, h.core->table().Cells().Rows(),
+              h.core->table().Cells().Cols(), text.size());
   bench::Report("show as grid (read + NoteToGrid)", show, baseline, "read + split lines");
   bench::Report("write back (GridToNote + write + fsync)", write, baseline, "read + split lines");
   bench::Report("show, edit a cell, write back", both, baseline, "read + split lines");

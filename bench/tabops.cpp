@@ -11,7 +11,7 @@
 
 #include "../tests/core/Fakes.h"
 #include "BenchUtil.h"
-#include "store/TabOperations.h"
+#include "store/TabCommands.h"
 #include "text/Lines.h"
 
 using namespace kelp;
@@ -55,11 +55,11 @@ int main() {
   std::function<void()> setupCore = [&] {
     Lay(h.dir);
     h.state().LastUsedTab = 0;
-    h.form->OpenWorkingFolder();
+    h.core->session().OpenWorkingFolder();
   };
   std::function<void()> deleteFirst = [&] {
-    h.form->TabOps().DeleteCurrentTab();
-    if (h.form->TabList().size() != kTabs - 1 || *h.dir.Read("0-0.txt") != "note 1\r\nsecond line\r\n")
+    h.core->tabCommands().DeleteCurrentTab();
+    if (h.core->session().TabList().size() != kTabs - 1 || *h.dir.Read("0-0.txt") != "note 1\r\nsecond line\r\n")
       std::fprintf(stderr, "the deletion did not renumber the notes\n");
   };
   const double core = Median(setupCore, deleteFirst);

@@ -70,29 +70,32 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox) : QO
     const QString name = Q(e.name);
     const QString parent = Q(e.parent);
     switch (e.kind) {
-      case EntryKind::Root:
-        if (name == QLatin1String("MainMenu")) {
-          containers[name] = window->menuBar();
-        } else if (name.startsWith(QLatin1String("Popup"))) {
-          auto* menu = new QMenu(window);
-          menu->setObjectName(name);
-          popups_[name] = menu;
-          containers[name] = menu;
-        } else {
-          auto* bar = new QToolBar(name, window);
-          bar->setObjectName(name);
-          bar->setMovable(false);
-          bar->setFloatable(false);
-          if (name == QLatin1String("VerticalBar")) {
-            bar->setOrientation(Qt::Vertical);
-            window->addToolBar(Qt::LeftToolBarArea, bar);
-          } else {
-            window->addToolBar(Qt::TopToolBarArea, bar);
-          }
-          bars_[name] = bar;
-          containers[name] = bar;
-        }
+      case EntryKind::MenuBar:
+        containers[name] = window->menuBar();
         break;
+      case EntryKind::Popup: {
+        auto* menu = new QMenu(window);
+        menu->setObjectName(name);
+        popups_[name] = menu;
+        containers[name] = menu;
+        break;
+      }
+      case EntryKind::ToolBar:
+      case EntryKind::VerticalBar: {
+        auto* bar = new QToolBar(name, window);
+        bar->setObjectName(name);
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        if (e.kind == EntryKind::VerticalBar) {
+          bar->setOrientation(Qt::Vertical);
+          window->addToolBar(Qt::LeftToolBarArea, bar);
+        } else {
+          window->addToolBar(Qt::TopToolBarArea, bar);
+        }
+        bars_[name] = bar;
+        containers[name] = bar;
+        break;
+      }
       case EntryKind::Submenu: {
         auto* menu = new QMenu(FromBytes(std::string(e.caption)), window);
         menu->setObjectName(name);
@@ -146,11 +149,14 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox) : QO
         break;
     }
   }
-  // The table button's face runs nothing; its arrow opens its menu.
-  if (QAction* act = actions_.value(QStringLiteral("TableButton"))) {
-    act->setMenu(popups_.value(QStringLiteral("PopupMenuTable2")));
-    if (auto* b = qobject_cast<QToolButton*>(Bar(QStringLiteral("VerticalBar"))->widgetForAction(act)))
-      b->setPopupMode(QToolButton::MenuButtonPopup);
+  // A drop-down's face runs nothing; its arrow opens the menu the table names.
+  for (const CommandEntry& e : CommandTable()) {
+    if (e.kind != EntryKind::DropDown) continue;
+    QAction* act = actions_.value(Q(e.name));
+    auto* bar = qobject_cast<QToolBar*>(containers.value(Q(e.parent)));
+    if (!act || !bar) continue;
+    act->setMenu(popups_.value(Q(e.opens)));
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(act))) b->setPopupMode(QToolButton::MenuButtonPopup);
   }
 }
 
@@ -160,11 +166,11 @@ void CommandWidgets::Bind(Commands& commands) {
     const QString name = it.key();
     const CommandEntry* e = FindEntry(name.toStdString());
     if (e && (e->kind == EntryKind::Item || e->kind == EntryKind::Button)) {
-      connect(it.value(), &QAction::triggered, this, [this, name] {
+      const CommandId id = e->id;
+      connect(it.value(), &QAction::triggered, this, [this, name, id] {
         // The action's own check flip is undone; the command sets the mark.
-        const std::string n = name.toStdString();
-        if (QAction* a = actions_.value(name); a && a->isCheckable()) a->setChecked(commands_->IsChecked(n));
-        commands_->Run(n);
+        if (QAction* a = actions_.value(name); a && a->isCheckable()) a->setChecked(commands_->IsChecked(id));
+        commands_->Run(name.toStdString());
       });
     }
   }
@@ -200,8 +206,7 @@ void CommandWidgets::ApplyVisibility(const QString& name) {
   if (!act) return;
   const bool want = wantVisible_.value(name, true);
   // Entries of commands this build does not have are not offered at all.
-  const bool implemented = !commands_ || commands_->IsImplemented(name.toStdString()) ||
-                           name == QLatin1String("Categories");
+  const bool implemented = !commands_ || commands_->IsImplemented(name.toStdString());
   act->setVisible(want && implemented);
 }
 

@@ -19,9 +19,7 @@
 #include "TabDialogs.h"
 #include "TabStrip.h"
 #include "TableGrid.h"
-#include "views/Subtabs.h"
-#include "views/TableNotes.h"
-#include "window/TForm1.h"
+#include "window/WindowCore.h"
 
 namespace kelp::gui {
 
@@ -70,21 +68,18 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
   tabDialogs_ = std::make_unique<QtTabDialogs>(this);
   trash_ = std::make_unique<QtTrash>();
 
-  core_ = std::make_unique<TForm1>(
-      *files, WindowViews{*dialogs, *editor_, *tabs_, *subtabs_, *this, *commandWidgets_, *this, *grid_,
-                  *tabDialogs_, *tabDialogs_, *trash_});
-  commandWidgets_->Bind(core_->Cmds());
+  core_ = std::make_unique<WindowCore>(Ports{*files, *trash_, *dialogs, *editor_, *tabs_, *subtabs_, *this,
+                                             *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_});
+  commandWidgets_->Bind(core_->commands());
 
   // The grid takes the editor's place and font while a table is shown.
   grid_->SetCovered(editor_);
   grid_->setFont(editor_->font());
-  grid_->SetEditHandler([this](int col, int row, const std::string& text) {
-    core_->TableView().TableStringGrid1SetEditText(col, row, text);
-  });
-  grid_->SetPopupHandler([this](QPoint at) { core_->TableView().TableStringGrid1ContextPopup(at.x(), at.y()); });
+  grid_->SetEditHandler([this](int col, int row, const std::string& text) { core_->OnCellEdited(col, row, text); });
+  grid_->SetPopupHandler([this](QPoint at) { core_->OnGridPopup(at.x(), at.y()); });
 
-  connect(editor_, &QPlainTextEdit::textChanged, this, [this] { core_->memo1Change(); });
-  connect(tabs_, &TabStrip::currentChanged, this, [this](int index) { core_->TabControl1Change(index); });
+  connect(editor_, &QPlainTextEdit::textChanged, this, [this] { core_->OnNoteEdited(); });
+  connect(tabs_, &TabStrip::currentChanged, this, [this](int index) { core_->OnTabClicked(index); });
   connect(tabs_, &TabStrip::pressed, this, [this](Qt::MouseButton button, QPoint pos) {
     const MouseButton b = button == Qt::RightButton  ? MouseButton::Right
                           : button == Qt::LeftButton ? MouseButton::Left
@@ -93,16 +88,16 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
     // position: the popup opens just right of the pointer.
     const QPoint inWindow = tabs_->mapTo(this, pos);
     const QPoint origin = mapToGlobal(QPoint(0, 0));
-    core_->TabControl1MouseDown(b, inWindow.x(), inWindow.y(), origin.x(), origin.y());
+    core_->OnTabStripPressed(b, inWindow.x(), inWindow.y(), origin.x(), origin.y());
   });
   // The lower strip has already selected the tab under the pointer.
   connect(subtabs_, &TabStrip::pressed, this, [this](Qt::MouseButton button, QPoint) {
-    if (button == Qt::LeftButton) core_->SubtabView().TabControl2MouseDown(MouseButton::Left);
+    if (button == Qt::LeftButton) core_->OnSubtabStripPressed(MouseButton::Left);
   });
   connect(categoryBox_, qOverload<int>(&QComboBox::activated), this,
-          [this](int index) { core_->CategoriesChange(index); });
+          [this](int index) { core_->OnCategoryChosen(index); });
 
-  shortcuts_ = new ShortcutFilter(this, core_->Cmds(), this);
+  shortcuts_ = new ShortcutFilter(this, core_->commands(), this);
   qApp->installEventFilter(shortcuts_);
 }
 
@@ -119,7 +114,7 @@ void MainWindow::Start() {
   // wrapped lines are counted at the width they will have.
   layout()->activate();
   centralWidget()->layout()->activate();
-  core_->FormCreate(QDir::currentPath().toStdString());
+  core_->Start(QDir::currentPath().toStdString());
   editor_->setFocus();
 }
 
@@ -172,13 +167,13 @@ void MainWindow::Select(int index) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (quitting_ || core_->FormCloseQuery()) event->accept();
+  if (quitting_ || core_->OnCloseRequested()) event->accept();
   else event->ignore();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  core_->FormResize();
+  core_->OnResize();
 }
 
 }  // namespace kelp::gui

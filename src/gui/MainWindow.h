@@ -9,7 +9,7 @@ class QComboBox;
 class QDialog;
 
 namespace kelp {
-class TForm1;
+class WindowCore;
 }
 
 namespace kelp::gui {
@@ -35,7 +35,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   // Runs the start-up sequence with the process's current directory.
   void Start();
 
-  TForm1& Core() { return *core_; }
+  WindowCore& Core() { return *core_; }
   NoteEditor& Editor() { return *editor_; }
   TabStrip& UpperTabs() { return *tabs_; }
   TabStrip& LowerTabs() { return *subtabs_; }
@@ -69,7 +69,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtTabDialogs> tabDialogs_;
   std::unique_ptr<QtTrash> trash_;
   CommandWidgets* commandWidgets_;
-  std::unique_ptr<TForm1> core_;
+  std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;
   QDialog* help_ = nullptr;
   bool quitting_ = false;

@@ -96,7 +96,7 @@ TEST(ListEditor, AddedCategoryIsShownAfterCloseAndSuffixSetsTheWidth) {
   EXPECT_EQ(h.state().CurrentCategory, 3);
   EXPECT_EQ(h.categories.selected, 3);
   EXPECT_EQ(h.dir.Read("tab3.tbs"), "note1\r\nnote2\r\n...\r\n");
-  h.form->CategoriesChange(2);
+  h.core->OnCategoryChosen(2);
   EXPECT_EQ(h.tabs.width, 40);
   EXPECT_EQ(h.dir.Read("2-0.txt"), "C0");  // a rename moves no file
 }

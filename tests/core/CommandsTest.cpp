@@ -14,7 +14,7 @@ TEST(CommandTable, EveryParentExistsAndNamesAreUnique) {
     if (!e.parent.empty()) {
       const CommandEntry* p = FindEntry(e.parent);
       ASSERT_NE(p, nullptr) << e.name << " in " << e.parent;
-      EXPECT_TRUE(p->kind == EntryKind::Root || p->kind == EntryKind::Submenu) << e.parent;
+      EXPECT_TRUE(IsRoot(p->kind) || p->kind == EntryKind::Submenu) << e.parent;
     }
     if (!e.name.empty()) {
       EXPECT_TRUE(names.insert(e.name).second) << "duplicate " << e.name;
@@ -38,29 +38,29 @@ TEST(ShortcutDispatch, DisabledEntryConsumesItsKeyAndRunsNothing) {
   h.Start();
   // Locked tabs disable "Lock"-governed entries; use Save and Next Tab, which
   // exist now, and disable Next Tab's menu to show the parent rule.
-  EXPECT_TRUE(h.form->Cmds().DispatchShortcut("Ctrl+Right"));
+  EXPECT_TRUE(h.core->commands().DispatchShortcut("Ctrl+Right"));
   EXPECT_EQ(h.state().CurrentTab, 1);
-  h.form->Cmds().SetEnabled("Tabs1", false);
-  EXPECT_TRUE(h.form->Cmds().DispatchShortcut("Ctrl+Right"));  // consumed...
+  h.core->commands().SetEntryEnabled("Tabs1", false);
+  EXPECT_TRUE(h.core->commands().DispatchShortcut("Ctrl+Right"));  // consumed...
   EXPECT_EQ(h.state().CurrentTab, 1);                           // ...but nothing ran
-  h.form->Cmds().SetEnabled("Tabs1", true);
-  h.form->Cmds().SetEnabled("NextTab1", false);
-  EXPECT_TRUE(h.form->Cmds().DispatchShortcut("Ctrl+Right"));
+  h.core->commands().SetEntryEnabled("Tabs1", true);
+  h.core->commands().SetEntryEnabled("NextTab1", false);
+  EXPECT_TRUE(h.core->commands().DispatchShortcut("Ctrl+Right"));
   EXPECT_EQ(h.state().CurrentTab, 1);
 }
 
 TEST(ShortcutDispatch, HiddenMenusStillWorkAndUnknownKeysPassThrough) {
   Harness h;
   h.Start();
-  h.form->Cmds().SetVisible("Tabs1", false);
-  h.form->Cmds().SetVisible("File1", false);
+  h.core->commands().SetVisible("Tabs1", false);
+  h.core->commands().SetVisible("File1", false);
   h.editor.Type("x");
-  EXPECT_TRUE(h.form->Cmds().DispatchShortcut("Ctrl+S"));
+  EXPECT_TRUE(h.core->commands().DispatchShortcut("Ctrl+S"));
   EXPECT_EQ(h.dir.Read("0-0.txt"), "x");
-  EXPECT_TRUE(h.form->Cmds().DispatchShortcut("Ctrl+Right"));
+  EXPECT_TRUE(h.core->commands().DispatchShortcut("Ctrl+Right"));
   EXPECT_EQ(h.state().CurrentTab, 1);
-  EXPECT_FALSE(h.form->Cmds().DispatchShortcut("Ctrl+K"));
-  EXPECT_FALSE(h.form->Cmds().DispatchShortcut("Ctrl+Shift+S"));
+  EXPECT_FALSE(h.core->commands().DispatchShortcut("Ctrl+K"));
+  EXPECT_FALSE(h.core->commands().DispatchShortcut("Ctrl+Shift+S"));
 }
 
 TEST(ShortcutDispatch, PopupEntriesHaveNoShortcutsOfTheirOwn) {
@@ -68,5 +68,5 @@ TEST(ShortcutDispatch, PopupEntriesHaveNoShortcutsOfTheirOwn) {
   h.Start();
   // The popup's twin of Next Tab has no key; only main-menu keys dispatch.
   EXPECT_TRUE(FindEntry("Save2")->shortcut.empty());
-  EXPECT_FALSE(h.form->Cmds().Run("HelponTables1"));  // always disabled
+  EXPECT_FALSE(h.core->commands().Run("HelponTables1"));  // always disabled
 }

@@ -17,7 +17,7 @@
 #include "FakeTabDialogs.h"
 #include "ports/Ports.h"
 #include "base/FileSystem.h"
-#include "window/TForm1.h"
+#include "window/WindowCore.h"
 
 namespace kelp::test {
 
@@ -289,8 +289,9 @@ class TempDir {
   std::string path_;
 };
 
-// A window core on fake views over a temp folder.
-struct Harness {
+// Every port the core asks for, faked, over a fresh temp folder. A new port
+// gets its fake here and its place in ports().
+struct FakePorts {
   TempDir dir;
   FaultyFileSystem fs;
   FakeDialogs dialogs;
@@ -303,15 +304,30 @@ struct Harness {
   FakeChooser chooser;
   FakeListEditor listEditor;
   FakeTrash trash;
-  std::unique_ptr<TForm1> form;
+
+  Ports ports() {
+    return Ports{fs, trash, dialogs, editor, tabs, subtabs, categories, commandView, frame, grid, chooser, listEditor};
+  }
+};
+
+// The command an entry runs, by the entry's name.
+inline CommandId Id(std::string_view entry) { return EntryNamed(entry).id; }
+
+// The real composition root over the fakes.
+struct Harness : FakePorts {
+  std::unique_ptr<WindowCore> core;
 
   Harness() {
-    form = std::make_unique<TForm1>(fs, WindowViews{dialogs, editor, tabs, subtabs, categories, commandView, frame, grid, chooser, listEditor, trash});
-    editor.onChange = [this] { form->memo1Change(); };
+    core = std::make_unique<WindowCore>(ports());
+    editor.onChange = [this] { core->OnNoteEdited(); };
   }
-  void Start() { form->FormCreate(dir.path()); }
-  WindowState& state() { return form->State(); }
-  bool Run(const std::string& entry) { return form->Cmds().Run(entry); }
+  void Start() { core->Start(dir.path()); }
+  Session& session() { return core->session(); }
+  WindowState& state() { return core->session().State(); }
+  Commands& commands() { return core->commands(); }
+  bool Run(const std::string& entry) { return core->commands().Run(entry); }
+  bool Checked(const std::string& entry) { return commands().IsChecked(Id(entry)); }
+  bool Enabled(const std::string& entry) { return commands().IsEntryEnabled(entry); }
 };
 
 }  // namespace kelp::test

@@ -14,14 +14,14 @@ using Labels = std::vector<std::string>;
 struct SubtabHarness : Harness {
   explicit SubtabHarness(const std::string& note, bool wrap = false) {
     dir.Write("0-0.txt", note);
-    if (wrap) form->Cmds().SetChecked("Wraplines1", true);
+    if (wrap) core->commands().SetChecked(Id("Wraplines1"), true);
     Start();
   }
-  Subtabs& view() { return form->SubtabView(); }
+  Subtabs& view() { return core->subtabs(); }
   const Labels& labels() { return view().SubtabLabels(); }
   void Click(int tab, MouseButton button = MouseButton::Left) {
     subtabs.selected = tab;
-    view().TabControl2MouseDown(button);
+    view().OnStripPressed(button);
   }
 };
 
@@ -76,9 +76,9 @@ TEST(SubtabLabels, RebuiltWhenANoteIsShownNotWhenEdited) {
   h.dir.Write("0-1.txt", "other");
   h.editor.Type("\r\n__________\r\nmore\r\nend");
   EXPECT_EQ(h.labels(), (Labels{"a", "b"}));
-  h.form->TabControl1Change(1);
+  h.core->OnTabClicked(1);
   EXPECT_EQ(h.labels(), (Labels{"other"}));
-  h.form->TabControl1Change(0);
+  h.core->OnTabClicked(0);
   EXPECT_EQ(h.labels(), (Labels{"a", "b", "more"}));
 }
 
@@ -181,31 +181,31 @@ TEST(SubtabStrip, LaidOutFromTheLabelsAndTheOptions) {
   EXPECT_EQ(h.subtabs.tabs.size(), 10u);
   EXPECT_EQ(h.subtabs.height, 40);
   const int sets = h.subtabs.setHeightCalls;
-  h.form->FormResize();
+  h.core->OnResize();
   EXPECT_EQ(h.subtabs.setHeightCalls, sets) << "height set only when it differs";
 
   EXPECT_TRUE(h.Run("Multilinetabs2"));
   EXPECT_EQ(h.subtabs.height, 28);
   EXPECT_FALSE(h.tabs.multiRow);
   EXPECT_FALSE(h.subtabs.multiRow);
-  EXPECT_FALSE(h.form->Cmds().IsChecked("Multilinetabs1"));
-  EXPECT_FALSE(h.form->Cmds().IsChecked("Multilinetabs2"));
+  EXPECT_FALSE(h.core->commands().IsChecked(Id("Multilinetabs1")));
+  EXPECT_FALSE(h.core->commands().IsChecked(Id("Multilinetabs2")));
   EXPECT_TRUE(h.Run("Multilinetabs1"));
   EXPECT_EQ(h.subtabs.height, 40);
   EXPECT_TRUE(h.tabs.multiRow && h.subtabs.multiRow);
 
   h.subtabs.stripWidth = 1000;  // 15 a row
-  h.form->FormResize();
+  h.core->OnResize();
   EXPECT_EQ(h.subtabs.height, 22);
 }
 
 TEST(SubtabOptions, DefaultsAtStartUp) {
   SubtabHarness h("note");
-  const auto& c = h.form->Cmds();
+  const auto& c = h.core->commands();
   for (const char* on : {"ShowSubtabsNote1", "ShowSubtabsImgTables1", "Multilinetabs1", "Multilinetabs2"})
-    EXPECT_TRUE(c.IsChecked(on)) << on;
-  EXPECT_FALSE(c.IsChecked("Wraplines1"));
-  EXPECT_FALSE(c.IsChecked("Wraplines2"));
+    EXPECT_TRUE(c.IsChecked(Id(on))) << on;
+  EXPECT_FALSE(c.IsChecked(Id("Wraplines1")));
+  EXPECT_FALSE(c.IsChecked(Id("Wraplines2")));
   EXPECT_EQ(h.view().CharactersOnSubtabs(), 8);
   EXPECT_FALSE(h.editor.wrap);
   EXPECT_TRUE(h.subtabs.visible);
@@ -216,14 +216,14 @@ TEST(SubtabOptions, DefaultsAtStartUp) {
 TEST(SubtabOptions, SubtabsOnNotesHidesAndRebuildsTheStrip) {
   SubtabHarness h("a\r\n__________\r\nb\r\nend");
   h.editor.Type("\r\n__________\r\nc\r\nz");
-  EXPECT_TRUE(h.form->Cmds().DispatchShortcut("Ctrl+W"));
-  EXPECT_FALSE(h.form->Cmds().IsChecked("ShowSubtabsNote1"));
+  EXPECT_TRUE(h.core->commands().DispatchShortcut("Ctrl+W"));
+  EXPECT_FALSE(h.core->commands().IsChecked(Id("ShowSubtabsNote1")));
   EXPECT_FALSE(h.subtabs.visible);
   EXPECT_EQ(h.labels(), (Labels{"a", "b"})) << "a hidden strip keeps its labels";
   // Switching notes while hidden builds nothing.
-  h.form->LoadNote();
+  h.core->session().LoadNote();
   EXPECT_FALSE(h.subtabs.visible);
-  EXPECT_TRUE(h.form->Cmds().DispatchShortcut("Ctrl+W"));
+  EXPECT_TRUE(h.core->commands().DispatchShortcut("Ctrl+W"));
   EXPECT_TRUE(h.subtabs.visible);
   EXPECT_EQ(h.labels(), (Labels{"a", "b"}));
   h.editor.Type("\r\n__________\r\nc\r\nz");
@@ -232,7 +232,7 @@ TEST(SubtabOptions, SubtabsOnNotesHidesAndRebuildsTheStrip) {
   EXPECT_EQ(h.subtabs.tabs, (Labels{"a", "b", "c"}));
   // The table option does nothing while the note is shown as text.
   h.Run("ShowSubtabsImgTables1");
-  EXPECT_FALSE(h.form->Cmds().IsChecked("ShowSubtabsImgTables1"));
+  EXPECT_FALSE(h.core->commands().IsChecked(Id("ShowSubtabsImgTables1")));
   EXPECT_TRUE(h.subtabs.visible);
 }
 
@@ -287,21 +287,21 @@ TEST(WrapLines, TogglesBothMarksAndTheEditor) {
   SubtabHarness h("x");
   EXPECT_TRUE(h.Run("Wraplines2"));
   EXPECT_TRUE(h.editor.wrap);
-  EXPECT_TRUE(h.form->Cmds().IsChecked("Wraplines1"));
-  EXPECT_TRUE(h.form->Cmds().IsChecked("Wraplines2"));
+  EXPECT_TRUE(h.core->commands().IsChecked(Id("Wraplines1")));
+  EXPECT_TRUE(h.core->commands().IsChecked(Id("Wraplines2")));
   EXPECT_TRUE(h.Run("Wraplines1"));
   EXPECT_FALSE(h.editor.wrap);
-  EXPECT_FALSE(h.form->Cmds().IsChecked("Wraplines2"));
+  EXPECT_FALSE(h.core->commands().IsChecked(Id("Wraplines2")));
 }
 
 TEST(SubtabTables, EachViewHasItsOwnOption) {
   SubtabHarness h("text\r\n__________\r\nnote\r\nend");
   h.dir.Write("tab0.tbs", "text\r\ntable#\r\n");
   h.dir.Write("0-1.txt", "h1\r\n__________\r\nr1\r\n__________\r\nr2");
-  h.form->LoadTabs();
+  h.core->session().LoadTabs();
   h.Run("ShowSubtabsImgTables1");  // off; the text view's strip stays
   EXPECT_TRUE(h.subtabs.visible);
-  h.form->TabControl1Change(1);
+  h.core->OnTabClicked(1);
   EXPECT_TRUE(h.grid.shown);
   EXPECT_FALSE(h.subtabs.visible);
   EXPECT_EQ(h.labels(), (Labels{"text", "note"})) << "a hidden strip keeps its labels";
@@ -312,7 +312,7 @@ TEST(SubtabTables, EachViewHasItsOwnOption) {
   h.Run("ShowSubtabsImgTables1");
   EXPECT_TRUE(h.subtabs.visible);
   EXPECT_EQ(h.subtabs.tabs, (Labels{"h1", "r1", "r2"}));
-  h.form->TabControl1Change(0);
+  h.core->OnTabClicked(0);
   EXPECT_TRUE(h.subtabs.visible);
   EXPECT_EQ(h.labels(), (Labels{"text", "note"}));
 }
@@ -320,8 +320,8 @@ TEST(SubtabTables, EachViewHasItsOwnOption) {
 TEST(SubtabTables, AClickMakesItsRowCurrent) {
   SubtabHarness h("h1\r\nh2\r\n__________\r\nr1\r\n__________\r\nr2");
   h.dir.Write("tab0.tbs", "table#\r\n");
-  h.form->LoadTabs();
-  h.form->LoadNote();
+  h.core->session().LoadTabs();
+  h.core->session().LoadNote();
   ASSERT_TRUE(h.grid.shown);
   ASSERT_EQ(h.labels().size(), 3u);
   h.grid.current = {1, 1};

@@ -141,7 +141,7 @@ TEST(DeleteTab, TheOnlyTabStaysWithAnEmptyNote) {
 TEST(MoveTabs, ANoteFileMissingOnEitherSideMovesAsAMissingFile) {
   Harness h;
   StartOn(h, {{"A", {{"a", std::nullopt}, {"b", "text b"}, {"c", std::nullopt}}}}, 0, 0);
-  ASSERT_FALSE(h.form->Cmds().IsEnabled("MoveLeft2"));
+  ASSERT_FALSE(h.core->commands().IsEntryEnabled("MoveLeft2"));
   ASSERT_TRUE(h.Run("MoveRight2"));
   EXPECT_EQ(ReadBack(h.dir)[0].tabs, (std::vector<TabLayout>{{"b", "text b"}, {"a", std::nullopt}, {"c", std::nullopt}}));
   EXPECT_EQ(h.state().CurrentTab, 1);
@@ -149,8 +149,8 @@ TEST(MoveTabs, ANoteFileMissingOnEitherSideMovesAsAMissingFile) {
   EXPECT_EQ(h.editor.text, "");
   ASSERT_TRUE(h.Run("right3"));  // to the end: a moves onto the missing c
   EXPECT_EQ(ReadBack(h.dir)[0].tabs, (std::vector<TabLayout>{{"b", "text b"}, {"c", std::nullopt}, {"a", std::nullopt}}));
-  EXPECT_FALSE(h.form->Cmds().IsEnabled("Moveright1"));
-  EXPECT_TRUE(h.form->Cmds().IsEnabled("Moveleft1"));
+  EXPECT_FALSE(h.core->commands().IsEntryEnabled("Moveright1"));
+  EXPECT_TRUE(h.core->commands().IsEntryEnabled("Moveleft1"));
   EXPECT_EQ(h.dir.Names(), (Names{"0-0.txt", "categori", "tab0.tbs"}));
 }
 
@@ -181,8 +181,8 @@ TEST(MoveTabs, LockedPositionDisablesTheMovesAndTheirKeys) {
   Harness h;
   StartOn(h, ThreeTabs(), 0, 1);
   h.Run("LockTabsPosition1");
-  EXPECT_TRUE(h.form->Cmds().DispatchShortcut("Ctrl+L"));  // consumed, runs nothing
-  EXPECT_TRUE(h.form->Cmds().DispatchShortcut("Ctrl+N"));
+  EXPECT_TRUE(h.core->commands().DispatchShortcut("Ctrl+L"));  // consumed, runs nothing
+  EXPECT_TRUE(h.core->commands().DispatchShortcut("Ctrl+N"));
   EXPECT_EQ(ReadBack(h.dir), ThreeTabs());
   EXPECT_TRUE(h.dialogs.prompts.empty());
   // The popup's New still works.
@@ -199,7 +199,7 @@ TEST(Duplicate, CopiesTheNoteAndCancelRemovesTheCopy) {
       Harness h;
       StartOn(h, {{"A", {{"a", "text a"}, {"t#", table}}}}, 0, tab);
       if (tab == 0) h.editor.Type(" typed");  // saved before the copy is made
-      const std::string name = h.form->CurrentTabName();
+      const std::string name = h.core->session().CurrentTabName();
       h.dialogs.promptAnswers = {ok ? std::optional<std::string>(name) : std::nullopt};
       h.Run("DuplicateNote1");
       EXPECT_EQ(h.dialogs.prompts[0].text, name);  // a table's duplicate is a table too
@@ -311,7 +311,7 @@ TEST(MoveToCategory, ATargetWithoutATabListGetsTheDefaultsFirst) {
   Harness h;
   StartOn(h, ThreeTabs(), 0, 2);
   h.dir.Write("categori", "A\r\nB\r\nC\r\n");
-  h.form->LoadCategories();
+  h.core->session().LoadCategories();
   h.chooser.okPresses = {2};
   h.Run("MoveToCategorie1");
   EXPECT_EQ(h.dir.Read("tab2.tbs"), "note1\r\nnote2\r\n...\r\nc\r\n");
@@ -350,21 +350,20 @@ TEST(MoveToCategory, AStrayFileAtTheTargetNameMovesAsideAndTheUserIsTold) {
   }
 }
 
-TEST(DeleteTab, TheOnlyTabShownAsATableIsEmptiedToo) {
+TEST(DeleteTab, TheOnlyTabShownAsATableKeepsAnEmptyNote) {
   const std::string table = "1\r\n2\r\n__________\r\n3\r\n4\r\n__________\r\n";
   for (bool move : {false, true}) {
     SCOPED_TRACE(move ? "moved away" : "deleted");
     Harness h;
     StartOn(h, {{"A", {{"a", "text a"}}}, {"B", {{"t#", table}}}}, 1, 0);
-    ASSERT_TRUE(h.form->TableView().IsShown());
+    ASSERT_TRUE(h.core->table().IsShown());
     h.dialogs.confirmAnswers = {true};
     h.chooser.okPresses = {0};
     h.Run(move ? "MoveToCategorie1" : "DeleteTab2");
-    h.form->CategoriesChange(move ? 1 : 0);
-    h.form->CategoriesChange(move ? 0 : 1);
-    // An empty grid is saved in the table form; no old cell comes back.
-    const std::string kept = h.dir.Read("1-0.txt").value_or("");
-    EXPECT_EQ(kept.find_first_of("1234"), std::string::npos) << kept;
+    h.core->OnCategoryChosen(move ? 1 : 0);
+    h.core->OnCategoryChosen(move ? 0 : 1);
+    // The tab keeps an empty note file, not the written form of an empty grid.
+    EXPECT_EQ(h.dir.Read("1-0.txt"), "");
     if (move) {
       EXPECT_EQ(h.dir.Read("0-1.txt"), table);
     }
@@ -376,12 +375,12 @@ TEST(TabCommands, DoNothingWhenAFailedStartLeftNoTab) {
   h.fs.failWriteAt = 0;  // the default tab list cannot be written
   h.Start();
   ASSERT_EQ(h.dialogs.errors.size(), 1u);
-  ASSERT_TRUE(h.form->TabList().empty());
+  ASSERT_TRUE(h.core->session().TabList().empty());
   h.dialogs.promptAnswers = {std::string("x"), std::string("y")};
   h.dialogs.confirmAnswers = {true};
   for (const char* entry : {"RenameTab1", "DeleteTab1", "DuplicateNote1", "MoveToCategorie1", "Moveleft1", "Moveright1"})
     h.Run(entry);
-  EXPECT_TRUE(h.form->TabList().empty());
+  EXPECT_TRUE(h.core->session().TabList().empty());
   EXPECT_TRUE(h.dialogs.prompts.empty());
   EXPECT_TRUE(h.dialogs.confirms.empty());
 }

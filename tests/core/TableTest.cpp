@@ -28,9 +28,15 @@ struct TableHarness : Harness {
     dir.Write("0-0.txt", text);
     Start();
   }
-  TableNotes& table() { return form->TableView(); }
+  TableNotes& table() { return core->table(); }
   void At(int col, int row) { grid.current = {col, row}; }
-  void Edit(int col, int row, const std::string& text) { table().TableStringGrid1SetEditText(col, row, text); }
+  // The shown tab's name changes without the view being told, as a rename does.
+  void RenameOutside(const std::string& name) {
+    auto tabs = session().TabList();
+    tabs[static_cast<size_t>(state().CurrentTab)] = name;
+    session().ShowTabs(state().CurrentCategory, tabs, state().CurrentTab);
+  }
+  void Edit(int col, int row, const std::string& text) { table().OnCellEdited(col, row, text); }
 };
 
 const char* const kTableMenu[] = {"AddBlankColumn1", "AddBlankRow1", "InsertBlankColumn1", "InsertBlankRow1",
@@ -93,18 +99,18 @@ TEST(TableView, TableTabOpensAsGridAndPlainTabAsText) {
   EXPECT_TRUE(h.table().IsShown());
   EXPECT_EQ(h.grid.Shown(), (Grid{{"Name", "Phone", ""}, {"Ann", "42", ""}}));
   EXPECT_EQ(h.grid.current.row, 1);
-  EXPECT_TRUE(h.form->Cmds().IsChecked("ShowInTableForm1"));
-  EXPECT_TRUE(h.form->Cmds().IsChecked("ShowasTable1"));
-  for (const char* e : kTableMenu) EXPECT_TRUE(h.form->Cmds().IsEnabled(e)) << e;
+  EXPECT_TRUE(h.core->commands().IsChecked(Id("ShowInTableForm1")));
+  EXPECT_TRUE(h.core->commands().IsChecked(Id("ShowasTable1")));
+  for (const char* e : kTableMenu) EXPECT_TRUE(h.core->commands().IsEntryEnabled(e)) << e;
   EXPECT_FALSE(h.state().NoteModified);
 
-  h.form->TabControl1Change(1);
+  h.core->OnTabClicked(1);
   EXPECT_FALSE(h.grid.shown);
   EXPECT_FALSE(h.table().IsShown());
-  EXPECT_FALSE(h.form->Cmds().IsChecked("ShowInTableForm1"));
-  EXPECT_FALSE(h.form->Cmds().IsChecked("ShowasTable1"));
-  for (const char* e : kTableMenu) EXPECT_FALSE(h.form->Cmds().IsEnabled(e)) << e;
-  for (const char* e : kGridPopup) EXPECT_TRUE(h.form->Cmds().IsEnabled(e)) << e;
+  EXPECT_FALSE(h.core->commands().IsChecked(Id("ShowInTableForm1")));
+  EXPECT_FALSE(h.core->commands().IsChecked(Id("ShowasTable1")));
+  for (const char* e : kTableMenu) EXPECT_FALSE(h.core->commands().IsEntryEnabled(e)) << e;
+  for (const char* e : kGridPopup) EXPECT_TRUE(h.core->commands().IsEntryEnabled(e)) << e;
   // Nothing was changed, so nothing was written back.
   EXPECT_EQ(h.dir.Read("0-0.txt"), "Name\r\nPhone\r\n__________\r\nAnn\r\n42");
 }
@@ -118,15 +124,15 @@ TEST(TableView, EditingTheLastRowAddsARowAndLeavingWritesTheTable) {
   h.Edit(0, 0, "Header");  // the header row is not edited in place
   h.Edit(0, 1, "Bo\r\nb");  // a cell stays one line
   EXPECT_EQ(h.grid.Shown()[0][0], "Name");
-  h.form->TabControl1Change(1);
+  h.core->OnTabClicked(1);
   EXPECT_EQ(h.dir.Read("0-0.txt"), "Name\r\nPhone\r\n__________\r\nBo  b\r\n43\r\n__________\r\n");
 }
 
 TEST(TableView, ACellHoldingTenUnderscoresIsARowBreakNextTime) {
   TableHarness h("a\r\n__________\r\nb");
   h.Edit(1, 1, "__________");
-  h.form->TabControl1Change(1);
-  h.form->TabControl1Change(0);
+  h.core->OnTabClicked(1);
+  h.core->OnTabClicked(0);
   EXPECT_EQ(h.grid.Shown(), (Grid{{"a", ""}, {"b", ""}, {"", ""}, {"", ""}}));
 }
 
@@ -194,7 +200,7 @@ TEST(TableView, WhichCommandsMarkTheNoteModified) {
     TableHarness h("a\r\n__________\r\nb");
     ASSERT_TRUE(h.Run(c.entry)) << c.entry;
     EXPECT_EQ(h.state().NoteModified, c.modifies) << c.entry;
-    h.form->TabControl1Change(1);
+    h.core->OnTabClicked(1);
     const bool saved = std::count(h.fs.written.begin(), h.fs.written.end(), h.dir.file("0-0.txt")) > 0;
     EXPECT_EQ(saved, c.modifies) << c.entry;
   }
@@ -206,10 +212,10 @@ TEST(TableView, SwitchingTheViewRenamesTheTabAndWritesOnlyTheList) {
   h.dir.Write("0-0.txt", "A\r\nB");
   h.Start();
   const size_t writes = h.fs.written.size();
-  ASSERT_TRUE(h.form->Cmds().DispatchShortcut("Ctrl+T"));
+  ASSERT_TRUE(h.core->commands().DispatchShortcut("Ctrl+T"));
   EXPECT_TRUE(h.grid.shown);
-  EXPECT_TRUE(h.form->Cmds().IsChecked("ShowInTableForm1"));
-  EXPECT_EQ(h.form->TabList()[0], "plain#");
+  EXPECT_TRUE(h.core->commands().IsChecked(Id("ShowInTableForm1")));
+  EXPECT_EQ(h.core->session().TabList()[0], "plain#");
   EXPECT_EQ(h.tabs.tabs[0], "plain#");
   EXPECT_EQ(h.dir.Read("tab0.tbs"), "plain#\r\nother\r\n");
   EXPECT_EQ(h.fs.written.size(), writes + 1);
@@ -219,11 +225,11 @@ TEST(TableView, SwitchingTheViewRenamesTheTabAndWritesOnlyTheList) {
   EXPECT_FALSE(h.grid.shown);
   EXPECT_EQ(h.dir.Read("tab0.tbs"), "plain\r\nother\r\n");
   EXPECT_EQ(h.editor.text, "A\r\nB");  // unchanged without the flag
-  h.form->TabControl1Change(1);
+  h.core->OnTabClicked(1);
   EXPECT_EQ(h.dir.Read("0-0.txt"), "A\r\nB");
 
   // With the flag set the text comes back in the written form.
-  h.form->TabControl1Change(0);
+  h.core->OnTabClicked(0);
   h.editor.Type("");
   ASSERT_TRUE(h.Run("ShowInTableForm1"));
   ASSERT_TRUE(h.Run("ShowInTableForm1"));
@@ -238,8 +244,8 @@ TEST(TableView, AFailedListWriteLeavesNameAndView) {
   h.Run("ShowInTableForm1");
   EXPECT_EQ(h.dialogs.errors.size(), 1u);
   EXPECT_FALSE(h.grid.shown);
-  EXPECT_FALSE(h.form->Cmds().IsChecked("ShowInTableForm1"));
-  EXPECT_EQ(h.form->TabList()[0], "plain");
+  EXPECT_FALSE(h.core->commands().IsChecked(Id("ShowInTableForm1")));
+  EXPECT_EQ(h.core->session().TabList()[0], "plain");
   EXPECT_EQ(h.dir.Read("tab0.tbs"), "plain\r\n");
 }
 
@@ -247,33 +253,33 @@ TEST(TableView, SavingFollowsTheShownViewWhenARenameMovedTheHash) {
   // Renamed to drop the "#" while shown as a table: the cell edit is kept.
   {
     TableHarness h("a\r\n__________\r\nb");
-    h.form->TabList()[0] = "t";
+    h.RenameOutside("t");
     h.Edit(0, 1, "c");
-    h.form->TabControl1Change(1);
+    h.core->OnTabClicked(1);
     EXPECT_EQ(h.dir.Read("0-0.txt"), "a\r\n__________\r\nc\r\n__________\r\n");
-    h.form->TabControl1Change(0);
+    h.core->OnTabClicked(0);
     EXPECT_FALSE(h.grid.shown);
   }
   // Switching the view off takes no character but a "#" off the name.
   {
     TableHarness h("a");
-    h.form->TabList()[0] = "t";
+    h.RenameOutside("t");
     h.Run("ShowInTableForm1");
-    EXPECT_EQ(h.form->TabList()[0], "t");
+    EXPECT_EQ(h.core->session().TabList()[0], "t");
     EXPECT_FALSE(h.grid.shown);
   }
   // Renamed to add a "#" while shown as text: the typed text is kept as it is.
   {
     TableHarness h("a\r\nb", "plain\r\n");
-    h.form->TabList()[0] = "plain#";
+    h.RenameOutside("plain#");
     h.editor.Type("c");
-    h.form->SaveNote();
+    h.core->session().SaveNote();
     EXPECT_EQ(h.dir.Read("0-0.txt"), "a\r\nbc");
     h.Run("ShowInTableForm1");  // the name already ends in "#"
-    EXPECT_EQ(h.form->TabList()[0], "plain#");
-    h.form->TabList()[0] = "plain";
+    EXPECT_EQ(h.core->session().TabList()[0], "plain#");
+    h.RenameOutside("plain");
     h.Run("ShowInTableForm1");
-    EXPECT_EQ(h.form->TabList()[0], "plain");
+    EXPECT_EQ(h.core->session().TabList()[0], "plain");
     EXPECT_FALSE(h.grid.shown);
   }
 }
@@ -292,17 +298,17 @@ TEST(TableView, SubtabClickSelectsItsRow) {
 
 TEST(TableView, LineOptionsAndPopup) {
   TableHarness h("");
-  EXPECT_FALSE(h.form->Cmds().IsChecked("ShowVerticalLinesinthetable1"));
-  EXPECT_TRUE(h.form->Cmds().IsChecked("ShowHorizontalLinesinthetable1"));
+  EXPECT_FALSE(h.core->commands().IsChecked(Id("ShowVerticalLinesinthetable1")));
+  EXPECT_TRUE(h.core->commands().IsChecked(Id("ShowHorizontalLinesinthetable1")));
   EXPECT_FALSE(h.grid.vertical);
   EXPECT_TRUE(h.grid.horizontal);
   h.Run("ShowVerticalLinesinthetable1");
   h.Run("ShowHorizontalLinesinthetable1");
   EXPECT_TRUE(h.grid.vertical);
   EXPECT_FALSE(h.grid.horizontal);
-  EXPECT_TRUE(h.form->Cmds().IsChecked("ShowVerticalLinesinthetable1"));
+  EXPECT_TRUE(h.core->commands().IsChecked(Id("ShowVerticalLinesinthetable1")));
 
-  h.table().TableStringGrid1ContextPopup(30, 40);
+  h.table().OnGridPopup(30, 40);
   ASSERT_EQ(h.frame.popups.size(), 1u);
   EXPECT_EQ(h.frame.popups[0].menu, "PopupMenuOnGrid2");
   EXPECT_EQ(h.frame.popups[0].x, 30);

@@ -57,7 +57,7 @@ TEST(StartUp, FolderThatCannotBeEnteredFallsBackToTheCurrentDirectory) {
   // working folder that no longer exists by opening it directly.
   h.Start();
   h.state().WorkingDir = h.dir.path() + "/no-such-folder/";
-  h.form->OpenWorkingFolder();
+  h.core->session().OpenWorkingFolder();
   EXPECT_EQ(h.state().WorkingDir, h.dir.path());  // no "/" appended in this case
   EXPECT_EQ(h.frame.caption, "Kelpmark " + h.dir.path());
 }
@@ -65,8 +65,8 @@ TEST(StartUp, FolderThatCannotBeEnteredFallsBackToTheCurrentDirectory) {
 TEST(Switching, WritesOnlyChangedNotesAndSaveKeepsTheFlag) {
   Harness h;
   h.Start();
-  h.form->TabControl1Change(1);
-  h.form->TabControl1Change(0);
+  h.core->OnTabClicked(1);
+  h.core->OnTabClicked(0);
   EXPECT_TRUE(h.fs.written.size() == 1);  // only the default tab list
   h.editor.Type("hello");
   EXPECT_TRUE(h.state().NoteModified);
@@ -77,7 +77,7 @@ TEST(Switching, WritesOnlyChangedNotesAndSaveKeepsTheFlag) {
   EXPECT_EQ(h.fs.written.size(), 3u);  // saved again before the switch
   EXPECT_EQ(h.state().CurrentTab, 1);
   EXPECT_EQ(h.editor.text, "");
-  h.form->TabControl1Change(0);
+  h.core->OnTabClicked(0);
   EXPECT_EQ(h.editor.text, "hello");
 }
 
@@ -85,7 +85,7 @@ TEST(Switching, NoteWithTwoLinesIsWrittenWithOneCrLf) {
   Harness h;
   h.Start();
   h.editor.Type("one\r\ntwo");
-  h.form->TabControl1Change(2);
+  h.core->OnTabClicked(2);
   EXPECT_EQ(h.dir.Read("0-0.txt"), "one\r\ntwo");
 }
 
@@ -117,11 +117,11 @@ TEST(Switching, AnotherCategoryAlwaysOpensOnItsFirstTab) {
   h.dir.Write("tab1.tbs", "x\r\ny\r\n");
   h.dir.Write("1-0.txt", "first of b");
   h.Start();
-  h.form->TabControl1Change(2);
-  h.form->CategoriesChange(1);
+  h.core->OnTabClicked(2);
+  h.core->OnCategoryChosen(1);
   EXPECT_EQ(h.state().CurrentTab, 0);
   EXPECT_EQ(h.editor.text, "first of b");
-  h.form->TabControl1Change(1);
+  h.core->OnTabClicked(1);
   h.Run("DownCategory1");
   EXPECT_EQ(h.state().CurrentTab, 0);
   h.Run("NextCategory1");
@@ -135,7 +135,7 @@ TEST(Switching, FailedWriteKeepsTextPositionAndOldFile) {
   h.editor.Type(" and new");
   h.fs.failWriteAt = h.fs.writes;  // the next write fails
   h.tabs.selected = 1;             // the strip already shows the user's click
-  h.form->TabControl1Change(1);
+  h.core->OnTabClicked(1);
   ASSERT_EQ(h.dialogs.errors.size(), 1u);
   EXPECT_EQ(h.dialogs.errors[0], "Cannot create file " + h.dir.path() + "/0-0.txt");
   EXPECT_EQ(h.dir.Read("0-0.txt"), "old text");
@@ -149,7 +149,7 @@ TEST(Switching, FailedWriteKeepsTextPositionAndOldFile) {
   EXPECT_EQ(h.state().CurrentTab, 0);
   EXPECT_EQ(h.dialogs.errors.size(), 2u);
   h.fs.failWriteAt = h.fs.writes;
-  EXPECT_FALSE(h.form->FormCloseQuery());
+  EXPECT_FALSE(h.core->OnCloseRequested());
   h.Run("Exit2");
   EXPECT_TRUE(h.frame.quit);  // the write works this time
   EXPECT_EQ(h.dir.Read("0-0.txt"), "old text and new");
@@ -161,7 +161,7 @@ TEST(Switching, FailedReadLeavesTheShownNoteWhereItWas) {
   h.dir.Write("0-1.txt", "unreadable");
   h.editor.Type("typed");
   h.fs.failReadAt = h.fs.reads;
-  h.form->TabControl1Change(1);
+  h.core->OnTabClicked(1);
   EXPECT_EQ(h.dialogs.errors.size(), 1u);
   EXPECT_EQ(h.state().CurrentTab, 0);
   EXPECT_EQ(h.editor.text, "typed");
@@ -172,9 +172,9 @@ TEST(Switching, FailedReadLeavesTheShownNoteWhereItWas) {
 TEST(Ending, SavesTheNoteAndStoresThePosition) {
   Harness h;
   h.Start();
-  h.form->TabControl1Change(2);
+  h.core->OnTabClicked(2);
   h.editor.Type("last words");
-  EXPECT_TRUE(h.form->FormCloseQuery());
+  EXPECT_TRUE(h.core->OnCloseRequested());
   EXPECT_EQ(h.dir.Read("0-2.txt"), "last words");
   EXPECT_EQ(h.state().LastUsedTab, 2);
   EXPECT_EQ(h.state().LastUsedCategory, 0);
@@ -188,7 +188,7 @@ TEST(TabWidth, ComesFromTheCategoryNameSuffix) {
     Harness h;
     h.dir.Write("categori", std::string(c.name) + "\r\n");
     h.Start();
-    EXPECT_EQ(h.form->CategoryTabWidth(), c.width) << c.name;
+    EXPECT_EQ(h.core->session().CategoryTabWidth(), c.width) << c.name;
     EXPECT_EQ(h.tabs.width, c.width) << c.name;
   }
 }
@@ -209,7 +209,7 @@ TEST(TabWidth, SizeCommandRewritesTheNameOrIgnoresOutOfRange) {
     ASSERT_EQ(h.dialogs.prompts.size(), 1u);
     EXPECT_EQ(h.dialogs.prompts[0].title, "Size of the Tabs");
     EXPECT_EQ(h.dialogs.prompts[0].label, "Enter size in pixels (0 means auto sizing)");
-    EXPECT_EQ(h.form->CategoryList()[0], c.expected);
+    EXPECT_EQ(h.core->session().CategoryList()[0], c.expected);
     EXPECT_EQ(h.tabs.width, c.width);
     const bool written = h.dir.Exists("categori") && *h.dir.Read("categori") != std::string(c.name) + "\r\nother\r\n";
     EXPECT_EQ(written, std::string(c.name) != c.expected) << c.name;
@@ -219,23 +219,23 @@ TEST(TabWidth, SizeCommandRewritesTheNameOrIgnoresOutOfRange) {
 TEST(Locks, LockTabsDisablesTheTabCommandsButNotThePopupOnes) {
   Harness h;
   h.Start();
-  auto& cmds = h.form->Cmds();
+  auto& cmds = h.core->commands();
   const char* locked[] = {"left3", "MoveLeft2", "Moveleft1", "right3", "MoveRight2", "Moveright1",
                           "AddNewTab", "RenameTheCurrentTab", "DeleteTheCurrentTab", "AddNewTab2", "RenameTab2",
                           "DeleteTab2"};
   const char* untouched[] = {"AddNewTab1", "RenameTab1", "DeleteTab1", "DuplicateNote1", "MoveToCategorie1"};
   h.Run("LockTabsPosition1");
-  EXPECT_TRUE(cmds.IsChecked("LockTabsPosition1"));
-  for (auto e : locked) EXPECT_FALSE(cmds.IsEnabled(e)) << e;
-  for (auto e : untouched) EXPECT_TRUE(cmds.IsEnabled(e)) << e;
-  h.form->TabControl1Change(1);  // a load keeps the move commands locked
-  EXPECT_FALSE(cmds.IsEnabled("MoveLeft2"));
-  h.form->TabControl1Change(0);
+  EXPECT_TRUE(cmds.IsChecked(Id("LockTabsPosition1")));
+  for (auto e : locked) EXPECT_FALSE(cmds.IsEntryEnabled(e)) << e;
+  for (auto e : untouched) EXPECT_TRUE(cmds.IsEntryEnabled(e)) << e;
+  h.core->OnTabClicked(1);  // a load keeps the move commands locked
+  EXPECT_FALSE(cmds.IsEntryEnabled("MoveLeft2"));
+  h.core->OnTabClicked(0);
   h.Run("LockTabsPosition1");  // unlocked on the first of three tabs
-  EXPECT_FALSE(cmds.IsEnabled("MoveLeft2"));
-  EXPECT_FALSE(cmds.IsEnabled("left3"));
-  EXPECT_TRUE(cmds.IsEnabled("MoveRight2"));
-  EXPECT_TRUE(cmds.IsEnabled("AddNewTab2"));
+  EXPECT_FALSE(cmds.IsEntryEnabled("MoveLeft2"));
+  EXPECT_FALSE(cmds.IsEntryEnabled("left3"));
+  EXPECT_TRUE(cmds.IsEntryEnabled("MoveRight2"));
+  EXPECT_TRUE(cmds.IsEntryEnabled("AddNewTab2"));
   EXPECT_FALSE(h.commandView.enabled["Moveleft1"]);  // the view follows
   EXPECT_TRUE(h.commandView.enabled["Moveright1"]);
 }
@@ -254,8 +254,8 @@ TEST(Locks, LockTextMakesTheEditorReadOnly) {
 TEST(TabPopup, RightPressOpensThePopupWithoutSwitching) {
   Harness h;
   h.Start();
-  h.form->TabControl1MouseDown(MouseButton::Right, 30, 5, 100, 200);
-  h.form->TabControl1MouseDown(MouseButton::Left, 30, 5, 100, 200);
+  h.core->OnTabStripPressed(MouseButton::Right, 30, 5, 100, 200);
+  h.core->OnTabStripPressed(MouseButton::Left, 30, 5, 100, 200);
   ASSERT_EQ(h.frame.popups.size(), 1u);
   EXPECT_EQ(h.frame.popups[0].menu, "PopupMenu1");
   EXPECT_EQ(h.frame.popups[0].x, 140);

@@ -19,7 +19,7 @@
 #include "ShortcutFilter.h"
 #include "SignalCloser.h"
 #include "TabStrip.h"
-#include "window/TForm1.h"
+#include "window/WindowCore.h"
 
 using namespace kelp;
 using namespace kelp::gui;
@@ -56,7 +56,7 @@ class MainWindowTest : public QObject {
     QTest::keyClick(&window_->Editor(), Qt::Key_Return);
     QTest::keyClicks(&window_->Editor(), "world");
     QTest::keyClick(&window_->Editor(), Qt::Key_Right, Qt::ControlModifier);
-    QCOMPARE(window_->Core().State().CurrentTab, 1);
+    QCOMPARE(window_->Core().session().State().CurrentTab, 1);
     QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("hello\r\nworld"));
     QCOMPARE(window_->UpperTabs().SelectedTab(), 1);
     QTest::keyClick(&window_->Editor(), Qt::Key_Left, Qt::ControlModifier);
@@ -69,11 +69,11 @@ class MainWindowTest : public QObject {
     QTextCursor c = window_->Editor().textCursor();
     c.setPosition(0);
     window_->Editor().setTextCursor(c);
-    window_->Core().Cmds().SetEnabled("NextTab1", false);
+    window_->Core().commands().SetEntryEnabled("NextTab1", false);
     QVERIFY(!window_->CommandBar().Action("NextTab1")->isEnabled());
     QTest::keyClick(&window_->Editor(), Qt::Key_Right, Qt::ControlModifier);
     // Neither the command nor the editor's word jump happened.
-    QCOMPARE(window_->Core().State().CurrentTab, 0);
+    QCOMPARE(window_->Core().session().State().CurrentTab, 0);
     QCOMPARE(window_->Editor().textCursor().position(), 0);
     // A key no entry has still reaches the editor.
     QTest::keyClick(&window_->Editor(), Qt::Key_End);
@@ -139,16 +139,16 @@ class MainWindowTest : public QObject {
     Open();
     TabStrip& strip = window_->UpperTabs();
     QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(2).center());
-    QCOMPARE(window_->Core().State().CurrentTab, 2);
+    QCOMPARE(window_->Core().session().State().CurrentTab, 2);
     // A right press opens the popup and does not switch.
     QTest::mousePress(&strip, Qt::RightButton, {}, strip.tabRect(0).center());
-    QCOMPARE(window_->Core().State().CurrentTab, 2);
+    QCOMPARE(window_->Core().session().State().CurrentTab, 2);
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
     QTest::mouseRelease(&strip, Qt::RightButton, {}, strip.tabRect(0).center());
     QComboBox& box = window_->CategoryBox();
     box.setCurrentIndex(1);
     emit box.activated(1);
-    QCOMPARE(window_->Core().State().CurrentCategory, 1);
+    QCOMPARE(window_->Core().session().State().CurrentCategory, 1);
     QCOMPARE(window_->Editor().toPlainText(), QString("in b"));
   }
 

@@ -13,7 +13,7 @@
 #include "NoteEditor.h"
 #include "TabStrip.h"
 #include "views/Subtabs.h"
-#include "window/TForm1.h"
+#include "window/WindowCore.h"
 
 using namespace kelp;
 using namespace kelp::gui;
@@ -51,7 +51,7 @@ class SubtabsTest : public QObject {
   }
   NoteEditor& editor() { return window_->Editor(); }
   TabStrip& strip() { return window_->LowerTabs(); }
-  Subtabs& subtabs() { return window_->Core().SubtabView(); }
+  Subtabs& subtabs() { return window_->Core().subtabs(); }
   int TopBlock() { return editor().cursorForPosition(QPoint(2, 2)).blockNumber(); }
   void ClickLowerTab(int i, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(&strip(), button, {}, strip().tabRect(i).center());
@@ -70,7 +70,7 @@ class SubtabsTest : public QObject {
     QVERIFY(strip().isVisible());
     QCOMPARE(strip().count(), 3);
     QCOMPARE(strip().height(), 22);
-    QVERIFY(!window_->Core().State().NoteModified);
+    QVERIFY(!window_->Core().session().State().NoteModified);
 
     ClickLowerTab(1);
     QCOMPARE(strip().SelectedTab(), 1);
@@ -79,7 +79,7 @@ class SubtabsTest : public QObject {
     QCOMPARE(editor().textCursor().positionInBlock(), 0);
     QVERIFY(!editor().textCursor().hasSelection());
     QVERIFY(editor().hasFocus());
-    QVERIFY(window_->Core().State().NoteModified);
+    QVERIFY(window_->Core().session().State().NoteModified);
 
     // The last screenful: the view shows the end of the text instead.
     ClickLowerTab(2);
@@ -111,7 +111,7 @@ class SubtabsTest : public QObject {
     strip().SelectTab(1);
     QCOMPARE(subtabs().JumpToSubtab(), 31);
 
-    window_->Core().Cmds().Run("Wraplines1");
+    window_->Core().commands().Run("Wraplines1");
     QCOMPARE(editor().lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(editor().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QTest::qWait(0);
@@ -134,7 +134,7 @@ class SubtabsTest : public QObject {
     QTextCursor c = editor().textCursor();
     c.setPosition(longLine.position() + split + 2);
     editor().setTextCursor(c);
-    window_->Core().Cmds().Run("InsertPageBreak1");
+    window_->Core().commands().Run("InsertPageBreak1");
     QCOMPARE(editor().document()->findBlockByNumber(1).text(), whole.left(split));
     QCOMPARE(editor().document()->findBlockByNumber(2).text(), QString("______________"));
     QCOMPARE(editor().document()->findBlockByNumber(3).text(), whole.mid(split));
@@ -151,7 +151,7 @@ class SubtabsTest : public QObject {
     window_ = std::make_unique<MainWindow>(&dialogs_);
     window_->resize(640, 480);
     // As the stored options will: wrap on before the first note is shown.
-    window_->Core().Cmds().SetChecked("Wraplines1", true);
+    window_->Core().commands().SetChecked(EntryNamed("Wraplines1").id, true);
     window_->Start();
     const int beforeShow = editor().DisplayLineCount();
     window_->show();
@@ -174,7 +174,7 @@ class SubtabsTest : public QObject {
     c.movePosition(QTextCursor::End);
     editor().setTextCursor(c);
     QCOMPARE(editor().CaretLine(), 2);
-    window_->Core().Cmds().Run("line");
+    window_->Core().commands().Run("line");
     QCOMPARE(editor().Text(), std::string("a\r\n__________\r\n______________\r\n"));
   }
 
@@ -195,7 +195,7 @@ class SubtabsTest : public QObject {
     QVERIFY(narrowRows > rows);
     QCOMPARE(strip().height(), narrowRows * 18 + 4);
 
-    window_->Core().Cmds().Run("Multilinetabs1");
+    window_->Core().commands().Run("Multilinetabs1");
     QTest::qWait(0);
     QCOMPARE(strip().height(), 28);
     QCOMPARE(strip().rowCount(), 1);

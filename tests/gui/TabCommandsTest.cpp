@@ -10,7 +10,7 @@
 #include "MainWindow.h"
 #include "NoteEditor.h"
 #include "TabStrip.h"
-#include "window/TForm1.h"
+#include "window/WindowCore.h"
 
 using namespace kelp;
 using namespace kelp::gui;
@@ -72,18 +72,18 @@ class TabCommandsTest : public QObject {
     window_->Editor().installEventFilter(&counter);
     QTest::keyClick(&window_->Editor(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(counter.presses, 0);
-    QCOMPARE(window_->Core().State().CurrentTab, 0);
+    QCOMPARE(window_->Core().session().State().CurrentTab, 0);
     QCOMPARE(ReadFile(dir_->filePath("tab0.tbs")), QByteArray("a\r\nb\r\nc\r\n"));
     QCOMPARE(window_->Editor().toPlainText(), QString("text a"));
 
     // Ctrl+R moves the tab right; then Ctrl+L is enabled and moves it back.
     QTest::keyClick(&window_->Editor(), Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(window_->Core().State().CurrentTab, 1);
+    QCOMPARE(window_->Core().session().State().CurrentTab, 1);
     QCOMPARE(window_->UpperTabs().SelectedTab(), 1);
     QCOMPARE(ReadFile(dir_->filePath("tab0.tbs")), QByteArray("b\r\na\r\nc\r\n"));
     QCOMPARE(ReadFile(dir_->filePath("0-1.txt")), QByteArray("text a"));
     QTest::keyClick(&window_->Editor(), Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(window_->Core().State().CurrentTab, 0);
+    QCOMPARE(window_->Core().session().State().CurrentTab, 0);
     QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("text a"));
     QCOMPARE(counter.presses, 0);
     window_->Editor().removeEventFilter(&counter);
@@ -94,8 +94,8 @@ class TabCommandsTest : public QObject {
     dialogs_.answers = {std::string("d")};
     QTest::keyClick(&window_->Editor(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(window_->UpperTabs().count(), 4);
-    QCOMPARE(window_->Core().State().CurrentTab, 3);
-    window_->Core().TabControl1Change(0);
+    QCOMPARE(window_->Core().session().State().CurrentTab, 3);
+    window_->Core().OnTabClicked(0);
     dialogs_.confirms = {true};
     QTest::keyClick(&window_->Editor(), Qt::Key_D, Qt::ControlModifier);
     QCOMPARE(window_->UpperTabs().count(), 3);

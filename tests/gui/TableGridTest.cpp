@@ -17,7 +17,7 @@
 #include "TabStrip.h"
 #include "TableGrid.h"
 #include "views/TableNotes.h"
-#include "window/TForm1.h"
+#include "window/WindowCore.h"
 
 using namespace kelp;
 using namespace kelp::gui;
@@ -106,7 +106,7 @@ class TableGridTest : public QObject {
     QCOMPARE(Grid().CurrentCell().col, 1);
     QCOMPARE(Grid().CurrentCell().row, 1);
     Type("43");  // typing starts an edit and replaces the text
-    QVERIFY(window_->Core().State().NoteModified);
+    QVERIFY(window_->Core().session().State().NoteModified);
     QCOMPARE(Grid().Model().rowCount(), 2);  // an empty row follows the last edited one
     Key(Qt::Key_Tab);  // ends the edit, moves on
     QCOMPARE(Grid().CurrentCell().col, 2);
@@ -118,7 +118,7 @@ class TableGridTest : public QObject {
     Type("Bo");
     TabStrip& strip = window_->UpperTabs();
     QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(1).center());
-    QCOMPARE(window_->Core().State().CurrentTab, 1);
+    QCOMPARE(window_->Core().session().State().CurrentTab, 1);
     QCOMPARE(ReadFile(dir_->filePath("0-0.txt")),
              QByteArray("Name\r\nPhone\r\n__________\r\nAnn\r\n43\r\n__________\r\nBo\r\n__________\r\n"));
     QVERIFY(!Grid().isVisible());

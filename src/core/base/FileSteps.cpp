@@ -66,6 +66,12 @@ std::optional<FileError> FileSteps::Rollback() {
   return failure;
 }
 
+void FileSteps::Abandon(const FileError& err) {
+  FileError failure = err;
+  if (auto undoErr = Rollback()) failure.setUndoFailure(*undoErr);
+  throw failure;
+}
+
 std::string FreeStrayName(Notebook& nb, const std::string& name) {
   const auto dot = name.rfind('.');
   const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);

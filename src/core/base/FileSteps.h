@@ -43,6 +43,9 @@ class FileSteps {
   // Undoes every recorded step, newest first, and forgets them. Returns the
   // failure of the first step that could not be undone (undoing stops there).
   std::optional<FileError> Rollback();
+  // Rolls back after `err` and throws it, carrying the failure of a step
+  // that could not be undone.
+  [[noreturn]] void Abandon(const FileError& err);
   // The command is done: nothing is undone any more.
   void Commit() { steps_.clear(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The file layer under the notebook. Everything that touches the disk goes
 // through this interface, so tests can make any single call fail.
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,10 +19,15 @@ class FileError : public std::runtime_error {
         kind_(kind), path_(std::move(path)) {}
   Kind kind() const { return kind_; }
   const std::string& path() const { return path_; }
+  // A step that could not be put back after this failure, so a file was
+  // left out of place; the user is told of it too.
+  const FileError* undoFailure() const { return undo_.get(); }
+  void setUndoFailure(const FileError& undo) { undo_ = std::make_shared<FileError>(undo); }
 
  private:
   Kind kind_;
   std::string path_;
+  std::shared_ptr<const FileError> undo_;
 };
 
 class FileSystem {

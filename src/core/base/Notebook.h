@@ -25,6 +25,9 @@ class Notebook {
   static std::string TabListName(int category);
   static std::string NoteName(int category, int tab);
 
+  // The tabs a category gets when its tab list is missing or empty.
+  static std::vector<std::string> DefaultTabList() { return {"note1", "note2", "..."}; }
+
   bool Exists(std::string_view name);
   // A list file's entries; nullopt when the file does not exist.
   std::optional<std::vector<std::string>> ReadList(std::string_view name);

@@ -7,6 +7,8 @@
 
 namespace kelp {
 
+enum class MouseButton { Left, Right, Middle };
+
 // Modal boxes. A carriage return inside a message breaks the line.
 class Dialogs {
  public:

@@ -1,121 +1,77 @@
 #include "store/CategoryEditor.h"
 
+#include "base/Session.h"
 #include "ports/Ports.h"
-#include "base/FileSteps.h"
-#include "views/Subtabs.h"
+#include "settings/Texts.h"
 #include "window/CommandTable.h"
-#include "window/TForm1.h"
+#include "window/Commands.h"
 
 namespace kelp {
 
-namespace {
-
-// The editor's title is the hint of the category box.
-std::string EditorTitle() {
-  const CommandEntry* box = FindEntry("Categories");
-  return box ? std::string(ShortHint(box->hint)) : std::string("Categories");
+CategoryEditor::CategoryEditor(Session& session, Commands& commands, const Language& texts, ListEditorView& view)
+    : session_(session), texts_(texts), view_(view), notebook_(session.Files(), session.TrashCan()) {
+  commands.Register(CommandId::EditCategories, this, &CategoryEditor::EditCategories);
 }
 
-}  // namespace
-
-void CategoryEditor::RegisterCommands() {
-  form_.Cmds().Register("EditCategories1Click", [this] { EditCategories1Click(); });
-}
-
-void CategoryEditor::EditCategories1Click() {
-  auto& st = form_.State();
-  form_.SaveNote();
+void CategoryEditor::EditCategories() {
+  auto& st = session_.State();
+  session_.SaveNote();
   st.LastUsedTab = st.CurrentTab;
   st.LastUsedCategory = st.CurrentCategory;
-  copy_ = form_.CategoryList();
-  const Language& texts = form_.Texts();
-  const ListEditorCaptions captions{EditorTitle(), texts.Text("DialogButt/AddCat"), texts.Text("DialogButt/DeleteCat"),
-                                    texts.Text("DialogButt/RenameCat"), texts.Text("DialogButt/CloseButton")};
-  form_.Views().listEditor.ShowModal(captions, copy_, *this);
+  copy_ = session_.CategoryList();
+  // The editor's title is the hint of the category box.
+  const ListEditorCaptions captions{std::string(ShortHint(EntryNamed("Categories").hint)),
+                                    texts_.Text(TextId::DialogButt_AddCat), texts_.Text(TextId::DialogButt_DeleteCat),
+                                    texts_.Text(TextId::DialogButt_RenameCat),
+                                    texts_.Text(TextId::DialogButt_CloseButton)};
+  view_.ShowModal(captions, copy_, *this);
 }
 
 void CategoryEditor::AddTabNameClick() {
-  const Language& texts = form_.Texts();
-  auto name = form_.Views().dialogs.Prompt(texts.Text("Dialogs/NewCat"), texts.Text("Dialogs/NewNameCatMes"), "");
+  auto name =
+      session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_NewCat), texts_.Text(TextId::Dialogs_NewNameCatMes), "");
   if (!name) return;
   copy_.push_back(*name);
   // The new category is the one shown after Close.
-  form_.State().LastUsedCategory = static_cast<int>(copy_.size()) - 1;
-  ListEditorView& view = form_.Views().listEditor;
-  view.SetItems(copy_, view.SelectedIndex());
+  session_.State().LastUsedCategory = static_cast<int>(copy_.size()) - 1;
+  view_.SetItems(copy_, view_.SelectedIndex());
 }
 
 std::optional<int> CategoryEditor::SelectedEntry() {
-  const auto selected = form_.Views().listEditor.SelectedIndex();
+  const auto selected = view_.SelectedIndex();
   if (!selected || *selected < 0 || *selected >= static_cast<int>(copy_.size())) {
-    form_.Views().dialogs.Info(form_.Texts().Text("Dialogs/SelCatFirstMes"));
+    session_.Boxes().Info(texts_.Text(TextId::Dialogs_SelCatFirstMes));
     return std::nullopt;
   }
   return selected;
 }
 
 void CategoryEditor::EditTabNameClick() {
-  ListEditorView& view = form_.Views().listEditor;
-  const Language& texts = form_.Texts();
   const auto selected = SelectedEntry();
   if (!selected) return;
-  auto name = form_.Views().dialogs.Prompt(texts.Text("Dialogs/RenameCatMes"), texts.Text("Dialogs/NewNameCatMes"),
-                                           copy_[*selected]);
+  auto name = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_RenameCatMes),
+                                      texts_.Text(TextId::Dialogs_NewNameCatMes), copy_[*selected]);
   if (!name) return;
   copy_[*selected] = *name;
-  view.SetItems(copy_, selected);
+  view_.SetItems(copy_, selected);
 }
 
 void CategoryEditor::DeleteTabNameClick() {
-  ListEditorView& view = form_.Views().listEditor;
-  const Language& texts = form_.Texts();
   const auto selected = SelectedEntry();
   if (!selected) return;
-  const std::string message =
-      texts.Text("Dialogs/DelCatMes") + copy_[*selected] + "\r" + texts.Text("Dialogs/DelCatMes2");
-  if (!form_.Views().dialogs.Confirm(message)) return;
+  const std::string message = texts_.Text(TextId::Dialogs_DelCatMes) + copy_[*selected] + "\r" +
+                              texts_.Text(TextId::Dialogs_DelCatMes2);
+  if (!session_.Boxes().Confirm(message)) return;
   try {
-    DeleteCategoryFiles(*selected);
+    DeleteCategory(*selected);
   } catch (const FileError& err) {
-    form_.ReportFailure(err);
+    session_.ReportFailure(err);
   }
-  view.SetItems(copy_, std::nullopt);
+  view_.SetItems(copy_, std::nullopt);
 }
 
-void CategoryEditor::DeleteCategoryFiles(int d) {
-  Notebook& nb = form_.Files();
-  FileSteps steps(nb, form_.Views().trash);
-  const int k = static_cast<int>(copy_.size());
-  try {
-    const std::string own = Notebook::TabListName(d);
-    if (auto list = nb.ReadList(own)) {
-      const int m = static_cast<int>(list->size());
-      // Notes first: a failure part way leaves the tab list to name them.
-      for (int j = 0; j < m; ++j) steps.DiscardIfExists(Notebook::NoteName(d, j));
-      steps.Discard(own);
-    }
-    // Upward, so each target has been vacated before it is used; what still
-    // stands in a target's way is a stray file and goes to the trash.
-    for (int i = d + 1; i < k; ++i) {
-      steps.DiscardIfExists(Notebook::TabListName(i - 1));
-      auto list = nb.ReadList(Notebook::TabListName(i));
-      if (!list) continue;
-      const int m = static_cast<int>(list->size());
-      steps.Move(Notebook::TabListName(i), Notebook::TabListName(i - 1));
-      for (int j = 0; j < m; ++j) {
-        steps.DiscardIfExists(Notebook::NoteName(i - 1, j));
-        steps.MoveIfExists(Notebook::NoteName(i, j), Notebook::NoteName(i - 1, j));
-      }
-    }
-  } catch (const FileError& err) {
-    auto undoErr = steps.Rollback();
-    if (undoErr) {
-      form_.ReportFailure(err);
-      throw *undoErr;
-    }
-    throw;
-  }
-  steps.Commit();
+void CategoryEditor::DeleteCategory(int d) {
+  notebook_.DeleteCategoryFiles(d, static_cast<int>(copy_.size()));
   copy_.erase(copy_.begin() + d);
 }
 
@@ -124,40 +80,30 @@ bool CategoryEditor::CloseChangesClick() {
     CommitListEditor();
     return true;
   } catch (const FileError& err) {
-    form_.ReportFailure(err);
+    session_.ReportFailure(err);
     return false;
   }
 }
 
 void CategoryEditor::CommitListEditor() {
-  auto& st = form_.State();
-  auto& views = form_.Views();
+  auto& st = session_.State();
   // Written first: a failure leaves the main window as it was.
-  form_.Files().WriteList(Notebook::CategoryListName(), copy_);
-  form_.CategoryList() = copy_;
-  views.categories.SetItems(form_.CategoryList());
+  notebook_.WriteCategoryList(copy_);
   const int n = static_cast<int>(copy_.size());
   st.CurrentCategory = (st.LastUsedCategory >= 0 && st.LastUsedCategory < n) ? st.LastUsedCategory : 0;
+  session_.ShowCategories(copy_);
   try {
-    form_.LoadTabs();
+    session_.LoadTabs();
   } catch (const FileError&) {
     // The shown note was saved when the editor opened; its text must not go
     // to the file of another position while the editor stays open.
     st.NoteModified = false;
     throw;
   }
-  views.categories.Select(st.CurrentCategory);
   st.LastUsedTab = 0;
-  try {
-    form_.LoadNote();
-  } catch (const FileError& err) {
-    // The list is committed: the editor closes, showing an empty note.
-    views.editor.SetText("");
-    views.tabs.SelectTab(st.CurrentTab);
-    form_.SubtabView().RefreshTabStrips();
-    st.NoteModified = false;
-    form_.ReportFailure(err);
-  }
+  // The list is committed: the editor closes, showing an empty note when
+  // the new position's note cannot be read.
+  session_.ReloadNote();
 }
 
 }  // namespace kelp

@@ -1,6 +1,6 @@
 #pragma once
-// The category list editor (TEditForm): Add and Rename change a working copy
-// of the category list; Delete also deletes the category's files at once and
+// The category list editor: Add and Rename change a working copy of the
+// category list; Delete also deletes the category's files at once and
 // renumbers the files of every later category; Close makes the copy the
 // category list.
 #include <optional>
@@ -8,18 +8,20 @@
 #include <vector>
 
 #include "ports/ListDialogs.h"
+#include "store/NotebookTransactions.h"
 
 namespace kelp {
 
-class TForm1;
+class Commands;
+class Language;
+class Session;
 
 class CategoryEditor : public ListEditorController {
  public:
-  explicit CategoryEditor(TForm1& form) : form_(form) {}
-  // Binds the command that opens the editor.
-  void RegisterCommands();
+  CategoryEditor(Session& session, Commands& commands, const Language& texts, ListEditorView& view);
 
-  void EditCategories1Click();
+  // Opens the editor on the category list.
+  void EditCategories();
 
   // The editor's buttons. A failure is reported here and the editor stays open.
   void AddTabNameClick() override;
@@ -30,7 +32,7 @@ class CategoryEditor : public ListEditorController {
   // Deletes the files of category d, renumbers those of the later ones and
   // removes entry d from the working copy. On a failure every renamed file is
   // put back and the entry stays.
-  void DeleteCategoryFiles(int d);
+  void DeleteCategory(int d);
   // The working copy becomes the category list, which is written and shown.
   void CommitListEditor();
 
@@ -40,7 +42,11 @@ class CategoryEditor : public ListEditorController {
   // The selected entry of the working copy; without one the user is told
   // to select a category first.
   std::optional<int> SelectedEntry();
-  TForm1& form_;
+
+  Session& session_;
+  const Language& texts_;
+  ListEditorView& view_;
+  NotebookTransactions notebook_;
   std::vector<std::string> copy_;
 };
 

@@ -5,8 +5,9 @@
 #include "ports/Ports.h"
 #include "text/ByteEscape.h"
 #include "text/Integer.h"
-#include "views/TableNotes.h"
-#include "window/TForm1.h"
+#include "base/Session.h"
+#include "settings/Texts.h"
+#include "window/Commands.h"
 
 namespace kelp {
 
@@ -43,62 +44,58 @@ int SubtabStripHeight(bool multiRow, int stripWidth, int tabWidth, int tabHeight
   return rows * tabHeight + kRowsExtra;
 }
 
-Subtabs::Subtabs(TForm1& form) : form_(form) {
-  auto& c = form_.Cmds();
-  c.SetChecked("ShowSubtabsNote1", true);
-  c.SetChecked("ShowSubtabsImgTables1", true);
-  for (const char* e : {"Multilinetabs1", "Multilinetabs2"}) c.SetChecked(e, true);
-  for (const char* e : {"Wraplines1", "Wraplines2"}) c.SetChecked(e, false);
+Subtabs::Subtabs(Session& session, Commands& commands, const Language& texts, TabStripView& strip)
+    : session_(session), commands_(commands), texts_(texts), strip_(strip) {
+  commands_.SetChecked(CommandId::ToggleSubtabsOnNotes, true);
+  commands_.SetChecked(CommandId::ToggleSubtabsOnTables, true);
+  commands_.Register(CommandId::CreateSubtab, this, &Subtabs::CreateSubtab);
+  commands_.Register(CommandId::ToggleSubtabsOnNotes, this, &Subtabs::ToggleSubtabsOnNotes);
+  commands_.Register(CommandId::ToggleSubtabsOnTables, this, &Subtabs::ToggleSubtabsOnTables);
+  commands_.Register(CommandId::SetSubtabSize, this, &Subtabs::AskLabelLength);
+  session_.noteShown.Connect([this] {
+    BuildSubtabLabels();
+    LayoutSubtabStrip();
+  });
+  session_.tabsChanged.Connect([this] { LayoutSubtabStrip(); });
+  session_.layoutChanged.Connect([this] { LayoutSubtabStrip(); });
+  session_.viewSwitched.Connect([this] {
+    // The strip changes only when the two views want different things.
+    if (commands_.IsChecked(CommandId::ToggleSubtabsOnNotes) != commands_.IsChecked(CommandId::ToggleSubtabsOnTables)) {
+      BuildSubtabLabels();
+      LayoutSubtabStrip();
+    }
+  });
 }
 
-void Subtabs::RegisterCommands() {
-  auto bind = [this](const char* handler, void (Subtabs::*fn)()) { form_.Cmds().Register(handler, this, fn); };
-  bind("InsertPageBreak1Click", &Subtabs::InsertPageBreak1Click);
-  bind("ShowSubtabsNote1Click", &Subtabs::ShowSubtabsNote1Click);
-  bind("ShowSubtabsImgTables1Click", &Subtabs::ShowSubtabsImgTables1Click);
-  bind("Sizeofthesubtabs1Click", &Subtabs::Sizeofthesubtabs1Click);
-  bind("Wraplines1Click", &Subtabs::Wraplines1Click);
-  bind("Multilinetabs1Click", &Subtabs::Multilinetabs1Click);
-}
+void Subtabs::ApplyOptions() { strip_.SetTabWidth(TabWidth()); }
 
-void Subtabs::ApplyOptions() {
-  auto& v = form_.Views();
-  const bool multi = form_.Cmds().IsChecked("Multilinetabs1");
-  v.tabs.SetMultiRow(multi);
-  v.subtabs.SetMultiRow(multi);
-  v.editor.SetWordWrap(form_.Cmds().IsChecked("Wraplines1"));
-  v.subtabs.SetTabWidth(TabWidth());
-}
-
-int Subtabs::TabWidth() const { return labelLength_ * form_.Views().subtabs.TextWidth("N"); }
+int Subtabs::TabWidth() const { return labelLength_ * strip_.TextWidth("N"); }
 
 void Subtabs::SetCharactersOnSubtabs(int n) {
   labelLength_ = std::clamp(n, kMinLabelLength, kMaxLabelLength);
-  form_.Views().subtabs.SetTabWidth(TabWidth());
+  strip_.SetTabWidth(TabWidth());
 }
 
 // ---------------------------------------------------------------- the strip
 
 bool Subtabs::TableViewShown() const {
   // The check mark: a note being shown sets it before the grid is filled.
-  return form_.Cmds().IsChecked("ShowInTableForm1");
+  return commands_.IsChecked(CommandId::ToggleTableView);
 }
 
 bool Subtabs::StripWanted() const {
-  const auto& c = form_.Cmds();
-  return TableViewShown() ? c.IsChecked("ShowSubtabsImgTables1") : c.IsChecked("ShowSubtabsNote1");
+  return commands_.IsChecked(TableViewShown() ? CommandId::ToggleSubtabsOnTables : CommandId::ToggleSubtabsOnNotes);
 }
 
 void Subtabs::BuildSubtabLabels() {
-  TabStripView& strip = form_.Views().subtabs;
   if (!StripWanted()) {
     // The old labels stay: only a shown strip is rebuilt.
-    strip.SetVisible(false);
+    strip_.SetVisible(false);
     return;
   }
-  strip.SetVisible(true);
+  strip_.SetVisible(true);
   labels_.clear();
-  const EditorView& editor = form_.Views().editor;
+  const EditorView& editor = session_.Editor();
   const int count = editor.DisplayLineCount();
   const int n = labelLength_;
   labels_.push_back(count > 0 ? Label(editor.DisplayLine(0, n), n) : std::string());
@@ -115,42 +112,27 @@ void Subtabs::BuildSubtabLabels() {
 }
 
 void Subtabs::LayoutSubtabStrip() {
-  TabStripView& strip = form_.Views().subtabs;
   if (!StripWanted()) {
-    strip.SetVisible(false);
+    strip_.SetVisible(false);
     return;
   }
-  strip.SetVisible(true);
-  const int h = SubtabStripHeight(form_.Cmds().IsChecked("Multilinetabs1"), strip.Width(), TabWidth(),
-                                  strip.TabHeight(), static_cast<int>(labels_.size()));
-  if (strip.Height() != h) strip.SetHeight(h);
-  strip.SetTabs(labels_);
-}
-
-void Subtabs::RefreshTabStrips() {
-  if (!form_.Cmds().IsChecked("LockTabsPosition1")) UpdateMoveCommands();
-  LayoutSubtabStrip();
-}
-
-void Subtabs::UpdateMoveCommands() {
-  const auto& st = form_.State();
-  const bool left = st.CurrentTab > 0;
-  const bool right = st.CurrentTab < static_cast<int>(form_.TabList().size()) - 1;
-  auto& c = form_.Cmds();
-  for (const char* e : {"left3", "Moveleft1", "MoveLeft2"}) c.SetEnabled(e, left);
-  for (const char* e : {"right3", "Moveright1", "MoveRight2"}) c.SetEnabled(e, right);
+  strip_.SetVisible(true);
+  const int h = SubtabStripHeight(commands_.IsChecked(CommandId::ToggleMultiRowTabs), strip_.Width(), TabWidth(),
+                                  strip_.TabHeight(), static_cast<int>(labels_.size()));
+  if (strip_.Height() != h) strip_.SetHeight(h);
+  strip_.SetTabs(labels_);
 }
 
 // ---------------------------------------------------------------- jumping
 
 int Subtabs::JumpToSubtab() {
-  const int k = form_.Views().subtabs.SelectedTab();
+  const int k = strip_.SelectedTab();
   int result = kNoSubtabLine;
   if (k == 0) {
     ScrollToLine(0);
     result = 0;
   } else if (k > 0) {
-    const EditorView& editor = form_.Views().editor;
+    const EditorView& editor = session_.Editor();
     const int count = editor.DisplayLineCount();
     int seen = 0;
     for (int line = 1; line <= count - 2; ++line) {
@@ -161,33 +143,29 @@ int Subtabs::JumpToSubtab() {
       }
     }
   }
-  if (TableViewShown()) form_.TableView().SelectSubtabRow(k);
+  session_.subtabChosen.Emit(k, result);
   return result;
 }
 
 void Subtabs::ScrollToLine(int line) {
-  EditorView& editor = form_.Views().editor;
+  EditorView& editor = session_.Editor();
   editor.SetCaretToLine(line);
   const int lastTop = std::max(0, editor.DisplayLineCount() - editor.VisibleLineCount());
   editor.SetTopLine(std::min(line, lastTop));
   editor.SetFocus();
-  form_.State().NoteModified = true;
+  session_.MarkModified();
 }
 
-void Subtabs::TabControl2MouseDown(MouseButton button) {
-  if (button != MouseButton::Left) return;
-  const int line = JumpToSubtab();
-  // The image notes show the picture that this line names (kNoSubtabLine:
-  // none); until they exist a jump shows no picture.
-  static_cast<void>(line);
+void Subtabs::OnStripPressed(MouseButton button) {
+  if (button == MouseButton::Left) JumpToSubtab();
 }
 
 // ---------------------------------------------------------------- commands
 
-void Subtabs::InsertPageBreak1Click() {
+void Subtabs::CreateSubtab() {
   // A locked text is not changed by a command either.
-  if (form_.Cmds().IsChecked("LockText1")) return;
-  EditorView& editor = form_.Views().editor;
+  if (commands_.IsChecked(CommandId::ToggleTextLock)) return;
+  EditorView& editor = session_.Editor();
   // The edit raises the change event, which marks the note modified. The
   // strip shows the new section the next time the note is shown.
   editor.InsertLineBefore(editor.CaretLine(), kSubtabLine);
@@ -196,50 +174,25 @@ void Subtabs::InsertPageBreak1Click() {
 void Subtabs::SubtabOptionChanged(bool forTableView, bool on) {
   if (TableViewShown() != forTableView) return;
   if (!on) {
-    form_.Views().subtabs.SetVisible(false);
+    strip_.SetVisible(false);
     return;
   }
   BuildSubtabLabels();
   LayoutSubtabStrip();
 }
 
-void Subtabs::ShowSubtabsNote1Click() {
-  const bool on = !form_.Cmds().IsChecked("ShowSubtabsNote1");
-  form_.Cmds().SetChecked("ShowSubtabsNote1", on);
-  SubtabOptionChanged(false, on);
+void Subtabs::ToggleSubtabsOnNotes() { SubtabOptionChanged(false, commands_.Toggle(CommandId::ToggleSubtabsOnNotes)); }
+
+void Subtabs::ToggleSubtabsOnTables() {
+  SubtabOptionChanged(true, commands_.Toggle(CommandId::ToggleSubtabsOnTables));
 }
 
-void Subtabs::ShowSubtabsImgTables1Click() {
-  const bool on = !form_.Cmds().IsChecked("ShowSubtabsImgTables1");
-  form_.Cmds().SetChecked("ShowSubtabsImgTables1", on);
-  SubtabOptionChanged(true, on);
-}
-
-void Subtabs::Sizeofthesubtabs1Click() {
-  const Language& texts = form_.Texts();
-  auto answer = form_.Views().dialogs.Prompt(texts.Text("Dialogs/SizeOfTabs"), texts.Text("Dialogs/SizeChars"),
-                                             std::to_string(labelLength_));
+void Subtabs::AskLabelLength() {
+  auto answer = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_SizeOfTabs), texts_.Text(TextId::Dialogs_SizeChars),
+                                        std::to_string(labelLength_));
   if (!answer) return;
   SetCharactersOnSubtabs(TextToInt(*answer, 0));
   BuildSubtabLabels();
-  LayoutSubtabStrip();
-}
-
-void Subtabs::Wraplines1Click() {
-  auto& c = form_.Cmds();
-  const bool on = !c.IsChecked("Wraplines1");
-  c.SetChecked("Wraplines1", on);
-  c.SetChecked("Wraplines2", on);
-  form_.Views().editor.SetWordWrap(on);
-}
-
-void Subtabs::Multilinetabs1Click() {
-  auto& c = form_.Cmds();
-  const bool on = !c.IsChecked("Multilinetabs1");
-  c.SetChecked("Multilinetabs1", on);
-  c.SetChecked("Multilinetabs2", on);
-  form_.Views().tabs.SetMultiRow(on);
-  form_.Views().subtabs.SetMultiRow(on);
   LayoutSubtabStrip();
 }
 

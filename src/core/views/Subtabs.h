@@ -1,14 +1,16 @@
 #pragma once
 // The lower tab strip: one tab per section of the shown note, the jump to a
-// section, Create Subtab, the subtab and wrap options, and the tab-move
-// commands that follow the tab position.
+// section, Create Subtab and the subtab options.
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace kelp {
 
-class TForm1;
+class Commands;
+class Language;
+class Session;
+class TabStripView;
 enum class MouseButton;
 
 // A line that starts a section: ten underscores beginning at its first or
@@ -31,12 +33,10 @@ class Subtabs {
   static constexpr int kDefaultLabelLength = 8;
   static constexpr const char* kSubtabLine = "______________";
 
-  // Sets the options to their defaults: subtabs on notes and tables,
-  // multi-row tabs, no wrapping, labels of 8 characters.
-  explicit Subtabs(TForm1& form);
-  // Binds the commands of this view to the command map.
-  void RegisterCommands();
-  // Hands the options as they are now to the views (start-up, after the
+  // Sets the options to their defaults: subtabs on notes and tables, labels
+  // of 8 characters.
+  Subtabs(Session& session, Commands& commands, const Language& texts, TabStripView& strip);
+  // Hands the options as they are now to the strip (start-up, after the
   // settings are read and before the first note is shown).
   void ApplyOptions();
 
@@ -44,9 +44,6 @@ class Subtabs {
   bool StripWanted() const;
   void BuildSubtabLabels();
   void LayoutSubtabStrip();
-  // The move commands (unless the tab position is locked), then the strip.
-  void RefreshTabStrips();
-  void UpdateMoveCommands();
 
   // Brings the selected lower tab's section to the top of the editor;
   // returns its separator line (0 for the first section) or kNoSubtabLine.
@@ -56,14 +53,12 @@ class Subtabs {
   // note modified, so a note left after a jump is saved again.
   void ScrollToLine(int line);
 
-  // Events and commands.
-  void TabControl2MouseDown(MouseButton button);
-  void InsertPageBreak1Click();
-  void ShowSubtabsNote1Click();
-  void ShowSubtabsImgTables1Click();
-  void Sizeofthesubtabs1Click();
-  void Wraplines1Click();
-  void Multilinetabs1Click();
+  // A press on the lower strip, which has already selected the tab under it.
+  void OnStripPressed(MouseButton button);
+  void CreateSubtab();
+  void ToggleSubtabsOnNotes();
+  void ToggleSubtabsOnTables();
+  void AskLabelLength();
 
   // Label length N (charactersOnSubtabs), clamped to 2..20; the lower tabs
   // are N times as wide as a capital "N".
@@ -79,7 +74,10 @@ class Subtabs {
   // hides it, when the option belongs to the view that is shown.
   void SubtabOptionChanged(bool forTableView, bool on);
 
-  TForm1& form_;
+  Session& session_;
+  Commands& commands_;
+  const Language& texts_;
+  TabStripView& strip_;
   std::vector<std::string> labels_;
   int labelLength_ = kDefaultLabelLength;
 };

@@ -2,75 +2,77 @@
 
 #include <algorithm>
 
-#include "ports/GridView.h"
+#include "base/Session.h"
 #include "ports/Ports.h"
-#include "views/Subtabs.h"
-#include "window/TForm1.h"
+#include "window/Commands.h"
 
 namespace kelp {
 
-namespace {
-// The Table menu's commands that only work while a table is shown; their
-// twins in the grid's popup are never disabled.
-constexpr const char* kTableMenuCommands[] = {
-    "AddBlankColumn1", "AddBlankRow1", "InsertBlankColumn1", "InsertBlankRow1", "CutColumn2",
-    "CopyColumn2",     "PasteColumn2", "CutRow2",            "CopyRow2",        "PasteRow2",
-};
-constexpr const char* kVLines = "ShowVerticalLinesinthetable1";
-constexpr const char* kHLines = "ShowHorizontalLinesinthetable1";
-}  // namespace
-
-void TableNotes::RegisterCommands() {
-  auto bind = [this](const char* handler, void (TableNotes::*fn)()) { form_.Cmds().Register(handler, this, fn); };
-  bind("ShowInTableForm1Click", &TableNotes::ShowInTableForm1Click);
-  bind("AddBlankColumn2Click", &TableNotes::AddBlankColumn2Click);
-  bind("AddBlankRow2Click", &TableNotes::AddBlankRow2Click);
-  bind("InsertColumn1Click", &TableNotes::InsertColumn1Click);
-  bind("InsertRow1Click", &TableNotes::InsertRow1Click);
-  bind("CutColumn1Click", &TableNotes::CutColumn1Click);
-  bind("CopyColumn1Click", &TableNotes::CopyColumn1Click);
-  bind("PasteColumn1Click", &TableNotes::PasteColumn1Click);
-  bind("CutRow1Click", &TableNotes::CutRow1Click);
-  bind("CopyRow1Click", &TableNotes::CopyRow1Click);
-  bind("PasteRow1Click", &TableNotes::PasteRow1Click);
-  bind("ShowVerticalLinesinthetable1Click", &TableNotes::ShowVerticalLinesinthetable1Click);
-  bind("ShowHorizontalLinesinthetable1Click", &TableNotes::ShowHorizontalLinesinthetable1Click);
+TableNotes::TableNotes(Session& session, Commands& commands, GridView& grid, FrameView& frame)
+    : session_(session), commands_(commands), grid_(grid), frame_(frame) {
+  struct Binding { CommandId id; void (TableNotes::*fn)(); };
+  static constexpr Binding kBindings[] = {
+      {CommandId::ToggleTableView, &TableNotes::ToggleTableView},
+      {CommandId::AddBlankColumn, &TableNotes::AddBlankColumn},
+      {CommandId::AddBlankRow, &TableNotes::AddBlankRow},
+      {CommandId::InsertColumn, &TableNotes::InsertColumn},
+      {CommandId::InsertRow, &TableNotes::InsertRow},
+      {CommandId::CutColumn, &TableNotes::CutColumn},
+      {CommandId::CopyColumn, &TableNotes::CopyColumn},
+      {CommandId::PasteColumn, &TableNotes::PasteColumn},
+      {CommandId::CutRow, &TableNotes::CutRow},
+      {CommandId::CopyRow, &TableNotes::CopyRow},
+      {CommandId::PasteRow, &TableNotes::PasteRow},
+      {CommandId::ToggleVerticalLines, &TableNotes::ToggleVerticalLines},
+      {CommandId::ToggleHorizontalLines, &TableNotes::ToggleHorizontalLines},
+  };
+  for (const auto& b : kBindings) commands_.Register(b.id, this, b.fn);
   // Defaults until the settings store sets them: horizontal lines only.
-  form_.Cmds().SetChecked(kVLines, false);
-  form_.Cmds().SetChecked(kHLines, true);
+  commands_.SetChecked(CommandId::ToggleVerticalLines, false);
+  commands_.SetChecked(CommandId::ToggleHorizontalLines, true);
   ApplyGridLines();
+
+  session_.noteShown.Connect([this] {
+    const bool table = session_.IsTableTab(session_.State().CurrentTab);
+    SetTableMode(table);
+    if (table) NoteToGrid();
+    else HideGrid();
+  });
+  // Decided by the view that is shown, so a rename that adds or drops a
+  // trailing "#" cannot replace what the user sees.
+  session_.savingNote.Connect([this] {
+    if (shown_) GridToNote();
+  });
+  session_.subtabChosen.Connect([this](int k, int) { SelectSubtabRow(k); });
 }
 
 void TableNotes::SetTableMode(bool on) {
-  Commands& cmds = form_.Cmds();
-  cmds.SetChecked("ShowInTableForm1", on);
-  cmds.SetChecked("ShowasTable1", on);
-  for (const char* e : kTableMenuCommands) cmds.SetEnabled(e, on);
+  // The check mark enables the Table menu's row and column entries.
+  commands_.SetChecked(CommandId::ToggleTableView, on);
 }
 
 void TableNotes::NoteToGrid() {
-  GridView& grid = form_.Views().grid;
-  TableFill fill = TextToTable(form_.Views().editor.Text(), [&grid](std::string_view s) { return grid.TextWidth(s); });
+  TableFill fill = TextToTable(session_.Editor().Text(), [this](std::string_view s) { return grid_.TextWidth(s); });
   cells_ = std::move(fill.cells);
-  grid.ShowTable(cells_, fill.widths);
-  grid.SetCurrentCell(0, 1);
+  grid_.ShowTable(cells_, fill.widths);
+  grid_.SetCurrentCell(0, 1);
   shown_ = true;
 }
 
 void TableNotes::HideGrid() {
-  form_.Views().grid.HideGrid();
+  grid_.HideGrid();
   shown_ = false;
   // The grid no longer reads the cells; a large table need not stay in memory.
   cells_ = TableCells();
 }
 
 void TableNotes::GridToNote() {
-  if (!form_.State().NoteModified) return;
-  form_.Views().editor.SetText(TableToText(cells_));
+  if (!session_.State().NoteModified) return;
+  session_.Editor().SetText(TableToText(cells_));
 }
 
 GridCell TableNotes::Current() const {
-  GridCell at = form_.Views().grid.CurrentCell();
+  GridCell at = grid_.CurrentCell();
   at.col = std::clamp(at.col, 0, cells_.Cols() - 1);
   at.row = std::clamp(at.row, std::min(1, cells_.Rows() - 1), cells_.Rows() - 1);
   return at;
@@ -79,30 +81,28 @@ GridCell TableNotes::Current() const {
 void TableNotes::SelectSubtabRow(int k) {
   if (!shown_) return;
   const int row = (k > 0 && k < cells_.Rows()) ? k : 1;
-  form_.Views().grid.SetCurrentCell(Current().col, row);
+  grid_.SetCurrentCell(Current().col, row);
 }
 
 void TableNotes::ApplyGridLines() {
-  form_.Views().grid.SetGridLines(form_.Cmds().IsChecked(kVLines), form_.Cmds().IsChecked(kHLines));
+  grid_.SetGridLines(commands_.IsChecked(CommandId::ToggleVerticalLines),
+                     commands_.IsChecked(CommandId::ToggleHorizontalLines));
 }
 
-void TableNotes::ShowInTableForm1Click() {
-  auto& tabs = form_.TabList();
-  const int t = form_.State().CurrentTab;
-  if (t < 0 || t >= static_cast<int>(tabs.size())) return;
+void TableNotes::ToggleTableView() {
+  if (!session_.HasShownTab()) return;
+  const auto& st = session_.State();
   const bool on = !shown_;
   // The name keeps saying how the note is shown, so the choice survives a
   // restart: one "#" at the end while it is a table, none otherwise.
-  std::vector<std::string> renamed = tabs;
-  std::string& name = renamed[static_cast<size_t>(t)];
+  std::vector<std::string> renamed = session_.TabList();
+  std::string& name = renamed[static_cast<size_t>(st.CurrentTab)];
   if (on && (name.empty() || name.back() != '#')) name += '#';
   if (!on)
     while (!name.empty() && name.back() == '#') name.pop_back();
   // Written first: a failed write leaves name and view as they were.
-  form_.Files().WriteList(Notebook::TabListName(form_.State().CurrentCategory), renamed);
-  tabs = std::move(renamed);
-  form_.Views().tabs.SetTabs(tabs);
-  form_.Views().tabs.SelectTab(t);
+  session_.Files().WriteList(Notebook::TabListName(st.CurrentCategory), renamed);
+  session_.ShowTabs(st.CurrentCategory, std::move(renamed), st.CurrentTab);
 
   SetTableMode(on);
   if (on) {
@@ -111,14 +111,10 @@ void TableNotes::ShowInTableForm1Click() {
     GridToNote();
     HideGrid();
   }
-  const Commands& cmds = form_.Cmds();
-  if (cmds.IsChecked("ShowSubtabsNote1") != cmds.IsChecked("ShowSubtabsImgTables1")) {
-    form_.SubtabView().BuildSubtabLabels();
-    form_.SubtabView().LayoutSubtabStrip();
-  }
+  session_.viewSwitched.Emit();
 }
 
-void TableNotes::TableStringGrid1SetEditText(int col, int row, const std::string& text) {
+void TableNotes::OnCellEdited(int col, int row, const std::string& text) {
   // The header row is never edited in place.
   if (!shown_ || row < 1 || row >= cells_.Rows() || col < 0 || col >= cells_.Cols()) return;
   // A cell is one line of the note: a break that slipped into the text
@@ -126,56 +122,54 @@ void TableNotes::TableStringGrid1SetEditText(int col, int row, const std::string
   std::string line = text;
   std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   cells_.SetCell(col, row, std::move(line));
-  form_.State().NoteModified = true;
+  session_.MarkModified();
   // An empty row always follows the row being edited.
   if (cells_.Rows() == row + 1) cells_.SetSize(cells_.Cols(), cells_.Rows() + 1);
-  form_.Views().grid.TableChanged();
+  grid_.TableChanged();
 }
 
-void TableNotes::TableStringGrid1ContextPopup(int x, int y) {
-  form_.Views().frame.ShowPopup("PopupMenuOnGrid2", x, y);
-}
+void TableNotes::OnGridPopup(int x, int y) { frame_.ShowPopup("PopupMenuOnGrid2", x, y); }
 
 void TableNotes::Changed(bool modifies) {
-  if (modifies) form_.State().NoteModified = true;
-  form_.Views().grid.TableChanged();
+  if (modifies) session_.MarkModified();
+  grid_.TableChanged();
 }
 
-void TableNotes::AddBlankColumn2Click() {
+void TableNotes::AddBlankColumn() {
   if (!shown_) return;
   cells_.SetSize(cells_.Cols() + 1, cells_.Rows());
   Changed(false);
 }
 
-void TableNotes::AddBlankRow2Click() {
+void TableNotes::AddBlankRow() {
   if (!shown_) return;
   cells_.SetSize(cells_.Cols(), cells_.Rows() + 1);
   Changed(false);
 }
 
-void TableNotes::InsertColumn1Click() {
+void TableNotes::InsertColumn() {
   if (!shown_) return;
   cells_.InsertColumn(Current().col);
   Changed(true);
 }
 
-void TableNotes::InsertRow1Click() {
+void TableNotes::InsertRow() {
   if (!shown_) return;
   cells_.InsertRow(Current().row);
   Changed(true);
 }
 
-void TableNotes::CopyColumn1Click() {
+void TableNotes::CopyColumn() {
   if (!shown_) return;
   clipboard_ = cells_.Column(Current().col);
 }
 
-void TableNotes::CopyRow1Click() {
+void TableNotes::CopyRow() {
   if (!shown_) return;
   clipboard_ = cells_.Row(Current().row);
 }
 
-void TableNotes::CutColumn1Click() {
+void TableNotes::CutColumn() {
   if (!shown_) return;
   const int col = Current().col;
   clipboard_ = cells_.Column(col);
@@ -184,7 +178,7 @@ void TableNotes::CutColumn1Click() {
   Changed(true);
 }
 
-void TableNotes::CutRow1Click() {
+void TableNotes::CutRow() {
   if (!shown_) return;
   const int row = Current().row;
   clipboard_ = cells_.Row(row);
@@ -193,7 +187,7 @@ void TableNotes::CutRow1Click() {
   Changed(true);
 }
 
-void TableNotes::PasteColumn1Click() {
+void TableNotes::PasteColumn() {
   if (!shown_) return;
   const int col = Current().col;
   const int n = std::min(cells_.Rows(), static_cast<int>(clipboard_.size()));
@@ -201,7 +195,7 @@ void TableNotes::PasteColumn1Click() {
   Changed(true);
 }
 
-void TableNotes::PasteRow1Click() {
+void TableNotes::PasteRow() {
   if (!shown_) return;
   const int row = Current().row;
   const int n = std::min(cells_.Cols(), static_cast<int>(clipboard_.size()));
@@ -209,13 +203,13 @@ void TableNotes::PasteRow1Click() {
   Changed(true);
 }
 
-void TableNotes::ShowVerticalLinesinthetable1Click() {
-  form_.Cmds().SetChecked(kVLines, !form_.Cmds().IsChecked(kVLines));
+void TableNotes::ToggleVerticalLines() {
+  commands_.Toggle(CommandId::ToggleVerticalLines);
   ApplyGridLines();
 }
 
-void TableNotes::ShowHorizontalLinesinthetable1Click() {
-  form_.Cmds().SetChecked(kHLines, !form_.Cmds().IsChecked(kHLines));
+void TableNotes::ToggleHorizontalLines() {
+  commands_.Toggle(CommandId::ToggleHorizontalLines);
   ApplyGridLines();
 }
 

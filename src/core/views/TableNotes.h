@@ -8,14 +8,14 @@
 
 namespace kelp {
 
-class TForm1;
+class Commands;
+class FrameView;
+class Session;
 
 class TableNotes {
  public:
-  explicit TableNotes(TForm1& form) : form_(form) {}
-  // Binds the commands of this view to the command map and sets the line
-  // options' defaults.
-  void RegisterCommands();
+  // Sets the line options' defaults: horizontal lines only.
+  TableNotes(Session& session, Commands& commands, GridView& grid, FrameView& frame);
 
   // The table check marks and the Table menu's row and column commands.
   void SetTableMode(bool on);
@@ -31,23 +31,23 @@ class TableNotes {
   void ApplyGridLines();
 
   // Commands and grid events.
-  void ShowInTableForm1Click();
+  void ToggleTableView();
   // The in-place editor changed a cell's text (each change, not only at the end).
-  void TableStringGrid1SetEditText(int col, int row, const std::string& text);
+  void OnCellEdited(int col, int row, const std::string& text);
   // A right click on the grid, at a screen position.
-  void TableStringGrid1ContextPopup(int x, int y);
-  void AddBlankColumn2Click();
-  void AddBlankRow2Click();
-  void InsertColumn1Click();
-  void InsertRow1Click();
-  void CutColumn1Click();
-  void CopyColumn1Click();
-  void PasteColumn1Click();
-  void CutRow1Click();
-  void CopyRow1Click();
-  void PasteRow1Click();
-  void ShowVerticalLinesinthetable1Click();
-  void ShowHorizontalLinesinthetable1Click();
+  void OnGridPopup(int x, int y);
+  void AddBlankColumn();
+  void AddBlankRow();
+  void InsertColumn();
+  void InsertRow();
+  void CutColumn();
+  void CopyColumn();
+  void PasteColumn();
+  void CutRow();
+  void CopyRow();
+  void PasteRow();
+  void ToggleVerticalLines();
+  void ToggleHorizontalLines();
 
   const TableCells& Cells() const { return cells_; }
   const std::vector<std::string>& TableClipboard() const { return clipboard_; }
@@ -57,7 +57,10 @@ class TableNotes {
   // After a command: the flag when the command sets it, then the grid.
   void Changed(bool modifies);
 
-  TForm1& form_;
+  Session& session_;
+  Commands& commands_;
+  GridView& grid_;
+  FrameView& frame_;
   bool shown_ = false;
   TableCells cells_;
   std::vector<std::string> clipboard_;

@@ -1,131 +1,141 @@
 #include "window/Commands.h"
 
-#include "ports/Ports.h"
+#include <stdexcept>
+
 #include "base/FileSystem.h"
+#include "ports/Ports.h"
 
 namespace kelp {
 
 Commands::Commands() {
-  for (const auto& e : CommandTable()) {
-    if (e.name.empty()) continue;
-    State s;
-    s.enabled = !(e.flags & (kAlwaysDisabled | kStartDisabled));
-    s.visible = !(e.flags & kStartHidden);
-    s.caption = std::string(e.caption);
-    states_.emplace(std::string(e.name), std::move(s));
+  const auto table = CommandTable();
+  entries_.resize(table.size());
+  for (size_t i = 0; i < table.size(); ++i) {
+    entries_[i].visible = !(table[i].flags & kStartHidden);
+    entries_[i].caption = std::string(table[i].caption);
   }
 }
 
 void Commands::SetView(CommandView* view) {
   view_ = view;
   if (!view_) return;
-  for (const auto& [name, s] : states_) {
-    view_->SetEnabled(name, s.enabled);
-    view_->SetChecked(name, s.checked);
-    view_->SetVisible(name, s.visible);
-    view_->SetCaption(name, s.caption);
+  const auto table = CommandTable();
+  for (size_t i = 0; i < table.size(); ++i) {
+    const CommandEntry& e = table[i];
+    if (e.name.empty()) continue;
+    const std::string name(e.name);
+    view_->SetEnabled(name, IsEntryEnabled(e.name));
+    view_->SetChecked(name, IsChecked(e.id));
+    view_->SetVisible(name, entries_[i].visible);
+    view_->SetCaption(name, entries_[i].caption);
   }
 }
 
-void Commands::Register(std::string_view handler, std::function<void()> fn) {
-  handlers_[std::string(handler)] = std::move(fn);
-}
+void Commands::Register(CommandId id, std::function<void()> fn) { commands_[Index(id)].run = std::move(fn); }
 
-bool Commands::HasHandler(std::string_view handler) const {
-  return !handler.empty() && handlers_.count(handler) > 0;
+bool Commands::HasHandler(CommandId id) const { return id != CommandId::None && commands_[Index(id)].run != nullptr; }
+
+size_t Commands::EntryIndex(std::string_view entry) const {
+  const CommandEntry& e = EntryNamed(entry);
+  return static_cast<size_t>(&e - CommandTable().data());
 }
 
 bool Commands::IsImplemented(std::string_view entry) const {
-  const CommandEntry* e = FindEntry(entry);
-  if (!e) return false;
-  if (e->kind == EntryKind::Root || e->kind == EntryKind::Submenu) {
+  const CommandEntry& e = EntryNamed(entry);
+  if (IsRoot(e.kind) || e.kind == EntryKind::Submenu) {
     // A menu is offered when it has something that runs; an always-disabled
     // entry alone does not make one.
     for (const auto& child : CommandTable())
-      if (child.parent == entry && !(child.flags & kAlwaysDisabled) && IsImplemented(child.name)) return true;
-    return false;
-  }
-  if (e->kind == EntryKind::DropDown) {
-    // Its face runs nothing; it is there when its menu has something to offer.
-    for (const auto& child : CommandTable())
-      if (child.kind == EntryKind::Item && HasHandler(child.handler) && child.parent.starts_with("PopupMenuTable"))
+      if (!child.name.empty() && child.parent == entry && !(child.flags & kAlwaysDisabled) && IsImplemented(child.name))
         return true;
     return false;
   }
+  // Its face runs nothing; it is there when its menu has something to offer.
+  if (e.kind == EntryKind::DropDown) return IsImplemented(e.opens);
+  // The category box is a control of its own, always there.
+  if (e.kind == EntryKind::ComboBox) return true;
   // Always-disabled entries run nothing by design and are shown as they are.
-  if (e->flags & kAlwaysDisabled) return true;
-  return HasHandler(e->handler);
+  if (e.flags & kAlwaysDisabled) return true;
+  return HasHandler(e.id);
 }
 
-Commands::State& Commands::StateOf(std::string_view entry) {
-  auto it = states_.find(entry);
-  if (it == states_.end()) it = states_.emplace(std::string(entry), State{}).first;
-  return it->second;
+void Commands::PushEnabled(CommandId changed) {
+  if (!view_) return;
+  for (const auto& e : CommandTable()) {
+    if (e.name.empty()) continue;
+    const bool affected = e.id == changed || (changed == CommandId::ToggleTabLock && (e.flags & kLockedWithTabs)) ||
+                          (changed == CommandId::ToggleTableView && (e.flags & kTableMenuOnly));
+    if (affected) view_->SetEnabled(std::string(e.name), IsEntryEnabled(e.name));
+  }
 }
 
-const Commands::State* Commands::Find(std::string_view entry) const {
-  auto it = states_.find(entry);
-  return it == states_.end() ? nullptr : &it->second;
+void Commands::SetEnabled(CommandId id, bool enabled) {
+  CommandState& c = commands_[Index(id)];
+  if (c.enabled == enabled) return;
+  c.enabled = enabled;
+  PushEnabled(id);
 }
 
-void Commands::SetEnabled(std::string_view entry, bool enabled) {
-  const CommandEntry* e = FindEntry(entry);
-  if (e && (e->flags & kAlwaysDisabled)) enabled = false;
-  State& s = StateOf(entry);
+bool Commands::IsEnabled(CommandId id) const { return commands_[Index(id)].enabled; }
+
+void Commands::SetChecked(CommandId id, bool checked) {
+  CommandState& c = commands_[Index(id)];
+  if (c.checked == checked) return;
+  c.checked = checked;
+  if (view_)
+    for (const auto& e : CommandTable())
+      if (e.id == id && !e.name.empty()) view_->SetChecked(std::string(e.name), checked);
+  if (id == CommandId::ToggleTabLock || id == CommandId::ToggleTableView) PushEnabled(id);
+}
+
+bool Commands::IsChecked(CommandId id) const { return commands_[Index(id)].checked; }
+
+bool Commands::Toggle(CommandId id) {
+  SetChecked(id, !IsChecked(id));
+  return IsChecked(id);
+}
+
+bool Commands::IsEntryEnabled(std::string_view entry) const {
+  const CommandEntry& e = EntryNamed(entry);
+  if ((e.flags & kAlwaysDisabled) || !entries_[EntryIndex(entry)].enabled) return false;
+  if ((e.flags & kLockedWithTabs) && IsChecked(CommandId::ToggleTabLock)) return false;
+  if ((e.flags & kTableMenuOnly) && !IsChecked(CommandId::ToggleTableView)) return false;
+  return e.id == CommandId::None || IsEnabled(e.id);
+}
+
+void Commands::SetEntryEnabled(std::string_view entry, bool enabled) {
+  EntryState& s = entries_[EntryIndex(entry)];
   if (s.enabled == enabled) return;
   s.enabled = enabled;
-  if (view_) view_->SetEnabled(std::string(entry), enabled);
-}
-
-bool Commands::IsEnabled(std::string_view entry) const {
-  const State* s = Find(entry);
-  return s ? s->enabled : false;
+  if (view_) view_->SetEnabled(std::string(entry), IsEntryEnabled(entry));
 }
 
 bool Commands::IsEffectivelyEnabled(std::string_view entry) const {
-  const CommandEntry* e = FindEntry(entry);
+  const CommandEntry* e = &EntryNamed(entry);
   while (e) {
-    if (e->kind != EntryKind::Root && !IsEnabled(e->name)) return false;
+    if (!IsRoot(e->kind) && !IsEntryEnabled(e->name)) return false;
     e = FindEntry(e->parent);
   }
   return true;
 }
 
-void Commands::SetChecked(std::string_view entry, bool checked) {
-  State& s = StateOf(entry);
-  if (s.checked == checked) return;
-  s.checked = checked;
-  if (view_) view_->SetChecked(std::string(entry), checked);
-}
-
-bool Commands::IsChecked(std::string_view entry) const {
-  const State* s = Find(entry);
-  return s && s->checked;
-}
-
 void Commands::SetCaption(std::string_view entry, std::string caption) {
-  State& s = StateOf(entry);
+  EntryState& s = entries_[EntryIndex(entry)];
   if (s.caption == caption) return;
   s.caption = std::move(caption);
   if (view_) view_->SetCaption(std::string(entry), s.caption);
 }
 
-std::string Commands::Caption(std::string_view entry) const {
-  const State* s = Find(entry);
-  return s ? s->caption : std::string();
-}
+std::string Commands::Caption(std::string_view entry) const { return entries_[EntryIndex(entry)].caption; }
 
 void Commands::SetVisible(std::string_view entry, bool visible) {
-  State& s = StateOf(entry);
+  EntryState& s = entries_[EntryIndex(entry)];
   if (s.visible == visible) return;
   s.visible = visible;
   if (view_) view_->SetVisible(std::string(entry), visible);
 }
 
-bool Commands::IsVisible(std::string_view entry) const {
-  const State* s = Find(entry);
-  return s ? s->visible : false;
-}
+bool Commands::IsVisible(std::string_view entry) const { return entries_[EntryIndex(entry)].visible; }
 
 void Commands::SetFailureHandler(std::function<void(const FileError&)> handler) {
   onFailure_ = std::move(handler);
@@ -143,22 +153,23 @@ void Commands::Invoke(const std::function<void()>& fn) {
 
 bool Commands::Run(std::string_view entry) {
   const CommandEntry* e = FindEntry(entry);
-  if (!e || !IsEffectivelyEnabled(entry)) return false;
-  auto it = handlers_.find(e->handler);
-  if (e->handler.empty() || it == handlers_.end()) return false;
-  Invoke(it->second);
+  if (!e || !HasHandler(e->id) || !IsEffectivelyEnabled(entry)) return false;
+  // A copy: the command may register or replace handlers while it runs.
+  const std::function<void()> fn = commands_[Index(e->id)].run;
+  Invoke(fn);
   return true;
 }
 
-void Commands::RunHandler(std::string_view handler) {
-  auto it = handlers_.find(handler);
-  if (it != handlers_.end()) Invoke(it->second);
+void Commands::Run(CommandId id) {
+  if (!HasHandler(id)) return;
+  const std::function<void()> fn = commands_[Index(id)].run;
+  Invoke(fn);
 }
 
 bool Commands::InMainMenu(const CommandEntry& e) const {
   const CommandEntry* p = &e;
   while (p && !p->parent.empty()) p = FindEntry(p->parent);
-  return p && p->name == "MainMenu";
+  return p && p->kind == EntryKind::MenuBar;
 }
 
 bool Commands::DispatchShortcut(std::string_view key) {
@@ -166,7 +177,7 @@ bool Commands::DispatchShortcut(std::string_view key) {
   for (const auto& e : CommandTable()) {
     if (e.kind != EntryKind::Item || e.shortcut != key || !InMainMenu(e)) continue;
     // An entry whose command does not exist in this build leaves the key alone.
-    if (!HasHandler(e.handler)) return false;
+    if (!HasHandler(e.id)) return false;
     Run(e.name);
     return true;
   }

@@ -1,0 +1,175 @@
+#include "base/Session.h"
+
+#include "ports/Ports.h"
+#include "text/Integer.h"
+
+namespace kelp {
+
+Session::Session(FileSystem& fs, Trash& trash, SessionViews views) : notebook_(fs), trash_(trash), views_(views) {}
+
+void Session::ReportFailure(const FileError& err) {
+  views_.dialogs.Error(err.what());
+  if (const FileError* undo = err.undoFailure()) views_.dialogs.Error(undo->what());
+}
+
+// ---------------------------------------------------------------- position
+
+const std::string& Session::CurrentTabName() const {
+  static const std::string kNone;
+  return HasShownTab() ? tabs_[static_cast<size_t>(state_.CurrentTab)] : kNone;
+}
+
+bool Session::HasShownTab() const {
+  return state_.CurrentTab >= 0 && state_.CurrentTab < static_cast<int>(tabs_.size());
+}
+
+bool Session::IsTableTab(int tab) const {
+  if (tab < 0 || tab >= static_cast<int>(tabs_.size())) return false;
+  const std::string& name = tabs_[static_cast<size_t>(tab)];
+  return !name.empty() && name.back() == '#';
+}
+
+std::string Session::CurrentNoteName() const {
+  return Notebook::NoteName(state_.CurrentCategory, state_.CurrentTab);
+}
+
+int Session::CategoryTabWidth() const {
+  const int c = state_.CurrentCategory;
+  const std::string name = (c >= 0 && c < static_cast<int>(categories_.size())) ? categories_[c] : std::string();
+  const auto p = name.find('%');
+  int w = 0;
+  if (p != std::string::npos && p + 1 < name.size()) w = TextToInt(std::string_view(name).substr(p + 1), 0);
+  if (w < 0 || w > 200) w = 0;
+  return w;
+}
+
+// ---------------------------------------------------------------- folder and lists
+
+void Session::OpenWorkingFolder() {
+  FileSystem& fs = notebook_.Files();
+  if (!fs.ChangeDir(state_.WorkingDir)) state_.WorkingDir = fs.CurrentDir();
+  notebook_.SetFolder(state_.WorkingDir);
+  notebook_.RemoveLeftoverTemps();
+  views_.frame.SetCaption("Kelpmark " + state_.WorkingDir);
+  LoadCategories();
+  LoadTabs();
+  LoadNote();
+}
+
+void Session::LoadCategories() {
+  const std::string name = Notebook::CategoryListName();
+  auto list = notebook_.ReadList(name);
+  if (list && list->empty()) {
+    notebook_.Remove(name);
+    LoadCategories();
+    categories_.push_back("Category1");
+  } else if (list) {
+    categories_ = std::move(*list);
+    const int n = static_cast<int>(categories_.size());
+    state_.CurrentCategory =
+        (state_.LastUsedCategory >= 0 && state_.LastUsedCategory < n) ? state_.LastUsedCategory : 0;
+  } else {
+    state_.CurrentCategory = 0;
+    categories_ = {"category1"};
+  }
+  views_.categories.SetItems(categories_);
+}
+
+void Session::LoadTabs() {
+  const std::string name = Notebook::TabListName(state_.CurrentCategory);
+  auto list = notebook_.ReadList(name);
+  if (list && list->empty()) {
+    notebook_.Remove(name);
+    LoadTabs();
+    return;
+  }
+  if (list) {
+    tabs_ = std::move(*list);
+    const int n = static_cast<int>(tabs_.size());
+    state_.CurrentTab = (state_.LastUsedTab >= 0 && state_.LastUsedTab < n) ? state_.LastUsedTab : 0;
+  } else {
+    std::vector<std::string> defaults = Notebook::DefaultTabList();
+    notebook_.WriteList(name, defaults);
+    tabs_ = std::move(defaults);
+    state_.CurrentTab = 0;
+  }
+  views_.tabs.SetTabs(tabs_);
+  views_.categories.Select(state_.CurrentCategory);
+  views_.tabs.SetTabWidth(CategoryTabWidth());
+}
+
+void Session::ShowTabs(int category, std::vector<std::string> tabs, int tab) {
+  state_.CurrentCategory = category;
+  state_.CurrentTab = tab;
+  tabs_ = std::move(tabs);
+  views_.tabs.SetTabs(tabs_);
+  views_.categories.Select(category);
+  views_.tabs.SetTabWidth(CategoryTabWidth());
+  views_.tabs.SelectTab(tab);
+  tabsChanged.Emit();
+}
+
+void Session::ShowCategories(std::vector<std::string> categories) {
+  categories_ = std::move(categories);
+  views_.categories.SetItems(categories_);
+  views_.categories.Select(state_.CurrentCategory);
+  views_.tabs.SetTabWidth(CategoryTabWidth());
+}
+
+// ---------------------------------------------------------------- the note
+
+void Session::LoadNote() {
+  auto text = notebook_.ReadNote(CurrentNoteName());
+  views_.editor.SetText(text ? *text : std::string());
+  views_.tabs.SelectTab(state_.CurrentTab);
+  noteShown.Emit();
+  state_.NoteModified = false;
+}
+
+void Session::SaveNote() {
+  savingNote.Emit();
+  if (state_.NoteModified) notebook_.WriteNote(CurrentNoteName(), views_.editor.Text());
+}
+
+void Session::ReloadNote() {
+  try {
+    LoadNote();
+  } catch (const FileError& err) {
+    // The old text belongs to a position that no longer exists.
+    views_.editor.SetText("");
+    views_.tabs.SelectTab(state_.CurrentTab);
+    tabsChanged.Emit();
+    state_.NoteModified = false;
+    ReportFailure(err);
+  }
+}
+
+void Session::ShowPosition(int category, int tab, bool otherCategory) {
+  // The strip or the box may already show the new choice: put them back if
+  // the save fails, so the editor, the strips and the files stay in step.
+  const WindowState before = state_;
+  const std::vector<std::string> tabsBefore = tabs_;
+  try {
+    SaveNote();
+    state_.CurrentCategory = category;
+    if (otherCategory) {
+      state_.LastUsedTab = 0;
+      LoadTabs();
+    } else {
+      state_.CurrentTab = tab;
+    }
+    LoadNote();
+  } catch (const FileError&) {
+    // LoadNote reads before it changes the editor, so the shown text is
+    // still the old note's and goes on belonging to the old position.
+    state_ = before;
+    tabs_ = tabsBefore;
+    views_.tabs.SetTabs(tabs_);
+    views_.tabs.SetTabWidth(CategoryTabWidth());
+    views_.tabs.SelectTab(state_.CurrentTab);
+    views_.categories.Select(state_.CurrentCategory);
+    throw;
+  }
+}
+
+}  // namespace kelp

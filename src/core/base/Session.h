@@ -1,0 +1,117 @@
+#pragma once
+// What every feature stands on: the window state, the category list and the
+// tab list of the shown category, and moving the shown note between its file
+// and the editor. Features subscribe to its notifications instead of being
+// called by name when a note is shown or saved.
+#include <string>
+#include <vector>
+
+#include "base/Notebook.h"
+#include "base/Signal.h"
+
+namespace kelp {
+
+class CategoryBoxView;
+class Dialogs;
+class EditorView;
+class FrameView;
+class TabStripView;
+class Trash;
+
+struct WindowState {
+  std::string WorkingDir;
+  std::string StartFolder;
+  int CurrentCategory = 0;
+  int CurrentTab = 0;
+  int LastUsedCategory = 0;
+  int LastUsedTab = 0;
+  bool NoteModified = false;
+};
+
+// The views the session itself shows the position and the note in.
+struct SessionViews {
+  Dialogs& dialogs;
+  EditorView& editor;          // memo1
+  TabStripView& tabs;          // TabControl1, the upper strip
+  CategoryBoxView& categories;
+  FrameView& frame;
+};
+
+class Session {
+ public:
+  Session(FileSystem& fs, Trash& trash, SessionViews views);
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  WindowState& State() { return state_; }
+  const WindowState& State() const { return state_; }
+  Notebook& Files() { return notebook_; }
+  Trash& TrashCan() { return trash_; }
+  Dialogs& Boxes() { return views_.dialogs; }
+  EditorView& Editor() { return views_.editor; }
+
+  const std::vector<std::string>& CategoryList() const { return categories_; }
+  const std::vector<std::string>& TabList() const { return tabs_; }
+  const std::string& CurrentTabName() const;
+  // The shown position names a tab of the list (a start whose tab list
+  // could not be written leaves none).
+  bool HasShownTab() const;
+  bool IsTableTab(int tab) const;
+  // The note file of the shown position.
+  std::string CurrentNoteName() const;
+  // The tab width of the shown category ("%" and a number in its name), 0
+  // for automatic sizing.
+  int CategoryTabWidth() const;
+
+  // Start-up and switching folders: enters WorkingDir (or stays in the
+  // current directory when it cannot), then lists and note.
+  void OpenWorkingFolder();
+  void LoadCategories();
+  void LoadTabs();
+  // Reads the shown position's note into the editor and raises noteShown.
+  // Reads before anything changes, so a failed read leaves the shown note.
+  void LoadNote();
+  // Writes the shown note when it was changed (after savingNote has let the
+  // views give their edits back).
+  void SaveNote();
+  // SaveNote, then shows another tab or category; on a failed read or write
+  // everything is as it was and the error goes to the caller.
+  void ShowPosition(int category, int tab, bool otherCategory);
+  // LoadNote once the files have changed under the shown position: a failed
+  // read is reported here, and the editor is emptied so that no save can put
+  // the old text elsewhere.
+  void ReloadNote();
+
+  // Replace the lists, files already written: the tab list of `category`
+  // with `tab` shown (selected, not loaded), or the category list.
+  void ShowTabs(int category, std::vector<std::string> tabs, int tab);
+  void ShowCategories(std::vector<std::string> categories);
+
+  void MarkModified() { state_.NoteModified = true; }
+  // Shows a failed read or write to the user.
+  void ReportFailure(const FileError& err);
+
+  // A note was put in the editor by LoadNote; listeners choose its view.
+  Signal<> noteShown;
+  // SaveNote is about to read the editor.
+  Signal<> savingNote;
+  // The tab list or the shown tab changed without a new note being shown.
+  Signal<> tabsChanged;
+  // The shown note switched between text and table view.
+  Signal<> viewSwitched;
+  // A view option changed the strips' layout (multi-row tabs).
+  Signal<> layoutChanged;
+  // Lower tab k was clicked; line is its separator line, or -1 when the
+  // strip no longer matches the text.
+  Signal<int, int> subtabChosen;
+
+ private:
+  Notebook notebook_;
+  Trash& trash_;
+  SessionViews views_;
+  WindowState state_;
+  std::vector<std::string> categories_;
+  std::vector<std::string> tabs_;
+};
+
+}  // namespace kelp

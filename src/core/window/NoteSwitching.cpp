@@ -1,0 +1,143 @@
+#include "window/NoteSwitching.h"
+
+#include "base/Session.h"
+#include "ports/Ports.h"
+#include "settings/Texts.h"
+#include "text/Integer.h"
+#include "window/Commands.h"
+
+namespace kelp {
+
+NoteSwitching::NoteSwitching(Session& session, Commands& commands, const Language& texts, FrameView& frame)
+    : session_(session), commands_(commands), texts_(texts), frame_(frame) {
+  struct Binding { CommandId id; void (NoteSwitching::*fn)(); };
+  static constexpr Binding kBindings[] = {
+      {CommandId::Save, &NoteSwitching::Save},
+      {CommandId::Exit, &NoteSwitching::Exit},
+      {CommandId::ShowNextTab, &NoteSwitching::ShowNextTab},
+      {CommandId::ShowPreviousTab, &NoteSwitching::ShowPreviousTab},
+      {CommandId::ShowNextCategory, &NoteSwitching::ShowNextCategory},
+      {CommandId::ShowPreviousCategory, &NoteSwitching::ShowPreviousCategory},
+      {CommandId::ToggleTextLock, &NoteSwitching::ToggleTextLock},
+      {CommandId::SetTabSize, &NoteSwitching::AskTabWidth},
+      {CommandId::ShowHelp, &NoteSwitching::ShowHelp},
+      {CommandId::ShowAbout, &NoteSwitching::ShowAbout},
+  };
+  for (const auto& b : kBindings) commands_.Register(b.id, this, b.fn);
+}
+
+// ---------------------------------------------------------------- start and end
+
+void NoteSwitching::Start(const std::string& currentDir) {
+  auto& st = session_.State();
+  st.StartFolder = WithTrailingSlash(currentDir);
+  st.WorkingDir = st.StartFolder;
+  // The settings store supplies the stored position, folder and locks; until
+  // it exists the defaults stand: position 0/0, the start folder, no locks.
+  session_.Editor().SetReadOnly(commands_.IsChecked(CommandId::ToggleTextLock));
+  try {
+    session_.OpenWorkingFolder();
+  } catch (const FileError& err) {
+    session_.ReportFailure(err);
+  }
+}
+
+bool NoteSwitching::End() {
+  try {
+    session_.SaveNote();
+  } catch (const FileError& err) {
+    session_.ReportFailure(err);
+    return false;
+  }
+  auto& st = session_.State();
+  st.LastUsedTab = st.CurrentTab;
+  st.LastUsedCategory = st.CurrentCategory;
+  // The settings store writes the settings here once it exists.
+  return true;
+}
+
+void NoteSwitching::Exit() {
+  if (End()) frame_.Quit();
+}
+
+void NoteSwitching::Save() { session_.SaveNote(); }
+
+// ---------------------------------------------------------------- switching
+
+void NoteSwitching::OnTabClicked(int index) {
+  try {
+    session_.ShowPosition(session_.State().CurrentCategory, index, false);
+  } catch (const FileError& err) {
+    session_.ReportFailure(err);
+  }
+}
+
+void NoteSwitching::OnCategoryChosen(int index) {
+  try {
+    session_.ShowPosition(index, 0, true);
+  } catch (const FileError& err) {
+    session_.ReportFailure(err);
+  }
+}
+
+void NoteSwitching::ShowNextTab() {
+  const auto& st = session_.State();
+  if (st.CurrentTab + 1 >= static_cast<int>(session_.TabList().size())) return;
+  session_.ShowPosition(st.CurrentCategory, st.CurrentTab + 1, false);
+}
+
+void NoteSwitching::ShowPreviousTab() {
+  const auto& st = session_.State();
+  if (st.CurrentTab - 1 < 0) return;
+  session_.ShowPosition(st.CurrentCategory, st.CurrentTab - 1, false);
+}
+
+void NoteSwitching::ShowNextCategory() {
+  const auto& st = session_.State();
+  if (st.CurrentCategory + 1 >= static_cast<int>(session_.CategoryList().size())) return;
+  session_.ShowPosition(st.CurrentCategory + 1, 0, true);
+}
+
+void NoteSwitching::ShowPreviousCategory() {
+  const auto& st = session_.State();
+  if (st.CurrentCategory - 1 < 0) return;
+  session_.ShowPosition(st.CurrentCategory - 1, 0, true);
+}
+
+void NoteSwitching::OnTabStripPressed(MouseButton button, int x, int y, int windowLeft, int windowTop) {
+  if (button != MouseButton::Right) return;
+  frame_.ShowPopup("PopupMenu1", x + windowLeft + 10, y + windowTop);
+}
+
+// ---------------------------------------------------------------- options
+
+void NoteSwitching::ToggleTextLock() {
+  session_.Editor().SetReadOnly(commands_.Toggle(CommandId::ToggleTextLock));
+}
+
+void NoteSwitching::AskTabWidth() {
+  auto text = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_SizeOfTabs), texts_.Text(TextId::Dialogs_SizeMes),
+                                      std::to_string(session_.CategoryTabWidth()));
+  if (!text) return;
+  const int n = TextToInt(*text, 0);
+  if (n >= 0 && n <= 200) SetCategoryTabWidth(n);
+}
+
+void NoteSwitching::SetCategoryTabWidth(int pixels) {
+  const int c = session_.State().CurrentCategory;
+  if (c < 0 || c >= static_cast<int>(session_.CategoryList().size())) return;
+  std::vector<std::string> updated = session_.CategoryList();
+  std::string& name = updated[static_cast<size_t>(c)];
+  const auto p = name.find('%');
+  if (p != std::string::npos) name.resize(p);
+  if (pixels > 0) name += "%" + std::to_string(pixels);
+  // Written first: a failed write leaves the name as it was.
+  session_.Files().WriteList(Notebook::CategoryListName(), updated);
+  session_.ShowCategories(std::move(updated));
+}
+
+void NoteSwitching::ShowHelp() { frame_.ShowHelp(1); }
+
+void NoteSwitching::ShowAbout() { frame_.ShowAbout(); }
+
+}  // namespace kelp

@@ -1,0 +1,52 @@
+#pragma once
+// Start-up and ending, switching between tabs and categories, saving, Lock
+// Text, the tab width of a category, help and about.
+#include <string>
+
+namespace kelp {
+
+class Commands;
+class FrameView;
+class Language;
+class Session;
+enum class MouseButton;
+
+class NoteSwitching {
+ public:
+  NoteSwitching(Session& session, Commands& commands, const Language& texts, FrameView& frame);
+
+  // The start folder becomes the working folder, which is opened; a failure
+  // is shown and the window starts without a note.
+  void Start(const std::string& currentDir);
+  // The ending: the shown note is saved and the position kept. False when
+  // the note could not be saved: rather stay open than lose the text.
+  bool End();
+
+  void OnTabClicked(int index);
+  void OnCategoryChosen(int index);
+  // A press on the upper strip; the right button opens the tab popup just
+  // right of the pointer (x, y in the window, plus the window's position).
+  void OnTabStripPressed(MouseButton button, int x, int y, int windowLeft, int windowTop);
+
+  void Save();
+  void Exit();
+  void ShowNextTab();
+  void ShowPreviousTab();
+  void ShowNextCategory();
+  void ShowPreviousCategory();
+  void ToggleTextLock();
+  void AskTabWidth();
+  // Writes the width into the shown category's name ("%" and the number; 0
+  // drops it).
+  void SetCategoryTabWidth(int pixels);
+  void ShowHelp();
+  void ShowAbout();
+
+ private:
+  Session& session_;
+  Commands& commands_;
+  const Language& texts_;
+  FrameView& frame_;
+};
+
+}  // namespace kelp
