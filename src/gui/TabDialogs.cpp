@@ -54,7 +54,7 @@ CategoryChooserDialog::CategoryChooserDialog(QWidget* parent) : QDialog(parent) 
   layout->addLayout(buttons);
   resize(260, 300);
   connect(ok, &QPushButton::clicked, this, [this] {
-    if (controller_ && controller_->OKClick()) accept();
+    if (controller_ && controller_->OnOkPressed()) accept();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -98,11 +98,11 @@ ListEditorDialog::ListEditorDialog(QWidget* parent)
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
   resize(340, 300);
-  connect(add_, &QPushButton::clicked, this, [this] { if (controller_) controller_->AddTabNameClick(); });
-  connect(remove_, &QPushButton::clicked, this, [this] { if (controller_) controller_->DeleteTabNameClick(); });
-  connect(rename_, &QPushButton::clicked, this, [this] { if (controller_) controller_->EditTabNameClick(); });
+  connect(add_, &QPushButton::clicked, this, [this] { if (controller_) controller_->OnAddPressed(); });
+  connect(remove_, &QPushButton::clicked, this, [this] { if (controller_) controller_->OnDeletePressed(); });
+  connect(rename_, &QPushButton::clicked, this, [this] { if (controller_) controller_->OnRenamePressed(); });
   connect(close_, &QPushButton::clicked, this, [this] {
-    if (!controller_ || !controller_->CloseChangesClick()) return;
+    if (!controller_ || !controller_->OnClosePressed()) return;
     closing_ = true;
     done(QDialog::Accepted);
     closing_ = false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <stdexcept>
 
 #include "Fakes.h"
 #include "window/CommandTable.h"
@@ -18,6 +20,57 @@ TEST(CommandTable, EveryParentExistsAndNamesAreUnique) {
     }
     if (!e.name.empty()) {
       EXPECT_TRUE(names.insert(e.name).second) << "duplicate " << e.name;
+    }
+  }
+}
+
+TEST(CommandTable, OneHandlerNamePerCommandAndEveryCommandHasAnEntry) {
+  std::map<CommandId, std::string_view> handlerOf;
+  for (const auto& e : CommandTable()) {
+    if (e.id == CommandId::None) {
+      // Menus and separators run nothing; the category box's handler is its
+      // own event, not a command.
+      EXPECT_TRUE(e.handler.empty() || e.kind == EntryKind::ComboBox) << e.name;
+      continue;
+    }
+    auto [it, fresh] = handlerOf.emplace(e.id, e.handler);
+    EXPECT_EQ(it->second, e.handler) << e.name << " runs the command of " << it->second;
+    EXPECT_TRUE(e.kind == EntryKind::Item || e.kind == EntryKind::Button) << e.name;
+  }
+  EXPECT_EQ(handlerOf.size(), kCommandCount - 1);
+  for (const auto& e : CommandTable())
+    if (e.kind == EntryKind::DropDown) {
+      const CommandEntry* menu = FindEntry(e.opens);
+      ASSERT_NE(menu, nullptr) << e.name;
+      EXPECT_EQ(menu->kind, EntryKind::Popup) << e.name;
+    }
+}
+
+TEST(Commands, UnknownEntryNamesAreErrors) {
+  Harness h;
+  EXPECT_THROW(EntryNamed("Wraplines3"), std::logic_error);
+  EXPECT_THROW(h.commands().SetVisible("Wraplines3", false), std::logic_error);
+  EXPECT_THROW(h.commands().IsEntryEnabled("wraplines1"), std::logic_error);
+  // A name the window's controls send that is not in the table runs nothing.
+  EXPECT_FALSE(h.commands().Run("Wraplines3"));
+}
+
+TEST(Commands, ACheckMarkBelongsToTheCommandSoEveryTwinFollows) {
+  Harness h;
+  h.Start();
+  struct Case { CommandId id; std::vector<const char*> twins; };
+  const Case cases[] = {
+      {CommandId::ToggleWrapLines, {"Wraplines1", "Wraplines2"}},
+      {CommandId::ToggleTableView, {"ShowInTableForm1", "ShowasTable1"}},
+      {CommandId::UseOneColour, {"Color1", "Color2"}},
+  };
+  for (const auto& c : cases) {
+    for (bool on : {true, false}) {
+      h.commands().SetChecked(c.id, on);
+      for (const char* twin : c.twins) {
+        EXPECT_EQ(h.Checked(twin), on) << twin;
+        EXPECT_EQ(h.commandView.checked[twin], on) << twin;
+      }
     }
   }
 }

@@ -32,7 +32,7 @@ class FakeChooser : public CategoryChooserView {
     while (!okPresses.empty()) {
       selected_ = okPresses.front();
       okPresses.pop_front();
-      const bool closes = controller.OKClick();
+      const bool closes = controller.OnOkPressed();
       okResults.push_back(closes);
       if (closes) break;
     }
@@ -78,11 +78,11 @@ class FakeListEditor : public ListEditorView {
       script.pop_front();
       if (step.select) selected_ = step.select;
       switch (step.button) {
-        case Step::Add: controller.AddTabNameClick(); break;
-        case Step::Rename: controller.EditTabNameClick(); break;
-        case Step::Delete: controller.DeleteTabNameClick(); break;
+        case Step::Add: controller.OnAddPressed(); break;
+        case Step::Rename: controller.OnRenamePressed(); break;
+        case Step::Delete: controller.OnDeletePressed(); break;
         case Step::Close: {
-          const bool closes = controller.CloseChangesClick();
+          const bool closes = controller.OnClosePressed();
           closeResults.push_back(closes);
           if (closes) return;
           break;

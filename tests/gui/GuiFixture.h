@@ -1,12 +1,17 @@
 #pragma once
 // Shared pieces of the GUI tests: scripted boxes, file helpers, and the main
 // window opened on a folder.
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QSize>
 #include <QStringList>
 #include <QtTest>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,5 +69,50 @@ inline std::unique_ptr<MainWindow> OpenWindow(const QString& folder, Dialogs& di
   if (!QTest::qWaitForWindowExposed(window.get())) return nullptr;
   return window;
 }
+
+// Runs `answer` on the modal dialog once it is open. A failed check inside
+// the timer only leaves the lambda: the dialog is then rejected, so the test
+// fails instead of waiting for a dialog nobody closes.
+inline void WhenModalOpens(std::function<void(QWidget*)> answer) {
+  QTimer::singleShot(0, [answer] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+      QTest::qFail("no modal dialog is open", __FILE__, __LINE__);
+      return;
+    }
+    answer(modal);
+    if (QTest::currentTestFailed())
+      if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dlg->reject();
+  });
+}
+
+// What the window tests share: a fresh notebook folder per test, scripted
+// boxes, and the window's life cycle. Call Reset() from init() and
+// TearDown() from cleanup().
+class WindowFixture {
+ public:
+  ScriptedDialogs dialogs;
+  std::unique_ptr<QTemporaryDir> dir;
+  std::unique_ptr<MainWindow> window;
+
+  void Reset() {
+    window.reset();
+    dir = std::make_unique<QTemporaryDir>();
+    dialogs = ScriptedDialogs();
+  }
+  void TearDown() {
+    window.reset();
+    dir.reset();
+  }
+  QString Path(const QString& name) const { return dir->filePath(name); }
+  void Write(const QString& name, const QByteArray& bytes) const { WriteFile(Path(name), bytes); }
+  QByteArray Read(const QString& name) const { return ReadFile(Path(name)); }
+  // Opens the window on the folder, shown and active; false when it never
+  // got on screen.
+  bool Open(QSize size = {}) {
+    window = OpenWindow(dir->path(), dialogs, size);
+    return window != nullptr;
+  }
+};
 
 }  // namespace kelp::gui::test

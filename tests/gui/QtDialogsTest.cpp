@@ -5,18 +5,20 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "GuiFixture.h"
 #include "QtDialogs.h"
 
 using namespace kelp;
 using namespace kelp::gui;
+using namespace kelp::gui::test;
 
 class QtDialogsTest : public QObject {
   Q_OBJECT
 
   // Puts text into the prompt's field once it is open, then presses OK.
   static void AnswerWith(const QString& text) {
-    QTimer::singleShot(0, [text] {
-      auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    WhenModalOpens([text](QWidget* modal) {
+      auto* dlg = qobject_cast<QInputDialog*>(modal);
       QVERIFY(dlg);
       auto* edit = dlg->findChild<QLineEdit*>();
       QVERIFY(edit);

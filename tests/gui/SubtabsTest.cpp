@@ -40,29 +40,23 @@ QByteArray LongLine(int words) {
 class SubtabsTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  ScriptedDialogs dialogs_;
-  std::unique_ptr<MainWindow> window_;
+  WindowFixture f_;
 
   void Open(const QByteArray& note) {
-    WriteFile(dir_->filePath("0-0.txt"), note);
-    window_ = OpenWindow(dir_->path(), dialogs_, QSize(640, 480));
-    QVERIFY(window_);
+    WriteFile(f_.dir->filePath("0-0.txt"), note);
+    QVERIFY(f_.Open(QSize(640, 480)));
   }
-  NoteEditor& editor() { return window_->Editor(); }
-  TabStrip& strip() { return window_->LowerTabs(); }
-  Subtabs& subtabs() { return window_->Core().subtabs(); }
+  NoteEditor& editor() { return f_.window->Editor(); }
+  TabStrip& strip() { return f_.window->LowerTabs(); }
+  Subtabs& subtabs() { return f_.window->Core().subtabs(); }
   int TopBlock() { return editor().cursorForPosition(QPoint(2, 2)).blockNumber(); }
   void ClickLowerTab(int i, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(&strip(), button, {}, strip().tabRect(i).center());
   }
 
  private slots:
-  void init() { dir_ = std::make_unique<QTemporaryDir>(); }
-  void cleanup() {
-    window_.reset();
-    dir_.reset();
-  }
+  void init() { f_.Reset(); }
+  void cleanup() { f_.TearDown(); }
 
   void clickingALowerTabScrollsTheEditor() {
     Open("top\r\n" + Numbered(1, 120) + "__________ second\r\n" + Numbered(121, 190) + "__________ third\r\n" +
@@ -70,7 +64,7 @@ class SubtabsTest : public QObject {
     QVERIFY(strip().isVisible());
     QCOMPARE(strip().count(), 3);
     QCOMPARE(strip().height(), 22);
-    QVERIFY(!window_->Core().session().State().NoteModified);
+    QVERIFY(!f_.window->Core().session().State().NoteModified);
 
     ClickLowerTab(1);
     QCOMPARE(strip().SelectedTab(), 1);
@@ -79,7 +73,7 @@ class SubtabsTest : public QObject {
     QCOMPARE(editor().textCursor().positionInBlock(), 0);
     QVERIFY(!editor().textCursor().hasSelection());
     QVERIFY(editor().hasFocus());
-    QVERIFY(window_->Core().session().State().NoteModified);
+    QVERIFY(f_.window->Core().session().State().NoteModified);
 
     // The last screenful: the view shows the end of the text instead.
     ClickLowerTab(2);
@@ -111,7 +105,7 @@ class SubtabsTest : public QObject {
     strip().SelectTab(1);
     QCOMPARE(subtabs().JumpToSubtab(), 31);
 
-    window_->Core().commands().Run("Wraplines1");
+    f_.window->Core().commands().Run("Wraplines1");
     QCOMPARE(editor().lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(editor().horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QTest::qWait(0);
@@ -134,7 +128,7 @@ class SubtabsTest : public QObject {
     QTextCursor c = editor().textCursor();
     c.setPosition(longLine.position() + split + 2);
     editor().setTextCursor(c);
-    window_->Core().commands().Run("InsertPageBreak1");
+    f_.window->Core().commands().Run("InsertPageBreak1");
     QCOMPARE(editor().document()->findBlockByNumber(1).text(), whole.left(split));
     QCOMPARE(editor().document()->findBlockByNumber(2).text(), QString("______________"));
     QCOMPARE(editor().document()->findBlockByNumber(3).text(), whole.mid(split));
@@ -143,23 +137,23 @@ class SubtabsTest : public QObject {
   void wrapOnAtStartUpCountsAtTheShownWidth() {
     QByteArray note = "first\r\n";
     for (int i = 0; i < 30; ++i) note += LongLine(60);
-    QFile f(dir_->filePath("0-0.txt"));
+    QFile f(f_.dir->filePath("0-0.txt"));
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(note + "__________\r\nend\r\nx");
     f.close();
-    QDir::setCurrent(dir_->path());
-    window_ = std::make_unique<MainWindow>(&dialogs_);
-    window_->resize(640, 480);
+    QDir::setCurrent(f_.dir->path());
+    f_.window = std::make_unique<MainWindow>(&f_.dialogs);
+    f_.window->resize(640, 480);
     // As the stored options will: wrap on before the first note is shown.
-    window_->Core().commands().SetChecked(EntryNamed("Wraplines1").id, true);
-    window_->Start();
+    f_.window->Core().commands().SetChecked(EntryNamed("Wraplines1").id, true);
+    f_.window->Start();
     const int beforeShow = editor().DisplayLineCount();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    f_.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f_.window.get()));
     QVERIFY2(beforeShow > 33 + 30, qPrintable(QString::number(beforeShow)));
     QCOMPARE(editor().DisplayLineCount(), beforeShow);
     // A narrower window wraps into more lines.
-    window_->resize(400, 480);
+    f_.window->resize(400, 480);
     QTest::qWait(0);
     QVERIFY(editor().DisplayLineCount() > beforeShow);
   }
@@ -174,7 +168,7 @@ class SubtabsTest : public QObject {
     c.movePosition(QTextCursor::End);
     editor().setTextCursor(c);
     QCOMPARE(editor().CaretLine(), 2);
-    window_->Core().commands().Run("line");
+    f_.window->Core().commands().Run("line");
     QCOMPARE(editor().Text(), std::string("a\r\n__________\r\n______________\r\n"));
   }
 
@@ -189,13 +183,13 @@ class SubtabsTest : public QObject {
     QCOMPARE(strip().height(), rows * 18 + 4);
     QVERIFY(strip().rowCount() <= rows);
 
-    window_->resize(300, 480);
+    f_.window->resize(300, 480);
     QTest::qWait(0);
     const int narrowRows = (12 + (strip().width() - 5) / tabWidth - 1) / ((strip().width() - 5) / tabWidth);
     QVERIFY(narrowRows > rows);
     QCOMPARE(strip().height(), narrowRows * 18 + 4);
 
-    window_->Core().commands().Run("Multilinetabs1");
+    f_.window->Core().commands().Run("Multilinetabs1");
     QTest::qWait(0);
     QCOMPARE(strip().height(), 28);
     QCOMPARE(strip().rowCount(), 1);

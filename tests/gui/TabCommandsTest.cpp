@@ -39,14 +39,11 @@ class TabCommandsTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir trashHome_;
-  std::unique_ptr<QTemporaryDir> dir_;
-  ScriptedDialogs dialogs_;
-  std::unique_ptr<MainWindow> window_;
+  WindowFixture f_;
 
   void Open() {
-    window_ = OpenWindow(dir_->path(), dialogs_);
-    QVERIFY(window_);
-    window_->Editor().setFocus();
+    QVERIFY(f_.Open());
+    f_.window->Editor().setFocus();
   }
 
  private slots:
@@ -56,53 +53,50 @@ class TabCommandsTest : public QObject {
     qputenv("XDG_DATA_HOME", trashHome_.filePath("data").toUtf8());
   }
   void init() {
-    dir_ = std::make_unique<QTemporaryDir>();
-    WriteFile(dir_->filePath("tab0.tbs"), "a\r\nb\r\nc\r\n");
-    WriteFile(dir_->filePath("0-0.txt"), "text a");
-    WriteFile(dir_->filePath("0-1.txt"), "text b");
+    f_.Reset();
+    WriteFile(f_.dir->filePath("tab0.tbs"), "a\r\nb\r\nc\r\n");
+    WriteFile(f_.dir->filePath("0-0.txt"), "text a");
+    WriteFile(f_.dir->filePath("0-1.txt"), "text b");
   }
-  void cleanup() {
-    window_.reset();
-    dir_.reset();
-  }
+  void cleanup() { f_.TearDown(); }
 
   void ctrlLOnTheFirstTabReachesNothing() {
     Open();
     KeyCounter counter;
-    window_->Editor().installEventFilter(&counter);
-    QTest::keyClick(&window_->Editor(), Qt::Key_L, Qt::ControlModifier);
+    f_.window->Editor().installEventFilter(&counter);
+    QTest::keyClick(&f_.window->Editor(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(counter.presses, 0);
-    QCOMPARE(window_->Core().session().State().CurrentTab, 0);
-    QCOMPARE(ReadFile(dir_->filePath("tab0.tbs")), QByteArray("a\r\nb\r\nc\r\n"));
-    QCOMPARE(window_->Editor().toPlainText(), QString("text a"));
+    QCOMPARE(f_.window->Core().session().State().CurrentTab, 0);
+    QCOMPARE(ReadFile(f_.dir->filePath("tab0.tbs")), QByteArray("a\r\nb\r\nc\r\n"));
+    QCOMPARE(f_.window->Editor().toPlainText(), QString("text a"));
 
     // Ctrl+R moves the tab right; then Ctrl+L is enabled and moves it back.
-    QTest::keyClick(&window_->Editor(), Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(window_->Core().session().State().CurrentTab, 1);
-    QCOMPARE(window_->UpperTabs().SelectedTab(), 1);
-    QCOMPARE(ReadFile(dir_->filePath("tab0.tbs")), QByteArray("b\r\na\r\nc\r\n"));
-    QCOMPARE(ReadFile(dir_->filePath("0-1.txt")), QByteArray("text a"));
-    QTest::keyClick(&window_->Editor(), Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(window_->Core().session().State().CurrentTab, 0);
-    QCOMPARE(ReadFile(dir_->filePath("0-0.txt")), QByteArray("text a"));
+    QTest::keyClick(&f_.window->Editor(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(f_.window->Core().session().State().CurrentTab, 1);
+    QCOMPARE(f_.window->UpperTabs().SelectedTab(), 1);
+    QCOMPARE(ReadFile(f_.dir->filePath("tab0.tbs")), QByteArray("b\r\na\r\nc\r\n"));
+    QCOMPARE(ReadFile(f_.dir->filePath("0-1.txt")), QByteArray("text a"));
+    QTest::keyClick(&f_.window->Editor(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(f_.window->Core().session().State().CurrentTab, 0);
+    QCOMPARE(ReadFile(f_.dir->filePath("0-0.txt")), QByteArray("text a"));
     QCOMPARE(counter.presses, 0);
-    window_->Editor().removeEventFilter(&counter);
+    f_.window->Editor().removeEventFilter(&counter);
   }
 
   void ctrlNAndCtrlDAddAndDeleteATab() {
     Open();
-    dialogs_.answers = {std::string("d")};
-    QTest::keyClick(&window_->Editor(), Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(window_->UpperTabs().count(), 4);
-    QCOMPARE(window_->Core().session().State().CurrentTab, 3);
-    window_->Core().OnTabClicked(0);
-    dialogs_.confirms = {true};
-    QTest::keyClick(&window_->Editor(), Qt::Key_D, Qt::ControlModifier);
-    QCOMPARE(window_->UpperTabs().count(), 3);
-    QCOMPARE(window_->Editor().toPlainText(), QString("text b"));
-    QCOMPARE(ReadFile(dir_->filePath("tab0.tbs")), QByteArray("b\r\nc\r\nd\r\n"));
+    f_.dialogs.answers = {std::string("d")};
+    QTest::keyClick(&f_.window->Editor(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(f_.window->UpperTabs().count(), 4);
+    QCOMPARE(f_.window->Core().session().State().CurrentTab, 3);
+    f_.window->Core().OnTabClicked(0);
+    f_.dialogs.confirms = {true};
+    QTest::keyClick(&f_.window->Editor(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(f_.window->UpperTabs().count(), 3);
+    QCOMPARE(f_.window->Editor().toPlainText(), QString("text b"));
+    QCOMPARE(ReadFile(f_.dir->filePath("tab0.tbs")), QByteArray("b\r\nc\r\nd\r\n"));
     QCOMPARE(ReadFile(trashHome_.filePath("data/Trash/files/0-0.txt")), QByteArray("text a"));
-    QVERIFY(dialogs_.errors.isEmpty());
+    QVERIFY(f_.dialogs.errors.isEmpty());
   }
 };
 

@@ -29,7 +29,7 @@ QPushButton* Button(QWidget* dlg, const char* name) { return dlg->findChild<QPus
 struct Chooser : CategoryChooserController {
   QtTabDialogs* view = nullptr;
   std::vector<std::optional<int>> seen;
-  bool OKClick() override {
+  bool OnOkPressed() override {
     seen.push_back(view->SelectedIndex());
     return seen.back().has_value();
   }
@@ -39,13 +39,13 @@ struct Editor : ListEditorController {
   QtTabDialogs* view = nullptr;
   QStringList clicks;
   int refusals = 1;  // Close fails this many times first
-  void AddTabNameClick() override {
+  void OnAddPressed() override {
     clicks << "add";
     view->SetItems({"a", "b", "new"}, 2);
   }
-  void EditTabNameClick() override { clicks << "rename:" + QString::number(view->SelectedIndex().value_or(-1)); }
-  void DeleteTabNameClick() override { clicks << "delete:" + QString::number(view->SelectedIndex().value_or(-1)); }
-  bool CloseChangesClick() override {
+  void OnRenamePressed() override { clicks << "rename:" + QString::number(view->SelectedIndex().value_or(-1)); }
+  void OnDeletePressed() override { clicks << "delete:" + QString::number(view->SelectedIndex().value_or(-1)); }
+  bool OnClosePressed() override {
     clicks << "close";
     return refusals-- <= 0;
   }

@@ -26,19 +26,16 @@ using namespace kelp::gui::test;
 class TableGridTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> dir_;
-  ScriptedDialogs dialogs_;
-  std::unique_ptr<MainWindow> window_;
+  WindowFixture f_;
 
   // A notebook whose first tab is a table note.
   void Open(const QByteArray& table) {
-    WriteFile(dir_->filePath("tab0.tbs"), "people#\r\nplain\r\n");
-    WriteFile(dir_->filePath("0-0.txt"), table);
-    window_ = OpenWindow(dir_->path(), dialogs_);
-    QVERIFY(window_);
+    WriteFile(f_.dir->filePath("tab0.tbs"), "people#\r\nplain\r\n");
+    WriteFile(f_.dir->filePath("0-0.txt"), table);
+    QVERIFY(f_.Open());
     Grid().setFocus();
   }
-  TableGrid& Grid() { return window_->Grid(); }
+  TableGrid& Grid() { return f_.window->Grid(); }
   QRect CellRect(int col, int row) { return Grid().visualRect(Grid().Model().index(row - 1, col)); }
   QString Cell(int col, int row) { return Grid().Model().index(row - 1, col).data().toString(); }
   // Keys go where the user's keys go: to the focused widget, the in-place
@@ -49,31 +46,28 @@ class TableGridTest : public QObject {
   void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 
  private slots:
-  void init() { dir_ = std::make_unique<QTemporaryDir>(); }
-  void cleanup() {
-    window_.reset();
-    dir_.reset();
-  }
+  void init() { f_.Reset(); }
+  void cleanup() { f_.TearDown(); }
 
   void tableNoteShowsInTheEditorsPlace() {
     Open("Name\r\nPhone\r\n__________\r\nAnn\r\n42");
     QVERIFY(Grid().isVisible());
-    QVERIFY(!window_->Editor().isVisible());
+    QVERIFY(!f_.window->Editor().isVisible());
     QCOMPARE(Grid().Model().rowCount(), 1);
     QCOMPARE(Grid().Model().columnCount(), 3);
     QCOMPARE(Grid().Model().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString("Name"));
     QCOMPARE(Cell(1, 1), QString("42"));
     QCOMPARE(Grid().horizontalHeader()->sectionSize(2), 64);
-    const int pt = QFontInfo(window_->Editor().font()).pointSize();
+    const int pt = QFontInfo(f_.window->Editor().font()).pointSize();
     QCOMPARE(Grid().rowHeight(0), 2 * pt);
-    QVERIFY(window_->CommandBar().Action("ShowInTableForm1")->isChecked());
-    QVERIFY(window_->CommandBar().Action("CutRow2")->isEnabled());
+    QVERIFY(f_.window->CommandBar().Action("ShowInTableForm1")->isChecked());
+    QVERIFY(f_.window->CommandBar().Action("CutRow2")->isEnabled());
 
     QTest::keyClick(&Grid(), Qt::Key_T, Qt::ControlModifier);  // back to text
     QVERIFY(!Grid().isVisible());
-    QVERIFY(window_->Editor().isVisible());
-    QVERIFY(!window_->CommandBar().Action("CutRow2")->isEnabled());
-    QCOMPARE(ReadFile(dir_->filePath("tab0.tbs")), QByteArray("people\r\nplain\r\n"));
+    QVERIFY(f_.window->Editor().isVisible());
+    QVERIFY(!f_.window->CommandBar().Action("CutRow2")->isEnabled());
+    QCOMPARE(ReadFile(f_.dir->filePath("tab0.tbs")), QByteArray("people\r\nplain\r\n"));
   }
 
   void columnsWidenToTheTextWidthPlus5() {
@@ -106,7 +100,7 @@ class TableGridTest : public QObject {
     QCOMPARE(Grid().CurrentCell().col, 1);
     QCOMPARE(Grid().CurrentCell().row, 1);
     Type("43");  // typing starts an edit and replaces the text
-    QVERIFY(window_->Core().session().State().NoteModified);
+    QVERIFY(f_.window->Core().session().State().NoteModified);
     QCOMPARE(Grid().Model().rowCount(), 2);  // an empty row follows the last edited one
     Key(Qt::Key_Tab);  // ends the edit, moves on
     QCOMPARE(Grid().CurrentCell().col, 2);
@@ -116,10 +110,10 @@ class TableGridTest : public QObject {
     // Switch by clicking the other tab, with an edit still open.
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellRect(0, 2).center());
     Type("Bo");
-    TabStrip& strip = window_->UpperTabs();
+    TabStrip& strip = f_.window->UpperTabs();
     QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.tabRect(1).center());
-    QCOMPARE(window_->Core().session().State().CurrentTab, 1);
-    QCOMPARE(ReadFile(dir_->filePath("0-0.txt")),
+    QCOMPARE(f_.window->Core().session().State().CurrentTab, 1);
+    QCOMPARE(ReadFile(f_.dir->filePath("0-0.txt")),
              QByteArray("Name\r\nPhone\r\n__________\r\nAnn\r\n43\r\n__________\r\nBo\r\n__________\r\n"));
     QVERIFY(!Grid().isVisible());
   }
@@ -140,14 +134,14 @@ class TableGridTest : public QObject {
   void rowCommandsRedrawAndTheHeaderFollowsAPaste() {
     Open("a\r\nb\r\n__________\r\nc\r\nd");
     Grid().SetCurrentCell(1, 1);
-    window_->CommandBar().Action("CopyRow2")->trigger();
-    window_->CommandBar().Action("PasteColumn2")->trigger();
+    f_.window->CommandBar().Action("CopyRow2")->trigger();
+    f_.window->CommandBar().Action("PasteColumn2")->trigger();
     QCOMPARE(Grid().Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("c"));
-    window_->CommandBar().Action("InsertBlankRow1")->trigger();
+    f_.window->CommandBar().Action("InsertBlankRow1")->trigger();
     QCOMPARE(Grid().Model().rowCount(), 2);
     QCOMPARE(Cell(0, 1), QString());
     QCOMPARE(Cell(0, 2), QString("c"));
-    window_->CommandBar().Action("CutColumn2")->trigger();
+    f_.window->CommandBar().Action("CutColumn2")->trigger();
     QCOMPARE(Grid().Model().columnCount(), 2);
     QCOMPARE(Cell(1, 2), QString());
   }
@@ -159,8 +153,8 @@ class TableGridTest : public QObject {
     const QColor base = pixel(r.center());
     QVERIFY(pixel(QPoint(r.center().x(), r.bottom())) != base);  // horizontal lines are on by default
     QCOMPARE(pixel(QPoint(r.right(), r.center().y())), base);
-    window_->CommandBar().Action("ShowHorizontalLinesinthetable1")->trigger();
-    window_->CommandBar().Action("ShowVerticalLinesinthetable1")->trigger();
+    f_.window->CommandBar().Action("ShowHorizontalLinesinthetable1")->trigger();
+    f_.window->CommandBar().Action("ShowVerticalLinesinthetable1")->trigger();
     QCOMPARE(pixel(QPoint(r.center().x(), r.bottom())), base);
     QVERIFY(pixel(QPoint(r.right(), r.center().y())) != base);
   }
@@ -170,10 +164,10 @@ class TableGridTest : public QObject {
     QContextMenuEvent event(QContextMenuEvent::Mouse, CellRect(0, 1).center(),
                             Grid().viewport()->mapToGlobal(CellRect(0, 1).center()));
     QApplication::sendEvent(Grid().viewport(), &event);
-    QMenu* popup = window_->CommandBar().Popup("PopupMenuOnGrid2");
+    QMenu* popup = f_.window->CommandBar().Popup("PopupMenuOnGrid2");
     QVERIFY(popup);
     QTRY_VERIFY(popup->isVisible());
-    QVERIFY(window_->CommandBar().Action("CutRow1")->isEnabled());
+    QVERIFY(f_.window->CommandBar().Action("CutRow1")->isEnabled());
     popup->close();
   }
 

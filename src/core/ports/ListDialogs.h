@@ -13,7 +13,7 @@ class CategoryChooserController {
  public:
   virtual ~CategoryChooserController() = default;
   // OK was pressed; true closes the chooser, false keeps it open.
-  virtual bool OKClick() = 0;
+  virtual bool OnOkPressed() = 0;
 };
 
 // TFormCategories: choose a category to move a tab to.
@@ -32,11 +32,11 @@ class CategoryChooserView {
 class ListEditorController {
  public:
   virtual ~ListEditorController() = default;
-  virtual void AddTabNameClick() = 0;
-  virtual void EditTabNameClick() = 0;
-  virtual void DeleteTabNameClick() = 0;
+  virtual void OnAddPressed() = 0;
+  virtual void OnRenamePressed() = 0;
+  virtual void OnDeletePressed() = 0;
   // Close was pressed; true closes the editor, false keeps it open.
-  virtual bool CloseChangesClick() = 0;
+  virtual bool OnClosePressed() = 0;
 };
 
 struct ListEditorCaptions {

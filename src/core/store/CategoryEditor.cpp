@@ -27,7 +27,7 @@ void CategoryEditor::EditCategories() {
   view_.ShowModal(captions, copy_, *this);
 }
 
-void CategoryEditor::AddTabNameClick() {
+void CategoryEditor::OnAddPressed() {
   auto name =
       session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_NewCat), texts_.Text(TextId::Dialogs_NewNameCatMes), "");
   if (!name) return;
@@ -46,7 +46,7 @@ std::optional<int> CategoryEditor::SelectedEntry() {
   return selected;
 }
 
-void CategoryEditor::EditTabNameClick() {
+void CategoryEditor::OnRenamePressed() {
   const auto selected = SelectedEntry();
   if (!selected) return;
   auto name = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_RenameCatMes),
@@ -56,7 +56,7 @@ void CategoryEditor::EditTabNameClick() {
   view_.SetItems(copy_, selected);
 }
 
-void CategoryEditor::DeleteTabNameClick() {
+void CategoryEditor::OnDeletePressed() {
   const auto selected = SelectedEntry();
   if (!selected) return;
   const std::string message = texts_.Text(TextId::Dialogs_DelCatMes) + copy_[*selected] + "\r" +
@@ -75,7 +75,7 @@ void CategoryEditor::DeleteCategory(int d) {
   copy_.erase(copy_.begin() + d);
 }
 
-bool CategoryEditor::CloseChangesClick() {
+bool CategoryEditor::OnClosePressed() {
   try {
     CommitListEditor();
     return true;

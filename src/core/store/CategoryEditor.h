@@ -24,10 +24,10 @@ class CategoryEditor : public ListEditorController {
   void EditCategories();
 
   // The editor's buttons. A failure is reported here and the editor stays open.
-  void AddTabNameClick() override;
-  void EditTabNameClick() override;
-  void DeleteTabNameClick() override;
-  bool CloseChangesClick() override;
+  void OnAddPressed() override;
+  void OnRenamePressed() override;
+  void OnDeletePressed() override;
+  bool OnClosePressed() override;
 
   // Deletes the files of category d, renumbers those of the later ones and
   // removes entry d from the working copy. On a failure every renamed file is

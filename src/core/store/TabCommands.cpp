@@ -150,7 +150,7 @@ void TabCommands::ChooseCategoryToMoveTo() {
   chooser_.ShowModal(texts_.Text(TextId::Dialogs_MoveToCategory), session_.CategoryList(), *this);
 }
 
-bool TabCommands::OKClick() {
+bool TabCommands::OnOkPressed() {
   auto selected = chooser_.SelectedIndex();
   if (!selected || *selected < 0 || *selected >= static_cast<int>(session_.CategoryList().size())) {
     // Fixed, not from the language file.

@@ -35,7 +35,7 @@ class TabCommands : public CategoryChooserController {
   void ChooseCategoryToMoveTo();
   void ToggleTabLock();
   // OK of the category chooser.
-  bool OKClick() override;
+  bool OnOkPressed() override;
 
   // The move commands follow the shown position; the lock disables them
   // with the add, rename and delete entries it names.
