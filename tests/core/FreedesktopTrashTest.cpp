@@ -79,6 +79,26 @@ class InsideFolder {
   fs::path old_;
 };
 
+// Pretends the listed folders are mount points; a path's device is the
+// position of the longest mount point it lies under.
+class FakeMounts : public MountLookup {
+ public:
+  std::vector<std::string> mountPoints{"/"};
+  std::optional<dev_t> DeviceOf(const std::string& path) const override { return static_cast<dev_t>(Find(path)); }
+  std::string TopDirOf(const std::string& dir) const override { return mountPoints[Find(dir)]; }
+
+ private:
+  size_t Find(const std::string& path) const {
+    size_t best = 0;
+    for (size_t i = 1; i < mountPoints.size(); ++i) {
+      const std::string& m = mountPoints[i];
+      const bool under = path == m || path.starts_with(m + "/");
+      if (under && m.size() > mountPoints[best].size()) best = i;
+    }
+    return best;
+  }
+};
+
 FreedesktopTrash MakeTrash(TrashEnvironment env, const MountLookup& mounts = PosixMounts()) {
   return FreedesktopTrash(std::move(env), FixedTime, mounts);
 }
@@ -227,4 +247,119 @@ TEST(FreedesktopTrash, ANameInUseGetsTheNextFreeNumber) {
   }
   EXPECT_EQ(ReadAll(trash + "/files/note.txt.3"), "stray file");
   EXPECT_EQ(ReadAll(trash + "/info/note.txt.4.trashinfo"), "stray info");
+}
+
+TEST(FreedesktopTrash, AFileOnAnotherMountGoesToThatMountsTrash) {
+  const std::string uid = std::to_string(::getuid());
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& top)> setup;
+    std::string trash;  // under the top folder
+  };
+  const auto makeShared = [](mode_t mode) {
+    return [mode](const std::string& top) {
+      fs::create_directory(top + "/.Trash");
+      ::chmod((top + "/.Trash").c_str(), mode);
+    };
+  };
+  const Case cases[] = {
+      {"no shared .Trash", [](const std::string&) {}, ".Trash-" + uid},
+      {"sticky shared .Trash", makeShared(01777), ".Trash/" + uid},
+      {"shared .Trash without sticky bit", makeShared(0777), ".Trash-" + uid},
+      {"sticky .Trash behind a symlink",
+       [](const std::string& top) {
+         fs::create_directory(top + "/real");
+         ::chmod((top + "/real").c_str(), 01777);
+         fs::create_directory_symlink(top + "/real", top + "/.Trash");
+       },
+       ".Trash-" + uid},
+      {"a file named .Trash", [](const std::string& top) { WriteFile(top + "/.Trash", "x"); }, ".Trash-" + uid},
+      {"sticky .Trash with a file at our place",
+       [&](const std::string& top) {
+         makeShared(01777)(top);
+         WriteFile(top + "/.Trash/" + uid, "x");
+       },
+       ".Trash-" + uid},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string root = Root(dir);
+    const std::string top = root + "/usb";
+    const std::string note = top + "/my notes/0-1.txt";
+    WriteFile(note, "on the stick");
+    c.setup(top);
+    FakeMounts mounts;
+    mounts.mountPoints.push_back(top);
+    auto t = MakeTrash(Env(root + "/home"), mounts);
+
+    const TrashResult r = t.Put(note);
+
+    ASSERT_TRUE(r.ok()) << r.message;
+    const std::string trash = top + "/" + c.trash;
+    EXPECT_EQ(r.trashedPath, trash + "/files/0-1.txt");
+    EXPECT_EQ(ReadAll(r.trashedPath), "on the stick");
+    EXPECT_FALSE(fs::exists(note));
+    // Relative to the top folder, so the stick can be mounted elsewhere.
+    EXPECT_EQ(ReadAll(trash + "/info/0-1.txt.trashinfo"), InfoText("my%20notes/0-1.txt"));
+    for (const std::string& d : {trash, trash + "/files", trash + "/info"}) EXPECT_EQ(ModeOf(d), 0700) << d;
+    EXPECT_FALSE(fs::exists(root + "/home"));
+  }
+}
+
+TEST(FreedesktopTrash, WithoutATrashOnTheOtherMountNothingMoves) {
+  const std::string uid = std::to_string(::getuid());
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& top)> setup;
+  };
+  const Case cases[] = {
+      {"a file named .Trash-uid", [&](const std::string& top) { WriteFile(top + "/.Trash-" + uid, "x"); }},
+      {".Trash-uid is a symlink to a folder",
+       [&](const std::string& top) {
+         fs::create_directories(top + "/elsewhere/files");
+         fs::create_directories(top + "/elsewhere/info");
+         fs::create_directory_symlink(top + "/elsewhere", top + "/.Trash-" + uid);
+       }},
+      {"files/ of .Trash-uid is a symlink",
+       [&](const std::string& top) {
+         fs::create_directories(top + "/elsewhere");
+         fs::create_directory(top + "/.Trash-" + uid);
+         fs::create_directory_symlink(top + "/elsewhere", top + "/.Trash-" + uid + "/files");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string root = Root(dir);
+    const std::string top = root + "/usb";
+    const std::string note = top + "/0-1.txt";
+    WriteFile(note, "stays");
+    c.setup(top);
+    const auto before = Tree(root);
+    FakeMounts mounts;
+    mounts.mountPoints.push_back(top);
+    auto t = MakeTrash(Env(root + "/home"), mounts);
+
+    const TrashResult r = t.Put(note);
+
+    EXPECT_EQ(r.failure, TrashResult::Failure::NoTrashFolder);
+    EXPECT_FALSE(r.message.empty());
+    EXPECT_EQ(ReadAll(note), "stays");
+    EXPECT_EQ(Tree(root), before);  // no home trash either: that would need a copy
+  }
+}
+
+TEST(FreedesktopTrash, RealLookupFindsTheHighestFolderOnTheSameDevice) {
+  TempDir dir;
+  const std::string root = Root(dir);
+  fs::create_directories(root + "/a/b");
+  const PosixMountLookup mounts;
+  const std::string top = mounts.TopDirOf(root + "/a/b");
+  ASSERT_TRUE((root + "/a/b").starts_with(top));
+  EXPECT_EQ(mounts.DeviceOf(top), mounts.DeviceOf(root));
+  if (top != "/") {
+    EXPECT_NE(mounts.DeviceOf(fs::path(top).parent_path().string()), mounts.DeviceOf(top));
+  }
+  EXPECT_EQ(mounts.DeviceOf(root + "/missing"), std::nullopt);
 }
