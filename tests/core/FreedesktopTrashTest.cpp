@@ -79,6 +79,28 @@ class InsideFolder {
   fs::path old_;
 };
 
+// A temp folder on /dev/shm; empty when that is missing or on the same file
+// system as the usual temp folder.
+class OtherDeviceDir {
+ public:
+  explicit OtherDeviceDir(const std::string& than) {
+    char tmpl[] = "/dev/shm/kelpmark-test-XXXXXX";
+    if (::mkdtemp(tmpl) == nullptr) return;
+    path_ = tmpl;
+    struct stat a {}, b {};
+    if (::stat(than.c_str(), &a) != 0 || ::stat(tmpl, &b) != 0 || a.st_dev == b.st_dev) path_.clear();
+    if (path_.empty()) ::rmdir(tmpl);
+  }
+  ~OtherDeviceDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // Pretends the listed folders are mount points; a path's device is the
 // position of the longest mount point it lies under.
 class FakeMounts : public MountLookup {
@@ -352,14 +374,61 @@ TEST(FreedesktopTrash, WithoutATrashOnTheOtherMountNothingMoves) {
 
 TEST(FreedesktopTrash, RealLookupFindsTheHighestFolderOnTheSameDevice) {
   TempDir dir;
-  const std::string root = Root(dir);
-  fs::create_directories(root + "/a/b");
+  const OtherDeviceDir shm(dir.path());  // below a mount point, when there is one
   const PosixMountLookup mounts;
-  const std::string top = mounts.TopDirOf(root + "/a/b");
-  ASSERT_TRUE((root + "/a/b").starts_with(top));
-  EXPECT_EQ(mounts.DeviceOf(top), mounts.DeviceOf(root));
-  if (top != "/") {
-    EXPECT_NE(mounts.DeviceOf(fs::path(top).parent_path().string()), mounts.DeviceOf(top));
+  for (const std::string& base : {dir.path(), shm.path()}) {
+    if (base.empty()) continue;
+    const std::string folder = fs::canonical(base).string() + "/a/b";
+    fs::create_directories(folder);
+    const std::string top = mounts.TopDirOf(folder);
+    SCOPED_TRACE(folder + " in " + top);
+    ASSERT_TRUE(folder.starts_with(top));
+    EXPECT_EQ(mounts.DeviceOf(top), mounts.DeviceOf(folder));
+    if (top != "/") {
+      EXPECT_NE(mounts.DeviceOf(fs::path(top).parent_path().string()), mounts.DeviceOf(top));
+    }
+    EXPECT_EQ(mounts.DeviceOf(folder + "/missing"), std::nullopt);
   }
-  EXPECT_EQ(mounts.DeviceOf(root + "/missing"), std::nullopt);
+}
+
+namespace {
+
+// After a failed rename: the file as it was, no info left, nothing in files/.
+void ExpectNothingMoved(const TrashResult& r, const std::string& note, const std::string& trash) {
+  EXPECT_EQ(r.failure, TrashResult::Failure::MoveFailed) << r.message;
+  EXPECT_FALSE(r.message.empty());
+  EXPECT_TRUE(r.trashedPath.empty());
+  EXPECT_EQ(ReadAll(note), "still here");
+  EXPECT_TRUE(fs::is_empty(trash + "/info"));
+  EXPECT_TRUE(fs::is_empty(trash + "/files"));
+}
+
+}  // namespace
+
+TEST(FreedesktopTrash, AFolderHoldingTheTrashCannotBeMovedIntoIt) {
+  TempDir dir;
+  const std::string home = Root(dir) + "/home";
+  const std::string note = home + "/notes/0-1.txt";
+  WriteFile(note, "still here");
+  auto t = MakeTrash(Env(home));
+
+  const TrashResult r = t.Put(home);  // rename(2) refuses: EINVAL
+
+  ExpectNothingMoved(r, note, home + "/.local/share/Trash");
+  EXPECT_EQ(r.error, EINVAL);
+}
+
+TEST(FreedesktopTrash, ARenameAcrossDevicesFailsInsteadOfCopying) {
+  TempDir dir;
+  const OtherDeviceDir shm(dir.path());
+  if (shm.path().empty()) GTEST_SKIP() << "no /dev/shm on another file system";
+  const std::string note = Root(dir) + "/notes/0-1.txt";
+  WriteFile(note, "still here");
+  const FakeMounts oneMount;  // wrongly says the data home is on the note's mount
+  auto t = MakeTrash(Env("", shm.path() + "/share"), oneMount);
+
+  const TrashResult r = t.Put(note);
+
+  ExpectNothingMoved(r, note, shm.path() + "/share/Trash");
+  EXPECT_EQ(r.error, EXDEV);
 }

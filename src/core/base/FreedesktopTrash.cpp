@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <memory>
 #include <system_error>
 
 namespace kelp {
@@ -214,12 +214,12 @@ TrashResult FreedesktopTrash::Put(const std::string& path) {
   // The folder with symlinks and ".." resolved, so the recorded path and the
   // mount's top directory agree; the file itself stays unresolved, so a
   // symlink is trashed as the link.
-  char resolved[PATH_MAX];
-  if (::realpath(DirOf(given).c_str(), resolved) == nullptr) {
+  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(DirOf(given).c_str(), nullptr), &std::free);
+  if (!resolved) {
     const int e = errno;
     return fail(Failure::NoSuchFile, e, "Cannot move " + path + " to the trash: " + ErrorText(e) + ".");
   }
-  const std::string dir = resolved;
+  const std::string dir = resolved.get();
   const std::string source = Join(dir, name);
 
   const std::string homeTrash = HomeTrashDir();
@@ -237,14 +237,16 @@ TrashResult FreedesktopTrash::Put(const std::string& path) {
     int e = MakeDirs(homeTrash);
     if (!e) e = MakeDirs(homeTrash + "/files");
     if (!e) e = MakeDirs(homeTrash + "/info");
-    if (e) return fail(Failure::NoTrashFolder, e, "Cannot make the trash folder " + homeTrash + ": " + ErrorText(e) + ".");
+    if (e)
+      return fail(Failure::NoTrashFolder, e, "Cannot make the trash folder " + homeTrash + ": " + ErrorText(e) + ".");
     recordedPath = source;
   } else {
     // Never the home trash from here: that would need a copy across devices.
     const std::string top = StripTrailingSlashes(mounts_->TopDirOf(dir));
     // A relative top would put the trash under the current directory.
     if (!IsAbsolute(top))
-      return fail(Failure::NoTrashFolder, EINVAL, "Cannot move " + path + " to the trash: its mount has no absolute top folder.");
+      return fail(Failure::NoTrashFolder, EINVAL,
+                  "Cannot move " + path + " to the trash: its mount has no absolute top folder.");
     const std::string uid = std::to_string(env_.uid);
     int e = ENOENT;
     if (const std::string shared = Join(top, ".Trash"); SharedTrashUsable(shared)) {
