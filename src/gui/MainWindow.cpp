@@ -66,7 +66,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
 
   commandWidgets_ = new CommandWidgets(this, categoryBox_);
   tabDialogs_ = std::make_unique<QtTabDialogs>(this);
-  trash_ = std::make_unique<QtTrash>();
+  trash_ = std::make_unique<FreedesktopTrash>(FreedesktopTrash::ForThisProcess());
 
   core_ = std::make_unique<WindowCore>(Ports{*files, *trash_, *dialogs, *editor_, *tabs_, *subtabs_, *this,
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_});

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "base/FreedesktopTrash.h"
 #include "ports/Ports.h"
 #include "base/FileSystem.h"
 
@@ -21,7 +22,6 @@ class ShortcutFilter;
 class TabStrip;
 class TableGrid;
 class QtTabDialogs;
-class QtTrash;
 
 // The main window: owns the widgets, implements the window's view ports and
 // forwards every event to the core. It decides nothing.
@@ -67,7 +67,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   TabStrip* subtabs_;
   TableGrid* grid_;
   std::unique_ptr<QtTabDialogs> tabDialogs_;
-  std::unique_ptr<QtTrash> trash_;
+  std::unique_ptr<FreedesktopTrash> trash_;
   CommandWidgets* commandWidgets_;
   std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;

@@ -170,8 +170,5 @@ std::optional<int> QtTabDialogs::SelectedIndex() const {
 
 // ---------------------------------------------------------------- trash
 
-bool QtTrash::MoveToTrash(const std::string& path) {
-  return QFile::moveToTrash(QFile::decodeName(QByteArray::fromStdString(path)));
-}
 
 }  // namespace kelp::gui

@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "base/Trash.h"
 #include "ports/ListDialogs.h"
 
 class QListWidget;
@@ -72,12 +71,6 @@ class QtTabDialogs : public CategoryChooserView, public ListEditorView {
   QPointer<ListEditorDialog> editor_;
   // Which of the two is shown, for SelectedIndex.
   QListWidget* shownList_ = nullptr;
-};
-
-// The desktop's trash (freedesktop trash on Linux).
-class QtTrash : public Trash {
- public:
-  bool MoveToTrash(const std::string& path) override;
 };
 
 }  // namespace kelp::gui

@@ -102,23 +102,26 @@ class FakeListEditor : public ListEditorView {
   std::optional<int> selected_;
 };
 
-// Keeps what it is given (name and bytes) and removes the file.
+// Keeps what it is given (name and bytes) and removes the file. Unavailable,
+// or at call failAt, it refuses and leaves the file.
 class FakeTrash : public Trash {
  public:
   bool available = true;
+  int failAt = -1;
+  int calls = 0;
   struct Item { std::string name, bytes; };
   std::vector<Item> items;
 
-  bool MoveToTrash(const std::string& path) override {
-    if (!available) return false;
+  std::optional<std::string> MoveToTrash(const std::string& path) override {
+    if (!available || calls++ == failAt) return "Cannot move " + path + " to the trash: no trash here.";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in) return "Cannot move " + path + " to the trash: it cannot be read.";
     std::ostringstream ss;
     ss << in.rdbuf();
     in.close();
-    if (::unlink(path.c_str()) != 0) return false;
+    if (::unlink(path.c_str()) != 0) return "Cannot move " + path + " to the trash: it cannot be removed.";
     items.push_back({path.substr(path.rfind('/') + 1), ss.str()});
-    return true;
+    return std::nullopt;
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> out;

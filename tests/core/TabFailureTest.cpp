@@ -1,5 +1,5 @@
 // Every tab and category command under an injected failure of its n-th
-// rename, delete, write, read or copy: the command either completes or
+// rename, delete, write, read, copy or move to the trash: the command either completes or
 // leaves the notebook as it was, and no note's text is lost.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using namespace kelp::test;
 
 namespace {
 
-enum class Fail { Rename, Remove, Write, Read, Copy };
+enum class Fail { Rename, Remove, Write, Read, Copy, Trash };
 const char* Name(Fail f) {
   switch (f) {
     case Fail::Rename: return "rename";
@@ -22,6 +22,7 @@ const char* Name(Fail f) {
     case Fail::Write: return "write";
     case Fail::Read: return "read";
     case Fail::Copy: return "copy";
+    case Fail::Trash: return "trash";
   }
   return "";
 }
@@ -59,20 +60,20 @@ std::multiset<std::string> AllTexts(const TempDir& dir, const FakeTrash& trash) 
   return out;
 }
 
-void SetFailure(FaultyFileSystem& fs, Fail kind, int n) {
+void SetFailure(FaultyFileSystem& fs, FakeTrash& trash, Fail kind, int n) {
   switch (kind) {
     case Fail::Rename: fs.failRenameAt = fs.renames + n; break;
     case Fail::Remove: fs.failRemoveAt = fs.removes + n; break;
     case Fail::Write: fs.failWriteAt = fs.writes + n; break;
     case Fail::Read: fs.failReadAt = fs.reads + n; break;
     case Fail::Copy: fs.failCopyAt = fs.copies + n; break;
+    case Fail::Trash: trash.failAt = trash.calls + n; break;
   }
 }
 
 void StartOn(Harness& h, const Command& c) {
   Lay(h.dir, Fixture());
   AddStrays(h.dir);
-  h.trash.available = false;  // deletions go through the file layer
   h.state().LastUsedCategory = c.category;
   h.state().LastUsedTab = c.tab;
   h.Start();
@@ -122,16 +123,17 @@ TEST(InjectedFailures, NoCommandLosesANoteOrLeavesItHalfDone) {
     clean.Run("Save1");
     const NotebookLayout done = ReadBack(clean.dir);
 
-    for (Fail kind : {Fail::Rename, Fail::Remove, Fail::Write, Fail::Read, Fail::Copy}) {
+    for (Fail kind : {Fail::Rename, Fail::Remove, Fail::Write, Fail::Read, Fail::Copy, Fail::Trash}) {
       for (int n = 0;; ++n) {
         SCOPED_TRACE(std::string(command.what) + ", " + Name(kind) + " " + std::to_string(n) + " fails");
         Harness h;
         StartOn(h, command);
         const NotebookLayout before = ReadBack(h.dir);
         const auto textsBefore = AllTexts(h.dir, h.trash);
-        SetFailure(h.fs, kind, n);
+        SetFailure(h.fs, h.trash, kind, n);
         command.run(h);
         h.fs.failRenameAt = h.fs.failRemoveAt = h.fs.failWriteAt = h.fs.failReadAt = h.fs.failCopyAt = -1;
+        h.trash.failAt = -1;
         if (h.dialogs.errors.empty()) {
           h.Run("Save1");
           EXPECT_EQ(ReadBack(h.dir), done);  // past the last step of that kind

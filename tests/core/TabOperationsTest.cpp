@@ -107,14 +107,18 @@ TEST(DeleteTab, RenumbersTheNotesAboveAndSendsTheNoteToTheTrash) {
   }
 }
 
-TEST(DeleteTab, WithoutATrashTheNoteIsDeleted) {
+TEST(DeleteTab, WithoutATrashTheNoteStaysAndTheUserIsTold) {
   Harness h;
   h.trash.available = false;
   StartOn(h, ThreeTabs(), 0, 0);
+  const NotebookLayout before = ReadBack(h.dir);
   h.dialogs.confirmAnswers = {true};
   h.Run("DeleteTab1");
-  EXPECT_EQ(ReadBack(h.dir)[0].tabs, (std::vector<TabLayout>{{"b", "text b"}, {"c", "text c"}}));
-  EXPECT_FALSE(h.dir.Exists("0-2.txt"));
+  EXPECT_EQ(ReadBack(h.dir), before);
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_NE(h.dialogs.errors[0].find("to the trash"), std::string::npos) << h.dialogs.errors[0];
+  EXPECT_EQ(h.session().TabList().size(), 3u);
+  EXPECT_EQ(h.editor.text, "text a");
 }
 
 TEST(DeleteTab, TheOnlyTabStaysWithAnEmptyNote) {

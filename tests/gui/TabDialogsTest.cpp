@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "TabDialogs.h"
+#include "base/FreedesktopTrash.h"
 
 using namespace kelp;
 using namespace kelp::gui;
@@ -135,7 +136,7 @@ class TabDialogsTest : public QObject {
     QCOMPARE(core.clicks, (QStringList{"rename:-1", "add", "delete:0", "close", "close"}));
   }
 
-  void trashTakesAFileOrSaysItCannot() {
+  void theDesktopTrashOfThisProcessTakesAFileOrSaysItCannot() {
     // A trash of its own, so the test never fills the user's.
     QTemporaryDir home;
     QVERIFY(QDir(home.path()).mkpath("data"));
@@ -144,13 +145,13 @@ class TabDialogsTest : public QObject {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("text");
     f.close();
-    QtTrash trash;
-    QVERIFY(trash.MoveToTrash(home.filePath("0-1.txt").toStdString()));
+    FreedesktopTrash trash = FreedesktopTrash::ForThisProcess();
+    QVERIFY(!trash.MoveToTrash(home.filePath("0-1.txt").toStdString()));
     QVERIFY(!QFile::exists(home.filePath("0-1.txt")));
     QFile trashed(home.filePath("data/Trash/files/0-1.txt"));
     QVERIFY(trashed.open(QIODevice::ReadOnly));
     QCOMPARE(trashed.readAll(), QByteArray("text"));
-    QVERIFY(!trash.MoveToTrash(home.filePath("missing.txt").toStdString()));
+    QVERIFY(trash.MoveToTrash(home.filePath("missing.txt").toStdString()));
   }
 };
 

@@ -18,7 +18,8 @@ bool FileSteps::MoveIfExists(std::string_view from, std::string_view to) {
 }
 
 void FileSteps::Discard(std::string_view name) {
-  if (!trash_.MoveToTrash(nb_.PathOf(name))) nb_.Remove(name);
+  const std::string path = nb_.PathOf(name);
+  if (auto why = trash_.MoveToTrash(path)) throw FileError(FileError::Kind::Trash, path, *why);
 }
 
 bool FileSteps::DiscardIfExists(std::string_view name) {

@@ -29,8 +29,8 @@ class FileSteps {
   // Move when `from` exists; returns whether it did.
   bool MoveIfExists(std::string_view from, std::string_view to);
 
-  // Sends a file to the trash, or deletes it where there is none. This step
-  // is not put back by Rollback.
+  // Sends a file to the trash; when it cannot go there the step fails and
+  // the file stays. This step is not put back by Rollback.
   void Discard(std::string_view name);
   bool DiscardIfExists(std::string_view name);
 

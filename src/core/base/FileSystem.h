@@ -13,10 +13,13 @@ namespace kelp {
 // deleted (Create). The window turns it into the matching message box.
 class FileError : public std::runtime_error {
  public:
-  enum class Kind { Open, Create };
+  // Trash: the file could not go to the trash and is where it was.
+  enum class Kind { Open, Create, Trash };
   FileError(Kind kind, std::string path)
       : std::runtime_error((kind == Kind::Open ? "Cannot open file " : "Cannot create file ") + path),
         kind_(kind), path_(std::move(path)) {}
+  FileError(Kind kind, std::string path, const std::string& message)
+      : std::runtime_error(message), kind_(kind), path_(std::move(path)) {}
   Kind kind() const { return kind_; }
   const std::string& path() const { return path_; }
   // A step that could not be put back after this failure, so a file was

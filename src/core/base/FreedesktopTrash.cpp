@@ -182,7 +182,11 @@ FreedesktopTrash::FreedesktopTrash(TrashEnvironment env, LocalClock clock, const
 
 FreedesktopTrash FreedesktopTrash::ForThisProcess() { return FreedesktopTrash(TrashEnvironment::FromProcess()); }
 
-bool FreedesktopTrash::MoveToTrash(const std::string& path) { return Put(path).ok(); }
+std::optional<std::string> FreedesktopTrash::MoveToTrash(const std::string& path) {
+  TrashResult r = Put(path);
+  if (r.ok()) return std::nullopt;
+  return r.message;
+}
 
 std::string FreedesktopTrash::HomeTrashDir() const {
   if (IsAbsolute(env_.dataHome)) return Join(StripTrailingSlashes(env_.dataHome), "Trash");

@@ -78,7 +78,7 @@ class FreedesktopTrash : public Trash {
   // Reads XDG_DATA_HOME, HOME and the real uid of this process.
   static FreedesktopTrash ForThisProcess();
 
-  bool MoveToTrash(const std::string& path) override;
+  std::optional<std::string> MoveToTrash(const std::string& path) override;
   // As MoveToTrash, saying where the file went or why it did not.
   TrashResult Put(const std::string& path);
 

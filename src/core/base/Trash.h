@@ -1,16 +1,18 @@
 #pragma once
 // The desktop's trash, where removed note files go.
+#include <optional>
 #include <string>
 
 namespace kelp {
 
-// Where deleted note files go, when the desktop has a trash.
+// Where deleted note files go. A note is never deleted for good: when it
+// cannot go to the trash it stays where it is.
 class Trash {
  public:
   virtual ~Trash() = default;
-  // Moves the file to the trash. False when no trash can be had or the move
-  // failed; the file is then where it was and the caller deletes it.
-  virtual bool MoveToTrash(const std::string& path) = 0;
+  // Moves the file to the trash. On failure the file is where it was and the
+  // result says why, in a sentence for the user.
+  virtual std::optional<std::string> MoveToTrash(const std::string& path) = 0;
 };
 
 }  // namespace kelp
