@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
@@ -16,6 +17,16 @@ QString MessageText(const std::string& message) {
   s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   return s;
 }
+
+// Messages hold names and paths as typed: Qt would read "<b>" or "Title"
+// in angle brackets as markup, so the text is plain, always.
+QMessageBox::StandardButton ShowBox(QWidget* parent, QMessageBox::Icon icon, const std::string& message,
+                                    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault) {
+  QMessageBox box(icon, QStringLiteral("Kelpmark"), MessageText(message), buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(byDefault);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
 }  // namespace
 
 std::optional<std::string> QtDialogs::Prompt(const std::string& title, const std::string& label,
@@ -25,6 +36,7 @@ std::optional<std::string> QtDialogs::Prompt(const std::string& title, const std
   dlg.setLabelText(FromBytes(label));
   dlg.setInputMode(QInputDialog::TextInput);
   dlg.setTextValue(FromBytes(text));
+  for (auto* label : dlg.findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
   if (auto* edit = dlg.findChild<QLineEdit*>()) edit->setMaxLength(255);
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   // A pasted line break would otherwise split a list entry in two.
@@ -32,16 +44,16 @@ std::optional<std::string> QtDialogs::Prompt(const std::string& title, const std
 }
 
 void QtDialogs::Info(const std::string& message) {
-  QMessageBox::information(parent_, QStringLiteral("Kelpmark"), MessageText(message));
+  ShowBox(parent_, QMessageBox::Information, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtDialogs::Confirm(const std::string& message) {
-  return QMessageBox::question(parent_, QStringLiteral("Kelpmark"), MessageText(message),
-                               QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Yes;
+  return ShowBox(parent_, QMessageBox::Question, message, QMessageBox::Yes | QMessageBox::Cancel,
+                 QMessageBox::Cancel) == QMessageBox::Yes;
 }
 
 void QtDialogs::Error(const std::string& message) {
-  QMessageBox::critical(parent_, QStringLiteral("Kelpmark"), MessageText(message));
+  ShowBox(parent_, QMessageBox::Critical, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 }  // namespace kelp::gui

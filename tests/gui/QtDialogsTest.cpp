@@ -1,7 +1,9 @@
 // The real prompt: what it hands back to the core.
 #include <QApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -42,6 +44,47 @@ class QtDialogsTest : public QObject {
       const auto answer = dialogs.Prompt("Rename The Current Tab", "Enter the new name", "old");
       QVERIFY(answer.has_value());
       QCOMPARE(QString::fromStdString(*answer), QString::fromStdString(c.answer));
+    }
+  }
+
+  // Names that look like markup are shown as typed, in every box.
+  void namesInBoxesArePlainText() {
+    QWidget parent;
+    QtDialogs dialogs(&parent);
+    for (const char* name : {"b", "Title", "<b>Work", "x<br>y", "a & b", "<em>"}) {
+      const std::string message = std::string("Delete tab <") + name + ">\r DELETES NOTES IN TAB";
+      const QString shown = QString("Delete tab <%1>\n DELETES NOTES IN TAB").arg(name);
+      QStringList seen;
+      auto look = [&seen](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        seen << label->text();
+        box->reject();
+      };
+      WhenModalOpens(look);
+      dialogs.Info(message);
+      WhenModalOpens(look);
+      QVERIFY(!dialogs.Confirm(message));
+      WhenModalOpens(look);
+      dialogs.Error(message);
+      QCOMPARE(seen, (QStringList{shown, shown, shown}));
+
+      WhenModalOpens([name](QWidget* modal) {
+        auto* dlg = qobject_cast<QInputDialog*>(modal);
+        QVERIFY(dlg);
+        bool found = false;
+        for (auto* label : dlg->findChildren<QLabel*>()) {
+          if (label->text() != QLatin1String(name)) continue;
+          found = true;
+          QCOMPARE(label->textFormat(), Qt::PlainText);
+        }
+        QVERIFY(found);
+        dlg->reject();
+      });
+      QVERIFY(!dialogs.Prompt("Rename", name, "old").has_value());
     }
   }
 };
