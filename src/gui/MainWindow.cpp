@@ -115,7 +115,6 @@ void MainWindow::Start() {
   layout()->activate();
   centralWidget()->layout()->activate();
   core_->Start(QDir::currentPath().toStdString());
-  editor_->setFocus();
 }
 
 void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(FromBytes(caption)); }

@@ -87,6 +87,7 @@ class TableGrid : public QTableView, public GridView {
   GridCell CurrentCell() const override;
   void SetCurrentCell(int col, int row) override;
   void SetGridLines(bool vertical, bool horizontal) override;
+  void Focus() override { setFocus(Qt::OtherFocusReason); }
 
  protected:
   void changeEvent(QEvent* event) override;

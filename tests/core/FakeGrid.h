@@ -17,6 +17,7 @@ class FakeGrid : public GridView {
   bool vertical = false, horizontal = false;
   int changes = 0;
   int charWidth = 8;
+  int focusCount = 0;
 
   void ShowTable(const TableCells& c, const std::vector<int>& w) override {
     cells = &c;
@@ -35,6 +36,7 @@ class FakeGrid : public GridView {
   int TextWidth(std::string_view text) override { return static_cast<int>(text.size()) * charWidth; }
   GridCell CurrentCell() const override { return current; }
   void SetCurrentCell(int col, int row) override { current = {col, row}; }
+  void Focus() override { ++focusCount; }
   void SetGridLines(bool v, bool h) override {
     vertical = v;
     horizontal = h;

@@ -320,3 +320,13 @@ TEST(TableView, NewColumnsAre64WideAndOldOnesKeepTheirWidths) {
   h.Run("AddBlankColumn2");
   EXPECT_EQ(h.grid.widths, (std::vector<int>{101, 64, 64}));
 }
+
+TEST(TableView, KeysFollowTheViewThatShowsTheNote) {
+  TableHarness h("a\r\n__________\r\nb");
+  EXPECT_EQ(h.grid.focusCount, 1);  // at start
+  const int editorFocus = h.editor.focusCount;
+  h.core->OnTabClicked(1);
+  EXPECT_EQ(h.editor.focusCount, editorFocus + 1);
+  h.core->OnTabClicked(0);
+  EXPECT_EQ(h.grid.focusCount, 2);
+}

@@ -33,7 +33,6 @@ class TableGridTest : public QObject {
     WriteFile(f_.dir->filePath("tab0.tbs"), "people#\r\nplain\r\n");
     WriteFile(f_.dir->filePath("0-0.txt"), table);
     QVERIFY(f_.Open());
-    Grid().setFocus();
   }
   TableGrid& Grid() { return f_.window->Grid(); }
   QRect CellRect(int col, int row) { return Grid().visualRect(Grid().Model().index(row - 1, col)); }
@@ -68,6 +67,25 @@ class TableGridTest : public QObject {
     QVERIFY(f_.window->Editor().isVisible());
     QVERIFY(!f_.window->CommandBar().Action("CutRow2")->isEnabled());
     QCOMPARE(ReadFile(f_.dir->filePath("tab0.tbs")), QByteArray("people\r\nplain\r\n"));
+  }
+
+  // No click first: keys reach the grid at start, then the editor after a
+  // switch to a text note, then the grid again.
+  void typingReachesTheShownViewWithoutAClick() {
+    Open("Name\r\n__________\r\nAnn");
+    QCOMPARE(QApplication::focusWidget(), &Grid());
+    Type("Bo");
+    Key(Qt::Key_Return);
+    QCOMPARE(Cell(0, 1), QString("Bo"));
+    Key(Qt::Key_Right);  // out of the cell, onto the next one
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(f_.window->Core().session().State().CurrentTab, 1);
+    QCOMPARE(QApplication::focusWidget(), &f_.window->Editor());
+    Type("typed");
+    QCOMPARE(f_.window->Editor().toPlainText(), QString("typed"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), &Grid());
+    QCOMPARE(Cell(0, 1), QString("Bo"));
   }
 
   void columnsWidenToTheTextWidthPlus5() {

@@ -34,6 +34,8 @@ class GridView {
   virtual void SetCurrentCell(int col, int row) = 0;
   // The lines between body columns and between body rows.
   virtual void SetGridLines(bool vertical, bool horizontal) = 0;
+  // Keys go to the grid.
+  virtual void Focus() = 0;
 };
 
 }  // namespace kelp

@@ -35,8 +35,14 @@ TableNotes::TableNotes(Session& session, Commands& commands, GridView& grid, Fra
   session_.noteShown.Connect([this] {
     const bool table = session_.IsTableTab(session_.State().CurrentTab);
     SetTableMode(table);
-    if (table) NoteToGrid();
-    else HideGrid();
+    // Keys follow the view that shows the note, so typing is never lost.
+    if (table) {
+      NoteToGrid();
+      grid_.Focus();
+    } else {
+      HideGrid();
+      session_.Editor().SetFocus();
+    }
   });
   // Decided by the view that is shown, so a rename that adds or drops a
   // trailing "#" cannot replace what the user sees.
