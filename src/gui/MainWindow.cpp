@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include <QApplication>
+#include <cstdlib>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDialog>
@@ -32,6 +33,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
     ownFiles_ = std::make_unique<PosixFileSystem>();
     files = ownFiles_.get();
   }
+  files_ = files;
   if (!dialogs) {
     ownDialogs_ = std::make_unique<QtDialogs>(this);
     dialogs = ownDialogs_.get();
@@ -114,7 +116,7 @@ void MainWindow::Start() {
   // wrapped lines are counted at the width they will have.
   layout()->activate();
   centralWidget()->layout()->activate();
-  core_->Start(QDir::currentPath().toStdString());
+  core_->Start(files_->CurrentDir(), UserNotebookFolder(std::getenv("HOME")));
 }
 
 void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(FromBytes(caption)); }

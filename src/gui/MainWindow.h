@@ -60,6 +60,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
 
  private:
   std::unique_ptr<PosixFileSystem> ownFiles_;
+  FileSystem* files_ = nullptr;
   std::unique_ptr<QtDialogs> ownDialogs_;
   QComboBox* categoryBox_;
   NoteEditor* editor_;

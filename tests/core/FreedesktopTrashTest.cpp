@@ -72,8 +72,16 @@ TrashEnvironment Env(std::string home, std::string dataHome = "") {
 // trash made relative to the current directory shows up in the test's tree.
 class InsideFolder {
  public:
-  explicit InsideFolder(const std::string& dir) : old_(fs::current_path()) { fs::current_path(dir); }
-  ~InsideFolder() { fs::current_path(old_); }
+  explicit InsideFolder(const std::string& dir) {
+    // An earlier test may have left the process in a folder since removed.
+    std::error_code ec;
+    old_ = fs::current_path(ec);
+    fs::current_path(dir);
+  }
+  ~InsideFolder() {
+    std::error_code ec;
+    if (!old_.empty()) fs::current_path(old_, ec);
+  }
 
  private:
   fs::path old_;

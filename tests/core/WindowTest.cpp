@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "Fakes.h"
 
 using namespace kelp;
@@ -60,6 +64,47 @@ TEST(StartUp, FolderThatCannotBeEnteredFallsBackToTheCurrentDirectory) {
   h.core->session().OpenWorkingFolder();
   EXPECT_EQ(h.state().WorkingDir, h.dir.path());  // no "/" appended in this case
   EXPECT_EQ(h.frame.caption, "Kelpmark " + h.dir.path());
+}
+
+TEST(StartUp, AStartFolderThatCannotBeEnteredGivesWayToTheUsersOwn) {
+  for (bool deleted : {true, false}) {
+    SCOPED_TRACE(deleted ? "current directory deleted" : "folder missing");
+    Harness h;
+    const std::string own = h.dir.path() + "/home/Kelpmark";
+    std::filesystem::create_directory(h.dir.path() + "/home");
+    h.core->Start(deleted ? "" : h.dir.path() + "/gone", own);
+    EXPECT_EQ(h.state().WorkingDir, own + "/");
+    EXPECT_EQ(h.frame.caption, "Kelpmark " + own + "/");
+    EXPECT_TRUE(std::filesystem::exists(own + "/tab0.tbs"));
+    ASSERT_EQ(h.dialogs.infos.size(), 1u);
+    EXPECT_NE(h.dialogs.infos[0].find("Opening " + own + " instead."), std::string::npos) << h.dialogs.infos[0];
+    EXPECT_TRUE(h.dialogs.errors.empty());
+  }
+}
+
+TEST(StartUp, WithoutAnyFolderNothingIsWrittenAnywhere) {
+  Harness h;
+  h.core->Start("", "");
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_TRUE(h.session().TabList().empty());
+  h.editor.Type("typed");
+  h.Run("Save1");
+  h.core->OnTabClicked(1);
+  EXPECT_TRUE(h.core->OnCloseRequested());
+  EXPECT_TRUE(h.fs.written.empty());
+  EXPECT_NE(h.state().WorkingDir, "/");
+}
+
+TEST(FileLayer, ADeletedCurrentDirectoryIsNotTheRoot) {
+  TempDir dir;
+  const std::string gone = dir.path() + "/gone";
+  std::filesystem::create_directory(gone);
+  ASSERT_EQ(::chdir(gone.c_str()), 0);
+  std::filesystem::remove(gone);
+  PosixFileSystem fs;
+  EXPECT_EQ(fs.CurrentDir(), "");
+  ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  EXPECT_EQ(fs.CurrentDir(), std::filesystem::canonical(dir.path()).string());
 }
 
 TEST(Switching, WritesOnlyChangedNotesAndSaveKeepsTheFlag) {

@@ -132,8 +132,16 @@ bool PosixFileSystem::ChangeDir(const std::string& dir) { return ::chdir(dir.c_s
 
 std::string PosixFileSystem::CurrentDir() {
   char buf[PATH_MAX];
-  if (::getcwd(buf, sizeof buf)) return buf;
-  return "/";
+  // A deleted current directory reads as "(unreachable)/..." on some
+  // systems; only an absolute path is a folder.
+  if (::getcwd(buf, sizeof buf) && buf[0] == '/') return buf;
+  return {};
+}
+
+bool PosixFileSystem::MakeDir(const std::string& dir) {
+  if (::mkdir(dir.c_str(), 0777) == 0) return true;
+  struct stat st {};
+  return errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace kelp

@@ -48,7 +48,11 @@ class FileSystem {
   // Names (not paths) of the entries of a folder; empty when it cannot be read.
   virtual std::vector<std::string> List(const std::string& dir) = 0;
   virtual bool ChangeDir(const std::string& dir) = 0;
+  // The process's current directory; empty when it cannot be told (it was
+  // deleted, say), never a guess.
   virtual std::string CurrentDir() = 0;
+  // Creates one folder; true when it exists afterwards.
+  virtual bool MakeDir(const std::string& dir) = 0;
   // Between these, renames leave syncing their folder to EndBatch, which
   // syncs each folder once: renumbering thousands of notes would otherwise
   // spend most of its time in fsync. Batches nest.
@@ -71,6 +75,7 @@ class PosixFileSystem : public FileSystem {
   std::vector<std::string> List(const std::string& dir) override;
   bool ChangeDir(const std::string& dir) override;
   std::string CurrentDir() override;
+  bool MakeDir(const std::string& dir) override;
   void BeginBatch() override { ++batch_; }
   void EndBatch() override;
 

@@ -47,7 +47,12 @@ int Session::CategoryTabWidth() const {
 
 void Session::OpenWorkingFolder() {
   FileSystem& fs = notebook_.Files();
-  if (!fs.ChangeDir(state_.WorkingDir)) state_.WorkingDir = fs.CurrentDir();
+  if (!fs.ChangeDir(state_.WorkingDir)) {
+    const std::string current = fs.CurrentDir();
+    // Without a folder to stand in there is no notebook: never the root.
+    if (current.empty()) throw FileError(FileError::Kind::Open, state_.WorkingDir);
+    state_.WorkingDir = current;
+  }
   notebook_.SetFolder(state_.WorkingDir);
   notebook_.RemoveLeftoverTemps();
   views_.frame.SetCaption("Kelpmark " + state_.WorkingDir);
@@ -127,6 +132,8 @@ void Session::LoadNote() {
 }
 
 void Session::SaveNote() {
+  // Without a tab there is no note file the text could belong to.
+  if (!HasShownTab()) return;
   savingNote.Emit();
   if (state_.NoteModified) notebook_.WriteNote(CurrentNoteName(), views_.editor.Text());
 }

@@ -28,9 +28,25 @@ NoteSwitching::NoteSwitching(Session& session, Commands& commands, const Languag
 
 // ---------------------------------------------------------------- start and end
 
-void NoteSwitching::Start(const std::string& currentDir) {
+std::string UserNotebookFolder(const char* home) {
+  if (!home || home[0] != '/') return {};
+  return WithTrailingSlash(home) + "Kelpmark";
+}
+
+void NoteSwitching::Start(const std::string& currentDir, const std::string& fallbackDir) {
   auto& st = session_.State();
-  st.StartFolder = WithTrailingSlash(currentDir);
+  FileSystem& fs = session_.Files().Files();
+  std::string start = currentDir;
+  if (start.empty() || !fs.ChangeDir(start)) {
+    const std::string shown = start.empty() ? std::string("The folder Kelpmark was started in") : start;
+    if (fallbackDir.empty() || !fs.MakeDir(fallbackDir) || !fs.ChangeDir(fallbackDir)) {
+      session_.Boxes().Error(shown + " cannot be found or entered, and there is no notebook folder of your own to open instead.");
+      return;
+    }
+    session_.Boxes().Info(shown + " cannot be found or entered." + "\r" + "Opening " + fallbackDir + " instead.");
+    start = fallbackDir;
+  }
+  st.StartFolder = WithTrailingSlash(start);
   st.WorkingDir = st.StartFolder;
   // The settings store supplies the stored position, folder and locks; until
   // it exists the defaults stand: position 0/0, the start folder, no locks.

@@ -16,8 +16,10 @@ class NoteSwitching {
   NoteSwitching(Session& session, Commands& commands, const Language& texts, FrameView& frame);
 
   // The start folder becomes the working folder, which is opened; a failure
-  // is shown and the window starts without a note.
-  void Start(const std::string& currentDir);
+  // is shown and the window starts without a note. A start folder that
+  // cannot be entered (deleted under the program, say) gives way to
+  // `fallbackDir`, the user's own notebook folder, made when missing.
+  void Start(const std::string& currentDir, const std::string& fallbackDir);
   // The ending: the shown note is saved and the position kept. False when
   // the note could not be saved: rather stay open than lose the text.
   bool End();
@@ -48,5 +50,9 @@ class NoteSwitching {
   const Language& texts_;
   FrameView& frame_;
 };
+
+// Where a start without a usable folder opens: ~/Kelpmark, or empty when
+// there is no home.
+std::string UserNotebookFolder(const char* home);
 
 }  // namespace kelp

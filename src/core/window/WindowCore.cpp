@@ -16,10 +16,10 @@ WindowCore::WindowCore(Ports ports)
   commands_.SetView(&ports.commands);
 }
 
-void WindowCore::Start(const std::string& currentDir) {
+void WindowCore::Start(const std::string& currentDir, const std::string& fallbackDir) {
   options_.Apply();
   subtabs_.ApplyOptions();
-  switching_.Start(currentDir);
+  switching_.Start(currentDir, fallbackDir);
 }
 
 void WindowCore::OnNoteEdited() { session_.MarkModified(); }

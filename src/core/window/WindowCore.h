@@ -50,8 +50,9 @@ class WindowCore {
   WindowCore(const WindowCore&) = delete;
   WindowCore& operator=(const WindowCore&) = delete;
 
-  // Start-up with the process's current directory.
-  void Start(const std::string& currentDir);
+  // Start-up with the process's current directory (empty when it cannot be
+  // told) and the user's own notebook folder to fall back to.
+  void Start(const std::string& currentDir, const std::string& fallbackDir = {});
 
   // Events of the window's controls.
   void OnNoteEdited();
