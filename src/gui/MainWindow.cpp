@@ -22,9 +22,14 @@
 #include "TableGrid.h"
 #include "window/WindowCore.h"
 
+// Resources of a static library are dropped by the linker unless someone
+// calls their initialiser; it cannot be called from inside a namespace.
+static void LoadResources() { Q_INIT_RESOURCE(kelpmark); }
+
 namespace kelp::gui {
 
 MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
+  LoadResources();
   setObjectName("TForm1");
   setWindowTitle(QStringLiteral("Kelpmark"));
   resize(760, 560);
@@ -99,7 +104,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
   connect(categoryBox_, qOverload<int>(&QComboBox::activated), this,
           [this](int index) { core_->OnCategoryChosen(index); });
 
-  shortcuts_ = new ShortcutFilter(this, core_->commands(), this);
+  shortcuts_ = new ShortcutFilter(this, [this](const std::string& key) { return core_->OnKey(key); }, this);
   qApp->installEventFilter(shortcuts_);
 }
 

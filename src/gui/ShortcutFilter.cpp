@@ -5,12 +5,11 @@
 #include <QKeySequence>
 #include <QWidget>
 
-#include "window/Commands.h"
 
 namespace kelp::gui {
 
-ShortcutFilter::ShortcutFilter(QWidget* window, Commands& commands, QObject* parent)
-    : QObject(parent), window_(window), commands_(commands) {}
+ShortcutFilter::ShortcutFilter(QWidget* window, Dispatch dispatch, QObject* parent)
+    : QObject(parent), window_(window), dispatch_(std::move(dispatch)) {}
 
 namespace {
 
@@ -56,7 +55,7 @@ bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
     return false;
   const QString name = KeyName(*static_cast<QKeyEvent*>(event));
   if (name.isEmpty()) return false;
-  return commands_.DispatchShortcut(name.toStdString());
+  return dispatch_(name.toStdString());
 }
 
 }  // namespace kelp::gui

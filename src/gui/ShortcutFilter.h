@@ -1,13 +1,11 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <string>
 
 class QKeyEvent;
 class QWidget;
-
-namespace kelp {
-class Commands;
-}
 
 namespace kelp::gui {
 
@@ -17,7 +15,9 @@ namespace kelp::gui {
 class ShortcutFilter : public QObject {
   Q_OBJECT
  public:
-  ShortcutFilter(QWidget* window, Commands& commands, QObject* parent = nullptr);
+  // dispatch: whether the key was the window's (consumed) or the control's.
+  using Dispatch = std::function<bool(const std::string& key)>;
+  ShortcutFilter(QWidget* window, Dispatch dispatch, QObject* parent = nullptr);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   // "Ctrl+Right", "F3", ... as the command table names keys.
@@ -25,7 +25,7 @@ class ShortcutFilter : public QObject {
 
  private:
   QWidget* window_;
-  Commands& commands_;
+  Dispatch dispatch_;
 };
 
 }  // namespace kelp::gui

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QMenu>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QComboBox>
 #include <QDir>
@@ -103,6 +105,39 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(&f_.window->Editor(), "saved");
     QTest::keyClick(&f_.window->Editor(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(ReadFile(f_.dir->filePath("0-0.txt")), QByteArray("saved"));
+  }
+
+  // Two entries of one menu with one access key: the key moves between them
+  // and Return runs the one it stands on.
+  void aSharedAccessKeyCyclesAndReturnRuns() {
+    Open();
+    QMenu* options = f_.window->CommandBar().Menu("Options1");
+    QVERIFY(options);
+    options->popup(QPoint(100, 100));
+    QVERIFY(QTest::qWaitForWindowExposed(options));
+    QTest::keyClick(options, Qt::Key_W);
+    QCOMPARE(options->activeAction(), f_.window->CommandBar().Action("Show1"));
+    QTest::keyClick(options, Qt::Key_W);
+    QCOMPARE(options->activeAction(), f_.window->CommandBar().Action("Wraplines2"));
+    QVERIFY(!f_.window->Core().commands().IsChecked(kelp::CommandId::ToggleWrapLines));
+    QTest::keyClick(options, Qt::Key_Return);
+    QVERIFY(f_.window->Core().commands().IsChecked(kelp::CommandId::ToggleWrapLines));
+  }
+
+  // The help page is shipped inside the program; F1 and Help > Help open it.
+  void helpShowsItsPage() {
+    Open();
+    QTest::keyClick(&f_.window->Editor(), Qt::Key_F1);
+    QTextBrowser* browser = nullptr;
+    for (auto* dlg : f_.window->findChildren<QDialog*>())
+      if (dlg->isVisible()) browser = dlg->findChild<QTextBrowser*>();
+    QVERIFY(browser);
+    QVERIFY(browser->toPlainText().contains("Kelpmark keeps plain-text notes on tabs"));
+    QVERIFY(browser->toPlainText().contains("Ctrl+Right"));
+    browser->window()->close();
+    QVERIFY(f_.window->CommandBar().Action("Help3"));
+    f_.window->CommandBar().Action("Help3")->trigger();
+    QVERIFY(browser->window()->isVisible());
   }
 
   void altWithAnAccessKeyOpensItsMenu() {

@@ -42,4 +42,13 @@ void WindowCore::OnResize() { subtabs_.LayoutSubtabStrip(); }
 
 bool WindowCore::OnCloseRequested() { return switching_.End(); }
 
+bool WindowCore::OnKey(const std::string& key) {
+  // F1 is the window's help key, not a menu entry's.
+  if (key == "F1") {
+    commands_.Run(CommandId::ShowHelp);
+    return true;
+  }
+  return commands_.DispatchShortcut(key);
+}
+
 }  // namespace kelp

@@ -65,6 +65,9 @@ class WindowCore {
   void OnResize();
   // The window asks to close; false keeps it open (a note could not be saved).
   bool OnCloseRequested();
+  // A key pressed anywhere in the window: true when the window takes it (a
+  // menu shortcut, or F1 for help), false when the focused control keeps it.
+  bool OnKey(const std::string& key);
 
   Session& session() { return session_; }
   Commands& commands() { return commands_; }
