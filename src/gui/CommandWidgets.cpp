@@ -10,8 +10,8 @@
 #include <QToolButton>
 
 #include "Bytes.h"
-#include "window/CommandTable.h"
-#include "window/Commands.h"
+#include "base/CommandTable.h"
+#include "base/Commands.h"
 
 namespace kelp::gui {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "Fakes.h"
-#include "window/CommandTable.h"
+#include "base/CommandTable.h"
 
 using namespace kelp;
 using namespace kelp::test;

@@ -3,8 +3,8 @@
 #include "base/Session.h"
 #include "ports/Ports.h"
 #include "settings/Texts.h"
-#include "window/CommandTable.h"
-#include "window/Commands.h"
+#include "base/CommandTable.h"
+#include "base/Commands.h"
 
 namespace kelp {
 

@@ -5,7 +5,7 @@
 #include "base/Session.h"
 #include "ports/Ports.h"
 #include "settings/Texts.h"
-#include "window/Commands.h"
+#include "base/Commands.h"
 
 namespace kelp {
 

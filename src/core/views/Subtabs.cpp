@@ -7,7 +7,7 @@
 #include "text/Integer.h"
 #include "base/Session.h"
 #include "settings/Texts.h"
-#include "window/Commands.h"
+#include "base/Commands.h"
 
 namespace kelp {
 

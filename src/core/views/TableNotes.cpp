@@ -4,7 +4,7 @@
 
 #include "base/Session.h"
 #include "ports/Ports.h"
-#include "window/Commands.h"
+#include "base/Commands.h"
 
 namespace kelp {
 

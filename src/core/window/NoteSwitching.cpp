@@ -4,7 +4,7 @@
 #include "ports/Ports.h"
 #include "settings/Texts.h"
 #include "text/Integer.h"
-#include "window/Commands.h"
+#include "base/Commands.h"
 
 namespace kelp {
 

@@ -9,7 +9,7 @@
 #include "store/TabCommands.h"
 #include "views/Subtabs.h"
 #include "views/TableNotes.h"
-#include "window/Commands.h"
+#include "base/Commands.h"
 #include "window/NoteSwitching.h"
 #include "window/WindowOptions.h"
 

@@ -1,4 +1,4 @@
-#include "window/CommandTable.h"
+#include "base/CommandTable.h"
 
 #include <stdexcept>
 #include <string>

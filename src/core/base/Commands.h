@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "window/CommandTable.h"
+#include "base/CommandTable.h"
 
 namespace kelp {
 

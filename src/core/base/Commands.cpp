@@ -1,4 +1,4 @@
-#include "window/Commands.h"
+#include "base/Commands.h"
 
 #include <stdexcept>
 
