@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
@@ -50,9 +52,27 @@ void SignalCloser::OnSignal() {
 }
 
 void SignalCloser::CloseWhenIdle() {
-  // A modal dialog is in the middle of a command (the category editor may
-  // already have renumbered files): let it finish before the window closes.
-  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    popup->close();
+    QTimer::singleShot(0, this, &SignalCloser::CloseWhenIdle);
+    return;
+  }
+  // A dialog is in the middle of a command: it is answered, the command
+  // finishes as it would after that answer, then the window closes.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      if (auto* close = dialog->findChild<QPushButton*>(QStringLiteral("CloseChanges"))) {
+        // The category editor's files may already be renumbered: its Close
+        // commits the list that names them. Pressed once; if the commit
+        // fails the editor stays with its message, as it would for the user.
+        if (closePressedOn_ != dialog) {
+          closePressedOn_ = dialog;
+          close->click();
+        }
+      } else {
+        dialog->reject();
+      }
+    }
     QTimer::singleShot(100, this, &SignalCloser::CloseWhenIdle);
     return;
   }

@@ -8,6 +8,9 @@ namespace kelp::gui {
 
 // Turns SIGTERM, SIGINT and SIGHUP (logout, Ctrl+C in the terminal, kill)
 // into an ordinary close of the window, so the shown note is saved first.
+// An open dialog is answered with Cancel first (the list editor, which has
+// no Cancel, with its Close), so the save happens at once: a logout kills
+// the program a few seconds later.
 class SignalCloser : public QObject {
   Q_OBJECT
  public:
@@ -19,6 +22,7 @@ class SignalCloser : public QObject {
   void CloseWhenIdle();
 
   QWidget* window_;
+  QWidget* closePressedOn_ = nullptr;
   QSocketNotifier* notifier_ = nullptr;
 };
 

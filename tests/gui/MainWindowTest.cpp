@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTextBrowser>
 #include <QTimer>
@@ -199,21 +200,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(ReadFile(f_.dir->filePath("0-0.txt")), QByteArray("typed before logout"));
   }
 
-  void terminationSignalWaitsForAnOpenDialog() {
+  // A logout's SIGKILL follows its SIGTERM within seconds: an open dialog is
+  // answered with Cancel at once and the note saved.
+  void terminationSignalCancelsAnOpenDialogAndSaves() {
     Open();
     SignalCloser closer(f_.window.get());
     QTest::keyClicks(&f_.window->Editor(), "typed");
     QDialog dialog(f_.window.get());
-    WhenModalOpens([&](QWidget*) {
-      ::raise(SIGTERM);
-      QTest::qWait(300);
-      // Still open: the dialog's command has not finished.
-      QVERIFY(f_.window->isVisible());
-      dialog.accept();
-    });
-    dialog.exec();
+    WhenModalOpens([](QWidget*) { ::raise(SIGTERM); });
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY(waited.elapsed() < 2000);
     QTRY_VERIFY(!f_.window->isVisible());
-    QCOMPARE(ReadFile(f_.dir->filePath("0-0.txt")), QByteArray("typed"));
+    QCOMPARE(f_.Read("0-0.txt"), QByteArray("typed"));
   }
 
   void closingSavesAndAFailedSaveKeepsTheWindowOpen() {
