@@ -225,6 +225,7 @@ class FaultyFileSystem : public PosixFileSystem {
  public:
   int failWriteAt = -1;   // 0-based index of the Write call that fails
   int failReadAt = -1;
+  std::string failReadsOf;  // every read of this path fails while set
   int failRenameAt = -1;
   int failRemoveAt = -1;
   int failCopyAt = -1;
@@ -232,7 +233,7 @@ class FaultyFileSystem : public PosixFileSystem {
   std::vector<std::string> written;  // paths, in order
 
   std::string Read(const std::string& p) override {
-    if (reads++ == failReadAt) throw FileError(FileError::Kind::Open, p);
+    if (reads++ == failReadAt || (!failReadsOf.empty() && p == failReadsOf)) throw FileError(FileError::Kind::Open, p);
     return PosixFileSystem::Read(p);
   }
   void Write(const std::string& p, std::string_view b) override {

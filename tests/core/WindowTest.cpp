@@ -214,6 +214,42 @@ TEST(Switching, FailedReadLeavesTheShownNoteWhereItWas) {
   EXPECT_EQ(h.dir.Read("0-1.txt"), "unreadable");
 }
 
+// A note that could not be read is never saved over, whether the failure
+// came at start or when a command showed it.
+TEST(UnreadableNote, IsShownReadOnlyAndNeverSavedOver) {
+  for (bool atStart : {true, false}) {
+    SCOPED_TRACE(atStart ? "at start" : "after a command");
+    Harness h;
+    h.dir.Write("tab0.tbs", "a#\r\nb\r\n");
+    h.dir.Write("0-0.txt", "precious");
+    h.dir.Write("0-1.txt", "text b");
+    h.fs.failReadsOf = h.dir.file("0-0.txt");
+    if (atStart) {
+      h.Start();
+    } else {
+      h.state().LastUsedTab = 1;
+      h.Start();
+      // Tab a's note shows next, and cannot be read.
+      h.dialogs.confirmAnswers = {true};
+      h.Run("DeleteTab2");
+    }
+    ASSERT_EQ(h.dialogs.errors.size(), 1u) << "told once";
+    EXPECT_TRUE(h.editor.readOnly);
+    EXPECT_NE(h.editor.text.find("Cannot open file"), std::string::npos) << h.editor.text;
+    EXPECT_FALSE(h.grid.shown);
+    h.editor.Type(" typed");
+    h.Run("Save1");
+    h.core->OnTabClicked(atStart ? 1 : 0);
+    EXPECT_TRUE(h.core->OnCloseRequested());
+    EXPECT_EQ(h.dir.Read("0-0.txt"), "precious");
+    // Readable again: shown, and the editor takes keys again.
+    h.fs.failReadsOf.clear();
+    h.core->OnTabClicked(0);
+    EXPECT_EQ(h.editor.text, "precious");
+    EXPECT_FALSE(h.editor.readOnly);
+  }
+}
+
 TEST(Ending, SavesTheNoteAndStoresThePosition) {
   Harness h;
   h.Start();

@@ -58,7 +58,12 @@ void Session::OpenWorkingFolder() {
   views_.frame.SetCaption("Kelpmark " + state_.WorkingDir);
   LoadCategories();
   LoadTabs();
-  LoadNote();
+  try {
+    LoadNote();
+  } catch (const FileError& err) {
+    ShowUnreadable(err);
+    throw;
+  }
 }
 
 void Session::LoadCategories() {
@@ -125,15 +130,40 @@ void Session::ShowCategories(std::vector<std::string> categories) {
 
 void Session::LoadNote() {
   auto text = notebook_.ReadNote(CurrentNoteName());
+  const bool wasUnreadable = unreadable_;
+  unreadable_ = false;
   views_.editor.SetText(text ? *text : std::string());
   views_.tabs.SelectTab(state_.CurrentTab);
+  if (wasUnreadable) ApplyReadOnly();
   noteShown.Emit();
   state_.NoteModified = false;
 }
 
+void Session::ShowUnreadable(const FileError& err) {
+  unreadable_ = true;
+  views_.editor.SetText(std::string(err.what()) + "\r\n" +
+                        "This note could not be read. Nothing is written over its file; "
+                        "switch to it again once it can be read.");
+  views_.tabs.SelectTab(state_.CurrentTab);
+  ApplyReadOnly();
+  noteShown.Emit();
+  state_.NoteModified = false;
+}
+
+void Session::SetTextLocked(bool locked) {
+  textLocked_ = locked;
+  ApplyReadOnly();
+}
+
+void Session::ApplyReadOnly() { views_.editor.SetReadOnly(textLocked_ || unreadable_); }
+
 void Session::SaveNote() {
   // Without a tab there is no note file the text could belong to.
   if (!HasShownTab()) return;
+  if (unreadable_) {
+    if (state_.NoteModified) throw FileError(FileError::Kind::Create, notebook_.PathOf(CurrentNoteName()));
+    return;
+  }
   savingNote.Emit();
   if (state_.NoteModified) notebook_.WriteNote(CurrentNoteName(), views_.editor.Text());
 }
@@ -143,10 +173,7 @@ void Session::ReloadNote() {
     LoadNote();
   } catch (const FileError& err) {
     // The old text belongs to a position that no longer exists.
-    views_.editor.SetText("");
-    views_.tabs.SelectTab(state_.CurrentTab);
-    tabsChanged.Emit();
-    state_.NoteModified = false;
+    ShowUnreadable(err);
     ReportFailure(err);
   }
 }

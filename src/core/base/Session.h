@@ -87,7 +87,15 @@ class Session {
   void ShowTabs(int category, std::vector<std::string> tabs, int tab);
   void ShowCategories(std::vector<std::string> categories);
 
-  void MarkModified() { state_.NoteModified = true; }
+  // A note that could not be read is never saved over: it is shown as a
+  // read-only line saying why, and edits do not mark it modified.
+  void MarkModified() {
+    if (!unreadable_) state_.NoteModified = true;
+  }
+  bool NoteUnreadable() const { return unreadable_; }
+  // Lock Text: the editor is read-only while locked or while the note
+  // could not be read.
+  void SetTextLocked(bool locked);
   // Shows a failed read or write to the user.
   void ReportFailure(const FileError& err);
 
@@ -112,6 +120,13 @@ class Session {
   WindowState state_;
   std::vector<std::string> categories_;
   std::vector<std::string> tabs_;
+  bool unreadable_ = false;
+  bool textLocked_ = false;
+
+  void ApplyReadOnly();
+  // The shown position's note could not be read (err): says so in the
+  // editor, read-only, and keeps every save away from its file.
+  void ShowUnreadable(const FileError& err);
 };
 
 }  // namespace kelp

@@ -33,7 +33,7 @@ TableNotes::TableNotes(Session& session, Commands& commands, GridView& grid, Fra
   ApplyGridLines();
 
   session_.noteShown.Connect([this] {
-    const bool table = session_.IsTableTab(session_.State().CurrentTab);
+    const bool table = !session_.NoteUnreadable() && session_.IsTableTab(session_.State().CurrentTab);
     SetTableMode(table);
     // Keys follow the view that shows the note, so typing is never lost.
     if (table) {

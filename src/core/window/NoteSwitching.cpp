@@ -50,7 +50,7 @@ void NoteSwitching::Start(const std::string& currentDir, const std::string& fall
   st.WorkingDir = st.StartFolder;
   // The settings store supplies the stored position, folder and locks; until
   // it exists the defaults stand: position 0/0, the start folder, no locks.
-  session_.Editor().SetReadOnly(commands_.IsChecked(CommandId::ToggleTextLock));
+  session_.SetTextLocked(commands_.IsChecked(CommandId::ToggleTextLock));
   try {
     session_.OpenWorkingFolder();
   } catch (const FileError& err) {
@@ -128,7 +128,7 @@ void NoteSwitching::OnTabStripPressed(MouseButton button, int x, int y, int wind
 // ---------------------------------------------------------------- options
 
 void NoteSwitching::ToggleTextLock() {
-  session_.Editor().SetReadOnly(commands_.Toggle(CommandId::ToggleTextLock));
+  session_.SetTextLocked(commands_.Toggle(CommandId::ToggleTextLock));
 }
 
 void NoteSwitching::AskTabWidth() {
