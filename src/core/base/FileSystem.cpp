@@ -45,12 +45,35 @@ void SyncDir(const std::string& dir) {
   }
 }
 
-mode_t NewFileMode(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+mode_t DefaultFileMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+// The file a write must replace: a symlink's target (followed link by link,
+// so a dangling link gets its target created), or the path itself.
+std::string WriteTarget(const std::string& path) {
+  std::string target = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+    const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+    if (n < 0) return target;
+    link.resize(static_cast<size_t>(n));
+    target = (link[0] == '/') ? link : DirOf(target) + "/" + link;
+  }
+  return target;
+}
+
+// Writes over the file itself, keeping its owner: for a file of another
+// user that we may write but could not give back to them after a replace.
+bool WriteInPlace(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  return (::close(fd) == 0) && ok;
 }
 
 }  // namespace
@@ -82,13 +105,32 @@ std::string PosixFileSystem::Read(const std::string& path) {
 }
 
 void PosixFileSystem::Write(const std::string& path, std::string_view bytes) {
-  const std::string dir = DirOf(path);
+  // A symlinked note keeps its link: the target is what gets replaced.
+  const std::string target = WriteTarget(path);
+  struct stat old {};
+  const bool exists = ::stat(target.c_str(), &old) == 0;
+  // A file nobody may write is the user's way of keeping it as it is; root
+  // is not stopped by the mode, so the mode itself is asked.
+  if (exists && ((old.st_mode & 0222) == 0 || (::geteuid() != 0 && ::access(target.c_str(), W_OK) != 0)))
+    throw FileError(FileError::Kind::Create, path);
+  const std::string dir = DirOf(target);
   std::string tmpl = dir + "/" + std::string(kSaveTempPrefix) + "XXXXXX";
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) throw FileError(FileError::Kind::Create, path);
-  bool ok = ::fchmod(fd, NewFileMode(path)) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, exists ? (old.st_mode & 07777) : DefaultFileMode()) == 0;
+  // The replacement keeps the old file's owner and group where we may set
+  // them; where we may not (another user's file), the file is written in
+  // place rather than taken over.
+  if (ok && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+      ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+    ::close(fd);
+    ::unlink(tmpl.c_str());
+    if (!WriteInPlace(target, bytes)) throw FileError(FileError::Kind::Create, path);
+    return;
+  }
+  ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmpl.c_str(), path.c_str()) != 0) {
+  if (!ok || ::rename(tmpl.c_str(), target.c_str()) != 0) {
     ::unlink(tmpl.c_str());
     throw FileError(FileError::Kind::Create, path);
   }
