@@ -3,6 +3,7 @@
 // script and record what they were shown.
 #include <unistd.h>
 
+#include <cstdio>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -109,18 +110,26 @@ class FakeTrash : public Trash {
   bool available = true;
   int failAt = -1;
   int calls = 0;
+  // When set, trashed files are moved into this folder (as "<n>-<name>"),
+  // so they outlast the process.
+  std::string folder;
   struct Item { std::string name, bytes; };
   std::vector<Item> items;
 
-  std::optional<std::string> MoveToTrash(const std::string& path) override {
+  std::optional<std::string> MoveToTrash(const std::string& path, const std::string& name) override {
     if (!available || calls++ == failAt) return "Cannot move " + path + " to the trash: no trash here.";
+    if (!folder.empty()) {
+      const std::string to = folder + "/" + std::to_string(calls) + "-" + (name.empty() ? path.substr(path.rfind('/') + 1) : name);
+      if (::rename(path.c_str(), to.c_str()) != 0) return "Cannot move " + path + " to the trash: rename failed.";
+      return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return "Cannot move " + path + " to the trash: it cannot be read.";
     std::ostringstream ss;
     ss << in.rdbuf();
     in.close();
     if (::unlink(path.c_str()) != 0) return "Cannot move " + path + " to the trash: it cannot be removed.";
-    items.push_back({path.substr(path.rfind('/') + 1), ss.str()});
+    items.push_back({name.empty() ? path.substr(path.rfind('/') + 1) : name, ss.str()});
     return std::nullopt;
   }
   std::vector<std::string> Names() const {

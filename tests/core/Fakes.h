@@ -230,6 +230,10 @@ class FaultyFileSystem : public PosixFileSystem {
   int failRemoveAt = -1;
   int failCopyAt = -1;
   int writes = 0, reads = 0, renames = 0, removes = 0, copies = 0;
+  // The process ends, as in a crash, just before its crashAt-th change to
+  // the disk (write, rename, remove or copy).
+  int crashAt = -1;
+  int changes = 0;
   std::vector<std::string> written;  // paths, in order
 
   std::string Read(const std::string& p) override {
@@ -237,21 +241,30 @@ class FaultyFileSystem : public PosixFileSystem {
     return PosixFileSystem::Read(p);
   }
   void Write(const std::string& p, std::string_view b) override {
+    CrashPoint();
     if (writes++ == failWriteAt) throw FileError(FileError::Kind::Create, p);
     written.push_back(p);
     PosixFileSystem::Write(p, b);
   }
   void Rename(const std::string& f, const std::string& t) override {
+    CrashPoint();
     if (renames++ == failRenameAt) throw FileError(FileError::Kind::Create, t);
     PosixFileSystem::Rename(f, t);
   }
   void Remove(const std::string& p) override {
+    CrashPoint();
     if (removes++ == failRemoveAt) throw FileError(FileError::Kind::Create, p);
     PosixFileSystem::Remove(p);
   }
   void Copy(const std::string& f, const std::string& t) override {
+    CrashPoint();
     if (copies++ == failCopyAt) throw FileError(FileError::Kind::Create, t);
     PosixFileSystem::Copy(f, t);
+  }
+
+ private:
+  void CrashPoint() {
+    if (changes++ == crashAt) ::_exit(0);
   }
 };
 

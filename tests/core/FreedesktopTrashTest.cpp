@@ -229,7 +229,7 @@ TEST(FreedesktopTrash, WithoutAUsableTrashTheFileStaysWhereItWas) {
     EXPECT_EQ(r.failure, c.failure);
     EXPECT_FALSE(r.message.empty());
     EXPECT_TRUE(r.trashedPath.empty());
-    EXPECT_TRUE(t.MoveToTrash(note).has_value());  // a reason, and the file stays
+    EXPECT_TRUE(t.MoveToTrash(note, {}).has_value());  // a reason, and the file stays
     EXPECT_EQ(ReadAll(note), "keep me");
     EXPECT_EQ(InfoFilesUnder(root), std::vector<std::string>{});
     EXPECT_EQ(Tree(root), before);

@@ -33,8 +33,6 @@ struct Command {
   std::function<void(Harness&)> run;
   // Texts the command is asked to delete.
   std::set<std::string> deleted;
-  // The category being deleted, if any: it may lose notes part way.
-  int deletedCategory = -1;
 };
 
 NotebookLayout Fixture() {
@@ -111,7 +109,7 @@ TEST(InjectedFailures, NoCommandLosesANoteOrLeavesItHalfDone) {
          // A failed Close keeps the editor open: Close again.
          h.listEditor.script = {Ed::Delete(0), Ed::Close(), Ed::Close()};
          h.Run("Edit1");
-       }, {"A0", "A1", "A2", "A3", "stray in A"}, 0},
+       }, {"A0", "A1", "A2", "A3", "stray in A"}},
   };
 
   for (const auto& command : commands) {
@@ -145,22 +143,7 @@ TEST(InjectedFailures, NoCommandLosesANoteOrLeavesItHalfDone) {
         h.Run("Save1");
         const NotebookLayout after = ReadBack(h.dir);
 
-        if (command.deletedCategory < 0) {
-          EXPECT_TRUE(after == before || after == done) << "neither done nor undone";
-        } else {
-          // Part of the category's notes may have gone; everything else is
-          // either as it was or renumbered as a whole.
-          NotebookLayout rest = after, restBefore = before, restDone = done;
-          bool renumbered = after.size() == done.size();
-          if (!renumbered) {
-            ASSERT_EQ(after.size(), before.size());
-            rest.erase(rest.begin() + command.deletedCategory);
-            restBefore.erase(restBefore.begin() + command.deletedCategory);
-            EXPECT_EQ(rest, restBefore);
-          } else {
-            EXPECT_EQ(after, done);
-          }
-        }
+        EXPECT_TRUE(after == before || after == done) << "neither done nor undone";
         // The tab strip shows the tab list of the shown category.
         if (h.state().CurrentCategory < static_cast<int>(after.size())) {
           std::vector<std::string> names;

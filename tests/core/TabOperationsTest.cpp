@@ -107,18 +107,18 @@ TEST(DeleteTab, RenumbersTheNotesAboveAndSendsTheNoteToTheTrash) {
   }
 }
 
-TEST(DeleteTab, WithoutATrashTheNoteStaysAndTheUserIsTold) {
+TEST(DeleteTab, WithoutATrashTheNoteIsKeptAndTheUserIsTold) {
   Harness h;
   h.trash.available = false;
   StartOn(h, ThreeTabs(), 0, 0);
-  const NotebookLayout before = ReadBack(h.dir);
   h.dialogs.confirmAnswers = {true};
   h.Run("DeleteTab1");
-  EXPECT_EQ(ReadBack(h.dir), before);
-  ASSERT_EQ(h.dialogs.errors.size(), 1u);
-  EXPECT_NE(h.dialogs.errors[0].find("to the trash"), std::string::npos) << h.dialogs.errors[0];
-  EXPECT_EQ(h.session().TabList().size(), 3u);
-  EXPECT_EQ(h.editor.text, "text a");
+  EXPECT_EQ(ReadBack(h.dir)[0].tabs, (std::vector<TabLayout>{{"b", "text b"}, {"c", "text c"}}));
+  ASSERT_EQ(h.dialogs.infos.size(), 1u);
+  EXPECT_NE(h.dialogs.infos[0].find("It is kept as " + h.dir.file(".kelpmark-held-1-0-0.txt")), std::string::npos)
+      << h.dialogs.infos[0];
+  EXPECT_EQ(h.dir.Read(".kelpmark-held-1-0-0.txt"), "text a");
+  EXPECT_TRUE(h.dialogs.errors.empty());
 }
 
 TEST(DeleteTab, TheOnlyTabStaysWithAnEmptyNote) {

@@ -146,12 +146,12 @@ class TabDialogsTest : public QObject {
     f.write("text");
     f.close();
     FreedesktopTrash trash = FreedesktopTrash::ForThisProcess();
-    QVERIFY(!trash.MoveToTrash(home.filePath("0-1.txt").toStdString()));
+    QVERIFY(!trash.MoveToTrash(home.filePath("0-1.txt").toStdString(), {}));
     QVERIFY(!QFile::exists(home.filePath("0-1.txt")));
     QFile trashed(home.filePath("data/Trash/files/0-1.txt"));
     QVERIFY(trashed.open(QIODevice::ReadOnly));
     QCOMPARE(trashed.readAll(), QByteArray("text"));
-    QVERIFY(trash.MoveToTrash(home.filePath("missing.txt").toStdString()));
+    QVERIFY(trash.MoveToTrash(home.filePath("missing.txt").toStdString(), {}));
   }
 };
 

@@ -1,7 +1,11 @@
 #pragma once
-// The file steps of one tab or category command, kept so that a step that
-// fails can be answered by putting back every step done before it: a command
-// either completes or leaves every note where it was.
+// The file steps of one tab or category command. They are planned first,
+// nothing on disk changing, then run under a journal: a step that fails puts
+// back every step before it, and a command cut short by a crash is finished
+// when the folder is next opened. Either way the notebook is wholly as it
+// was or wholly as the command leaves it, and no note is lost.
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,55 +17,68 @@ namespace kelp {
 
 class Trash;
 
+// The journal of a running command, in the notebook folder.
+inline constexpr std::string_view kJournalName = ".kelpmark-journal";
+// Files a command removes wait under this prefix until it is done, then go
+// to the trash (or stay, when they cannot, and the user is told).
+inline constexpr std::string_view kHeldPrefix = ".kelpmark-held-";
+
 class FileSteps {
  public:
-  // The renames of one command sync the folder once, when it is done.
-  FileSteps(Notebook& notebook, Trash& trash) : nb_(notebook), trash_(trash) { nb_.Files().BeginBatch(); }
-  ~FileSteps() { nb_.Files().EndBatch(); }
+  FileSteps(Notebook& notebook, Trash& trash) : nb_(notebook), trash_(trash) {}
   FileSteps(const FileSteps&) = delete;
   FileSteps& operator=(const FileSteps&) = delete;
 
-  bool Exists(std::string_view name) { return nb_.Exists(name); }
-
+  // Planning. Exists answers for the folder as the steps planned so far
+  // leave it.
+  bool Exists(std::string_view name);
   // Renames a file whose target must be free: an existing target is never
-  // replaced, the step fails naming it instead.
+  // replaced; the plan fails naming it instead.
   void Move(std::string_view from, std::string_view to);
-  // Move when `from` exists; returns whether it did.
+  // Move when `from` exists; returns whether it does.
   bool MoveIfExists(std::string_view from, std::string_view to);
-
-  // Sends a file to the trash; when it cannot go there the step fails and
-  // the file stays. This step is not put back by Rollback.
+  // The file is put aside now and goes to the trash once the command is done.
   void Discard(std::string_view name);
   bool DiscardIfExists(std::string_view name);
-
-  // Writes a list file; Rollback puts back the old bytes (or no file).
   void WriteList(std::string_view name, const std::vector<std::string>& entries);
-  // `name` does not exist and is about to be created (a copy, a saved
-  // note); Rollback removes it.
-  void WillCreate(std::string_view name);
+  void WriteNote(std::string_view name, std::string_view text);
+  void Copy(std::string_view from, std::string_view to);
 
-  // Undoes every recorded step, newest first, and forgets them. Returns the
-  // failure of the first step that could not be undone (undoing stops there).
-  std::optional<FileError> Rollback();
-  // Rolls back after `err` and throws it, carrying the failure of a step
-  // that could not be undone.
-  [[noreturn]] void Abandon(const FileError& err);
-  // The command is done: nothing is undone any more.
-  void Commit() { steps_.clear(); }
+  // Runs the plan. On a failed step every step before it is put back and
+  // the failure thrown (with the failure of a step that could not be put
+  // back, if any). Returns what the user should be told: files that could
+  // not go to the trash and where they were kept.
+  std::vector<std::string> Run();
 
  private:
   struct Step {
-    enum Kind { Moved, Wrote, Created } kind;
-    std::string a, b;             // Moved: from, to; Wrote/Created: name
-    std::optional<std::string> old;  // Wrote: the bytes before, if the file existed
+    enum Kind { Move, Write, Copy } kind;
+    std::string a, b;         // Move, Copy: from, to; Write: name
+    std::string bytes;        // Write: the new bytes
+    uint64_t id = 0;          // Move: the file's identity, to tell at recovery whether it moved
   };
+  struct Done {
+    const Step* step;
+    std::optional<std::string> old;  // Write: the bytes before, if the file existed
+  };
+  void Plan(Step step);
+  std::optional<FileError> Rollback(std::vector<Done>& done);
+
   Notebook& nb_;
   Trash& trash_;
-  std::vector<Step> steps_;
+  std::vector<Step> plan_;
+  std::map<std::string, bool, std::less<>> exists_;  // names the plan has touched
+  std::vector<std::string> held_;
 };
 
-// A name beside `name` that no file has, for a stray file moved out of the
-// way: "1-3.txt" -> "1-3 stray.txt", "1-3 stray 2.txt", ...
-std::string FreeStrayName(Notebook& nb, const std::string& name);
+// A name beside `name` that no file has (as the plan leaves the folder), for
+// a stray file moved out of the way: "1-3.txt" -> "1-3 stray.txt",
+// "1-3 stray 2.txt", ...
+std::string FreeStrayName(FileSteps& steps, const std::string& name);
+
+// A command's journal left by a crash: its steps are finished and its held
+// files trashed. Returns what to tell the user, nothing when there was no
+// journal. A journal that cannot be read is left where it is, and said so.
+std::optional<std::string> FinishInterruptedCommand(Notebook& notebook, Trash& trash);
 
 }  // namespace kelp

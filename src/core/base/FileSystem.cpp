@@ -180,6 +180,12 @@ std::string PosixFileSystem::CurrentDir() {
   return {};
 }
 
+std::optional<uint64_t> PosixFileSystem::FileId(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<uint64_t>(st.st_ino);
+}
+
 bool PosixFileSystem::MakeDir(const std::string& dir) {
   if (::mkdir(dir.c_str(), 0777) == 0) return true;
   struct stat st {};

@@ -1,7 +1,9 @@
 #pragma once
 // The file layer under the notebook. Everything that touches the disk goes
 // through this interface, so tests can make any single call fail.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,6 +55,9 @@ class FileSystem {
   virtual std::string CurrentDir() = 0;
   // Creates one folder; true when it exists afterwards.
   virtual bool MakeDir(const std::string& dir) = 0;
+  // What stays the same for a file across renames (its inode); nullopt when
+  // there is no such file.
+  virtual std::optional<uint64_t> FileId(const std::string& path) = 0;
   // Between these, renames leave syncing their folder to EndBatch, which
   // syncs each folder once: renumbering thousands of notes would otherwise
   // spend most of its time in fsync. Batches nest.
@@ -76,6 +81,7 @@ class PosixFileSystem : public FileSystem {
   bool ChangeDir(const std::string& dir) override;
   std::string CurrentDir() override;
   bool MakeDir(const std::string& dir) override;
+  std::optional<uint64_t> FileId(const std::string& path) override;
   void BeginBatch() override { ++batch_; }
   void EndBatch() override;
 

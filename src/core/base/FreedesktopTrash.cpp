@@ -182,8 +182,8 @@ FreedesktopTrash::FreedesktopTrash(TrashEnvironment env, LocalClock clock, const
 
 FreedesktopTrash FreedesktopTrash::ForThisProcess() { return FreedesktopTrash(TrashEnvironment::FromProcess()); }
 
-std::optional<std::string> FreedesktopTrash::MoveToTrash(const std::string& path) {
-  TrashResult r = Put(path);
+std::optional<std::string> FreedesktopTrash::MoveToTrash(const std::string& path, const std::string& name) {
+  TrashResult r = Put(path, name);
   if (r.ok()) return std::nullopt;
   return r.message;
 }
@@ -195,7 +195,7 @@ std::string FreedesktopTrash::HomeTrashDir() const {
   return {};
 }
 
-TrashResult FreedesktopTrash::Put(const std::string& path) {
+TrashResult FreedesktopTrash::Put(const std::string& path, const std::string& asName) {
   TrashResult r;
   auto fail = [&r](Failure f, int error, std::string message) {
     r.failure = f;
@@ -225,6 +225,9 @@ TrashResult FreedesktopTrash::Put(const std::string& path) {
   }
   const std::string dir = resolved.get();
   const std::string source = Join(dir, name);
+  // A file kept aside under another name is trashed under the name it had.
+  const std::string shownName = asName.empty() ? name : NameOf(asName);
+  const std::string shown = Join(dir, shownName);
 
   const std::string homeTrash = HomeTrashDir();
   if (homeTrash.empty())
@@ -243,7 +246,7 @@ TrashResult FreedesktopTrash::Put(const std::string& path) {
     if (!e) e = MakeDirs(homeTrash + "/info");
     if (e)
       return fail(Failure::NoTrashFolder, e, "Cannot make the trash folder " + homeTrash + ": " + ErrorText(e) + ".");
-    recordedPath = source;
+    recordedPath = shown;
   } else {
     // Never the home trash from here: that would need a copy across devices.
     const std::string top = StripTrailingSlashes(mounts_->TopDirOf(dir));
@@ -264,14 +267,14 @@ TrashResult FreedesktopTrash::Put(const std::string& path) {
     if (e)
       return fail(Failure::NoTrashFolder, e, "Cannot make the trash folder " + r.trashDir + ": " + ErrorText(e) + ".");
     const std::string prefix = top == "/" ? "/" : top + "/";
-    recordedPath = source.compare(0, prefix.size(), prefix) == 0 ? source.substr(prefix.size()) : source;
+    recordedPath = shown.compare(0, prefix.size(), prefix) == 0 ? shown.substr(prefix.size()) : shown;
   }
   const std::string filesDir = r.trashDir + "/files";
   const std::string infoDir = r.trashDir + "/info";
   const std::string info = "[Trash Info]\nPath=" + EncodeTrashPath(recordedPath) +
                            "\nDeletionDate=" + FormatDate(clock_()) + "\n";
   for (int n = 1; n <= kMaxNameTries; ++n) {
-    const std::string entry = n == 1 ? name : name + "." + std::to_string(n);
+    const std::string entry = n == 1 ? shownName : shownName + "." + std::to_string(n);
     const std::string target = filesDir + "/" + entry;
     const std::string infoPath = infoDir + "/" + entry + ".trashinfo";
     struct stat taken {};
@@ -306,7 +309,7 @@ TrashResult FreedesktopTrash::Put(const std::string& path) {
     r.infoPath = infoPath;
     return r;
   }
-  return fail(Failure::NoInfoFile, EEXIST, "No free name for " + name + " in " + filesDir + ".");
+  return fail(Failure::NoInfoFile, EEXIST, "No free name for " + shownName + " in " + filesDir + ".");
 }
 
 }  // namespace kelp

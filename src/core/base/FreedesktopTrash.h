@@ -78,9 +78,9 @@ class FreedesktopTrash : public Trash {
   // Reads XDG_DATA_HOME, HOME and the real uid of this process.
   static FreedesktopTrash ForThisProcess();
 
-  std::optional<std::string> MoveToTrash(const std::string& path) override;
+  std::optional<std::string> MoveToTrash(const std::string& path, const std::string& name) override;
   // As MoveToTrash, saying where the file went or why it did not.
-  TrashResult Put(const std::string& path);
+  TrashResult Put(const std::string& path, const std::string& name = {});
 
   // $XDG_DATA_HOME/Trash or $HOME/.local/share/Trash; empty when neither is
   // usable.

@@ -1,5 +1,6 @@
 #include "base/Session.h"
 
+#include "base/FileSteps.h"
 #include "ports/Ports.h"
 #include "text/Integer.h"
 
@@ -54,6 +55,7 @@ void Session::OpenWorkingFolder() {
     state_.WorkingDir = current;
   }
   notebook_.SetFolder(state_.WorkingDir);
+  if (auto finished = FinishInterruptedCommand(notebook_, trash_)) views_.dialogs.Info(*finished);
   notebook_.RemoveLeftoverTemps();
   views_.frame.SetCaption("Kelpmark " + state_.WorkingDir);
   LoadCategories();

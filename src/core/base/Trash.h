@@ -10,9 +10,11 @@ namespace kelp {
 class Trash {
  public:
   virtual ~Trash() = default;
-  // Moves the file to the trash. On failure the file is where it was and the
-  // result says why, in a sentence for the user.
-  virtual std::optional<std::string> MoveToTrash(const std::string& path) = 0;
+  // Moves the file to the trash, where it is called `name` (its own name
+  // when empty) as if it had stood under that name in its folder. On
+  // failure the file is where it was and the result says why, in a
+  // sentence for the user.
+  virtual std::optional<std::string> MoveToTrash(const std::string& path, const std::string& name) = 0;
 };
 
 }  // namespace kelp

@@ -9,7 +9,8 @@
 namespace kelp {
 
 CategoryEditor::CategoryEditor(Session& session, Commands& commands, const Language& texts, ListEditorView& view)
-    : session_(session), texts_(texts), view_(view), notebook_(session.Files(), session.TrashCan()) {
+    : session_(session), texts_(texts), view_(view),
+      notebook_(session.Files(), session.TrashCan(), [&session](const std::string& m) { session.Boxes().Info(m); }) {
   commands.Register(CommandId::EditCategories, this, &CategoryEditor::EditCategories);
 }
 
@@ -19,6 +20,7 @@ void CategoryEditor::EditCategories() {
   st.LastUsedTab = st.CurrentTab;
   st.LastUsedCategory = st.CurrentCategory;
   copy_ = session_.CategoryList();
+  onDisk_ = copy_;
   // The editor's title is the hint of the category box.
   const ListEditorCaptions captions{std::string(ShortHint(EntryNamed("Categories").hint)),
                                     texts_.Text(TextId::DialogButt_AddCat), texts_.Text(TextId::DialogButt_DeleteCat),
@@ -71,7 +73,12 @@ void CategoryEditor::OnDeletePressed() {
 }
 
 void CategoryEditor::DeleteCategory(int d) {
-  notebook_.DeleteCategoryFiles(d, static_cast<int>(copy_.size()));
+  // The list on disk loses the entry with the files, keeping its other
+  // names as they were: adds and renames wait for Close.
+  NameList after = onDisk_;
+  if (d < static_cast<int>(after.size())) after.erase(after.begin() + d);
+  notebook_.DeleteCategoryFiles(d, static_cast<int>(copy_.size()), after);
+  onDisk_ = std::move(after);
   copy_.erase(copy_.begin() + d);
 }
 

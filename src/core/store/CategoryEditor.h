@@ -48,6 +48,8 @@ class CategoryEditor : public ListEditorController {
   ListEditorView& view_;
   NotebookTransactions notebook_;
   std::vector<std::string> copy_;
+  // The category list as the file says while the editor is open.
+  std::vector<std::string> onDisk_;
 };
 
 }  // namespace kelp

@@ -19,9 +19,9 @@ void DeleteTabFiles(FileSteps& steps, int c, int t, NameList& tabs) {
 
 // A stray file at a new tab's note would be replaced, or shown as its text:
 // it moves aside.
-std::optional<StrayKept> MoveStrayAside(Notebook& nb, FileSteps& steps, const std::string& name) {
+std::optional<StrayKept> MoveStrayAside(FileSteps& steps, const std::string& name) {
   if (!steps.Exists(name)) return std::nullopt;
-  StrayKept stray{name, FreeStrayName(nb, name)};
+  StrayKept stray{name, FreeStrayName(steps, name)};
   steps.Move(stray.name, stray.keptAs);
   return stray;
 }
@@ -47,48 +47,35 @@ NameList NotebookTransactions::RenameTab(int c, NameList tabs, int t, const std:
 
 NameList NotebookTransactions::DeleteTab(int c, NameList tabs, int t) {
   FileSteps steps(nb_, trash_);
-  try {
-    DeleteTabFiles(steps, c, t, tabs);
-    steps.WriteList(Notebook::TabListName(c), tabs);
-  } catch (const FileError& err) {
-    steps.Abandon(err);
-  }
-  steps.Commit();
+  DeleteTabFiles(steps, c, t, tabs);
+  steps.WriteList(Notebook::TabListName(c), tabs);
+  Tell(steps.Run());
   return tabs;
 }
 
 NameList NotebookTransactions::EmptyOnlyTab(int c, NameList tabs, const std::optional<std::string>& name) {
   FileSteps steps(nb_, trash_);
   const std::string note = Notebook::NoteName(c, 0);
-  try {
-    if (name) {
-      tabs.at(0) = *name;
-      steps.WriteList(Notebook::TabListName(c), tabs);
-    }
-    // The old text goes to the trash rather than being overwritten.
-    steps.DiscardIfExists(note);
-    steps.WillCreate(note);
-    nb_.WriteNote(note, "");
-  } catch (const FileError& err) {
-    steps.Abandon(err);
+  if (name) {
+    tabs.at(0) = *name;
+    steps.WriteList(Notebook::TabListName(c), tabs);
   }
-  steps.Commit();
+  // The old text goes to the trash rather than being overwritten.
+  steps.DiscardIfExists(note);
+  steps.WriteNote(note, "");
+  Tell(steps.Run());
   return tabs;
 }
 
 NameList NotebookTransactions::SwapTabs(int c, NameList tabs, int a, int b) {
   std::swap(tabs.at(static_cast<size_t>(a)), tabs.at(static_cast<size_t>(b)));
   FileSteps steps(nb_, trash_);
-  try {
-    steps.DiscardIfExists(kSwapTemp);
-    steps.MoveIfExists(Notebook::NoteName(c, b), kSwapTemp);
-    steps.MoveIfExists(Notebook::NoteName(c, a), Notebook::NoteName(c, b));
-    steps.MoveIfExists(kSwapTemp, Notebook::NoteName(c, a));
-    steps.WriteList(Notebook::TabListName(c), tabs);
-  } catch (const FileError& err) {
-    steps.Abandon(err);
-  }
-  steps.Commit();
+  steps.DiscardIfExists(kSwapTemp);
+  steps.MoveIfExists(Notebook::NoteName(c, b), kSwapTemp);
+  steps.MoveIfExists(Notebook::NoteName(c, a), Notebook::NoteName(c, b));
+  steps.MoveIfExists(kSwapTemp, Notebook::NoteName(c, a));
+  steps.WriteList(Notebook::TabListName(c), tabs);
+  Tell(steps.Run());
   return tabs;
 }
 
@@ -97,18 +84,11 @@ DuplicateResult NotebookTransactions::DuplicateTab(int c, NameList tabs, int t, 
   const std::string copy = Notebook::NoteName(c, static_cast<int>(tabs.size()));
   FileSteps steps(nb_, trash_);
   DuplicateResult out;
-  try {
-    out.stray = MoveStrayAside(nb_, steps, copy);
-    if (steps.Exists(source)) {
-      steps.WillCreate(copy);
-      nb_.Copy(source, copy);
-    }
-    tabs.push_back(name);
-    steps.WriteList(Notebook::TabListName(c), tabs);
-  } catch (const FileError& err) {
-    steps.Abandon(err);
-  }
-  steps.Commit();
+  out.stray = MoveStrayAside(steps, copy);
+  if (steps.Exists(source)) steps.Copy(source, copy);
+  tabs.push_back(name);
+  steps.WriteList(Notebook::TabListName(c), tabs);
+  Tell(steps.Run());
   out.tabs = std::move(tabs);
   return out;
 }
@@ -119,62 +99,55 @@ MoveResult NotebookTransactions::MoveTab(int c, NameList tabs, int t, int target
   const bool onlyTab = tabs.size() == 1;
   FileSteps steps(nb_, trash_);
   MoveResult out;
-  try {
-    steps.DiscardIfExists(kMoveTemp);
-    steps.MoveIfExists(Notebook::NoteName(c, t), kMoveTemp);
-    if (!onlyTab) {
-      DeleteTabFiles(steps, c, t, tabs);
+  steps.DiscardIfExists(kMoveTemp);
+  steps.MoveIfExists(Notebook::NoteName(c, t), kMoveTemp);
+  if (!onlyTab) {
+    DeleteTabFiles(steps, c, t, tabs);
+    steps.WriteList(Notebook::TabListName(c), tabs);
+  } else {
+    // The tab stays in the source, with an empty note.
+    if (onlyTabName) {
+      tabs[0] = *onlyTabName;
       steps.WriteList(Notebook::TabListName(c), tabs);
-    } else {
-      // The tab stays in the source, with an empty note.
-      if (onlyTabName) {
-        tabs[0] = *onlyTabName;
-        steps.WriteList(Notebook::TabListName(c), tabs);
-      }
-      steps.WillCreate(Notebook::NoteName(c, 0));
-      nb_.WriteNote(Notebook::NoteName(c, 0), "");
     }
-    out.target = target == c ? tabs : TabsOf(target);
-    out.target.push_back(name);
-    const std::string dest = Notebook::NoteName(target, static_cast<int>(out.target.size()) - 1);
-    out.stray = MoveStrayAside(nb_, steps, dest);
-    steps.WriteList(Notebook::TabListName(target), out.target);
-    steps.MoveIfExists(kMoveTemp, dest);
-  } catch (const FileError& err) {
-    steps.Abandon(err);
+    steps.WriteNote(Notebook::NoteName(c, 0), "");
   }
-  steps.Commit();
+  out.target = target == c ? tabs : TabsOf(target);
+  out.target.push_back(name);
+  const std::string dest = Notebook::NoteName(target, static_cast<int>(out.target.size()) - 1);
+  out.stray = MoveStrayAside(steps, dest);
+  steps.WriteList(Notebook::TabListName(target), out.target);
+  steps.MoveIfExists(kMoveTemp, dest);
+  Tell(steps.Run());
   out.source = std::move(tabs);
   return out;
 }
 
-void NotebookTransactions::DeleteCategoryFiles(int d, int count) {
+void NotebookTransactions::DeleteCategoryFiles(int d, int count, const NameList& after) {
   FileSteps steps(nb_, trash_);
-  try {
-    const std::string own = Notebook::TabListName(d);
-    if (auto list = nb_.ReadList(own)) {
-      const int m = static_cast<int>(list->size());
-      // Notes first: a failure part way leaves the tab list to name them.
-      for (int j = 0; j < m; ++j) steps.DiscardIfExists(Notebook::NoteName(d, j));
-      steps.Discard(own);
-    }
-    // Upward, so each target has been vacated before it is used; what still
-    // stands in a target's way is a stray file and goes to the trash.
-    for (int i = d + 1; i < count; ++i) {
-      steps.DiscardIfExists(Notebook::TabListName(i - 1));
-      auto list = nb_.ReadList(Notebook::TabListName(i));
-      if (!list) continue;
-      const int m = static_cast<int>(list->size());
-      steps.Move(Notebook::TabListName(i), Notebook::TabListName(i - 1));
-      for (int j = 0; j < m; ++j) {
-        steps.DiscardIfExists(Notebook::NoteName(i - 1, j));
-        steps.MoveIfExists(Notebook::NoteName(i, j), Notebook::NoteName(i - 1, j));
-      }
-    }
-  } catch (const FileError& err) {
-    steps.Abandon(err);
+  const std::string own = Notebook::TabListName(d);
+  if (auto list = nb_.ReadList(own)) {
+    const int m = static_cast<int>(list->size());
+    // Notes first: a failure part way leaves the tab list to name them.
+    for (int j = 0; j < m; ++j) steps.DiscardIfExists(Notebook::NoteName(d, j));
+    steps.Discard(own);
   }
-  steps.Commit();
+  // Upward, so each target has been vacated before it is used; what still
+  // stands in a target's way is a stray file and goes to the trash.
+  for (int i = d + 1; i < count; ++i) {
+    steps.DiscardIfExists(Notebook::TabListName(i - 1));
+    auto list = nb_.ReadList(Notebook::TabListName(i));
+    if (!list) continue;
+    const int m = static_cast<int>(list->size());
+    steps.Move(Notebook::TabListName(i), Notebook::TabListName(i - 1));
+    for (int j = 0; j < m; ++j) {
+      steps.DiscardIfExists(Notebook::NoteName(i - 1, j));
+      steps.MoveIfExists(Notebook::NoteName(i, j), Notebook::NoteName(i - 1, j));
+    }
+  }
+  // In the same run: names and files never disagree on disk.
+  steps.WriteList(Notebook::CategoryListName(), after);
+  Tell(steps.Run());
 }
 
 void NotebookTransactions::WriteCategoryList(const NameList& categories) {

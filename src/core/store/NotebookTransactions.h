@@ -6,6 +6,7 @@
 // FileError, so the notebook is as it was and no note is lost. The tab
 // commands, the list editor, the import and the index generators are the
 // dialog layers over these.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +42,11 @@ struct MoveResult {
 
 class NotebookTransactions {
  public:
-  NotebookTransactions(Notebook& notebook, Trash& trash) : nb_(notebook), trash_(trash) {}
+  // tell: what the user should hear of a command that completed, such as a
+  // removed note that could not go to the trash and was kept.
+  using Notify = std::function<void(const std::string&)>;
+  NotebookTransactions(Notebook& notebook, Trash& trash, Notify tell)
+      : nb_(notebook), trash_(trash), tell_(std::move(tell)) {}
 
   // Appends a tab to category c.
   NameList AddTab(int c, NameList tabs, const std::string& name);
@@ -63,15 +68,21 @@ class NotebookTransactions {
   // A category's tab list as showing the category would find it.
   NameList TabsOf(int category);
 
-  // Deletes category d's files (notes to the trash) and renumbers the files
-  // of the later categories; `count` is the category count before. The
-  // category list itself is the caller's to write.
-  void DeleteCategoryFiles(int d, int count);
+  // Deletes category d's files (notes to the trash), renumbers the files of
+  // the later categories and writes the category list that names them,
+  // `after`; `count` is the category count before.
+  void DeleteCategoryFiles(int d, int count, const NameList& after);
   void WriteCategoryList(const NameList& categories);
 
  private:
+  void Tell(const std::vector<std::string>& notices) {
+    for (const auto& n : notices)
+      if (tell_) tell_(n);
+  }
+
   Notebook& nb_;
   Trash& trash_;
+  Notify tell_;
 };
 
 }  // namespace kelp

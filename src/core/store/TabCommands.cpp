@@ -11,7 +11,7 @@ namespace kelp {
 
 TabCommands::TabCommands(Session& session, Commands& commands, const Language& texts, CategoryChooserView& chooser)
     : session_(session), commands_(commands), texts_(texts), chooser_(chooser),
-      notebook_(session.Files(), session.TrashCan()) {
+      notebook_(session.Files(), session.TrashCan(), [&session](const std::string& m) { session.Boxes().Info(m); }) {
   commands_.Register(CommandId::AddTab, this, &TabCommands::AddNewTab);
   commands_.Register(CommandId::RenameTab, this, &TabCommands::RenameCurrentTab);
   commands_.Register(CommandId::DeleteTab, this, &TabCommands::ConfirmDeleteCurrentTab);
