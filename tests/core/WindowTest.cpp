@@ -352,3 +352,30 @@ TEST(Help, HelpAndAboutReachTheFrame) {
   EXPECT_EQ(h.frame.helpTopics, std::vector<int>{1});
   EXPECT_EQ(h.frame.aboutCount, 1);
 }
+
+// Another program (a sync client, an editor) changed the shown note: both
+// versions are kept, ours in the note, theirs beside it.
+TEST(OutsideChange, KeepsBothVersions) {
+  Harness h;
+  h.dir.Write("0-0.txt", "loaded");
+  h.Start();
+  h.editor.Type(" and typed");
+  h.dir.Write("0-0.txt", "their longer version");
+  h.core->OnTabClicked(1);
+  EXPECT_EQ(h.dir.Read("0-0.txt"), "loaded and typed");
+  std::string kept;
+  for (const auto& n : h.dir.Names())
+    if (n.starts_with("0-0 (changed outside ")) kept = n;
+  ASSERT_FALSE(kept.empty());
+  EXPECT_EQ(h.dir.Read(kept), "their longer version");
+  ASSERT_EQ(h.dialogs.infos.size(), 1u);
+  EXPECT_NE(h.dialogs.infos[0].find(kept), std::string::npos);
+  // Our own saves are not outside changes.
+  h.core->OnTabClicked(0);
+  h.editor.Type("!");
+  h.Run("Save1");
+  h.editor.Type("?");
+  h.core->OnTabClicked(1);
+  EXPECT_EQ(h.dir.Read("0-0.txt"), "loaded and typed!?");
+  EXPECT_EQ(h.dialogs.infos.size(), 1u);
+}

@@ -186,6 +186,14 @@ std::optional<uint64_t> PosixFileSystem::FileId(const std::string& path) {
   return static_cast<uint64_t>(st.st_ino);
 }
 
+std::optional<FileStamp> PosixFileSystem::Stamp(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  return FileStamp{static_cast<uint64_t>(st.st_size),
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   static_cast<uint64_t>(st.st_ino)};
+}
+
 bool PosixFileSystem::MakeDir(const std::string& dir) {
   if (::mkdir(dir.c_str(), 0777) == 0) return true;
   struct stat st {};

@@ -35,6 +35,15 @@ class FileError : public std::runtime_error {
   std::shared_ptr<const FileError> undo_;
 };
 
+// What tells a file apart from the file it was: a program that replaces or
+// edits it changes at least one of these.
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;
+  uint64_t id = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -58,6 +67,8 @@ class FileSystem {
   // What stays the same for a file across renames (its inode); nullopt when
   // there is no such file.
   virtual std::optional<uint64_t> FileId(const std::string& path) = 0;
+  // Size, modification time and identity of a file; nullopt when missing.
+  virtual std::optional<FileStamp> Stamp(const std::string& path) = 0;
   // Between these, renames leave syncing their folder to EndBatch, which
   // syncs each folder once: renumbering thousands of notes would otherwise
   // spend most of its time in fsync. Batches nest.
@@ -82,6 +93,7 @@ class PosixFileSystem : public FileSystem {
   std::string CurrentDir() override;
   bool MakeDir(const std::string& dir) override;
   std::optional<uint64_t> FileId(const std::string& path) override;
+  std::optional<FileStamp> Stamp(const std::string& path) override;
   void BeginBatch() override { ++batch_; }
   void EndBatch() override;
 

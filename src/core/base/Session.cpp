@@ -6,7 +6,8 @@
 
 namespace kelp {
 
-Session::Session(FileSystem& fs, Trash& trash, SessionViews views) : notebook_(fs), trash_(trash), views_(views) {}
+Session::Session(FileSystem& fs, Trash& trash, SessionViews views, Clock now)
+    : notebook_(fs), trash_(trash), views_(views), now_(std::move(now)) {}
 
 void Session::ReportFailure(const FileError& err) {
   views_.dialogs.Error(err.what());
@@ -132,6 +133,7 @@ void Session::ShowCategories(std::vector<std::string> categories) {
 
 void Session::LoadNote() {
   auto text = notebook_.ReadNote(CurrentNoteName());
+  shownStamp_ = notebook_.Files().Stamp(notebook_.PathOf(CurrentNoteName()));
   const bool wasUnreadable = unreadable_;
   unreadable_ = false;
   views_.editor.SetText(text ? *text : std::string());
@@ -167,7 +169,29 @@ void Session::SaveNote() {
     return;
   }
   savingNote.Emit();
-  if (state_.NoteModified) notebook_.WriteNote(CurrentNoteName(), views_.editor.Text());
+  if (!state_.NoteModified) return;
+  const std::string name = CurrentNoteName();
+  const auto stamp = notebook_.Files().Stamp(notebook_.PathOf(name));
+  if (stamp && stamp != shownStamp_) KeepOutsideVersion(name);
+  notebook_.WriteNote(name, views_.editor.Text());
+  shownStamp_ = notebook_.Files().Stamp(notebook_.PathOf(name));
+}
+
+void Session::KeepOutsideVersion(const std::string& name) {
+  std::tm local {};
+  const std::time_t t = now_();
+  ::localtime_r(&t, &local);
+  char when[32];
+  std::strftime(when, sizeof when, "%Y-%m-%d %H-%M", &local);
+  const std::string stem = name.substr(0, name.rfind('.'));
+  std::string kept = stem + " (changed outside " + when + ").txt";
+  for (int i = 2; notebook_.Exists(kept); ++i)
+    kept = stem + " (changed outside " + when + ") " + std::to_string(i) + ".txt";
+  // Theirs first: a failure here stops the save with both versions where
+  // they were.
+  notebook_.Copy(name, kept);
+  views_.dialogs.Info(notebook_.PathOf(name) + " was changed by another program while it was shown here." + "\r" +
+                      "Your text is saved in it; the other version is kept as " + kept + ".");
 }
 
 void Session::ReloadNote() {

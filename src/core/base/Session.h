@@ -3,11 +3,15 @@
 // tab list of the shown category, and moving the shown note between its file
 // and the editor. Features subscribe to its notifications instead of being
 // called by name when a note is shown or saved.
+#include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/Notebook.h"
 #include "base/Signal.h"
+#include "base/FileSystem.h"
 
 namespace kelp {
 
@@ -39,7 +43,9 @@ struct SessionViews {
 
 class Session {
  public:
-  Session(FileSystem& fs, Trash& trash, SessionViews views);
+  // now: the wall clock, for the names of versions kept aside.
+  using Clock = std::function<std::time_t()>;
+  Session(FileSystem& fs, Trash& trash, SessionViews views, Clock now = [] { return std::time(nullptr); });
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -122,6 +128,14 @@ class Session {
   std::vector<std::string> tabs_;
   bool unreadable_ = false;
   bool textLocked_ = false;
+  Clock now_;
+  // The shown note's file as it was loaded or last saved; nullopt when it
+  // did not exist.
+  std::optional<FileStamp> shownStamp_;
+
+  // Another program changed the shown note's file since it was loaded: its
+  // version is kept beside it before ours is written.
+  void KeepOutsideVersion(const std::string& name);
 
   void ApplyReadOnly();
   // The shown position's note could not be read (err): says so in the
