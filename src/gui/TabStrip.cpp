@@ -96,17 +96,29 @@ const TabRowLayout& TabStrip::Rows() const {
   return layout_;
 }
 
+RowOrder TabStrip::Order() const {
+  const TabRowLayout& l = Rows();
+  return OrderRows(l.rows, tabRow(selected_), Page());
+}
+
+int TabStrip::tabRow(int index) const {
+  return index >= 0 && index < count() ? Rows().row[static_cast<size_t>(index)] : -1;
+}
+
 QRect TabStrip::tabRect(int index) const {
   if (index < 0 || index >= count()) return {};
   const auto i = static_cast<size_t>(index);
   const TabRowLayout& l = Rows();
-  return QRect(l.x[i], TabsTop() + l.row[i] * tabHeight(), l.width[i], tabHeight());
+  return QRect(l.x[i], TabsTop() + Order().LineOf(l.row[i]) * tabHeight(), l.width[i], tabHeight());
 }
 
 int TabStrip::tabAt(QPoint pos) const {
-  for (int i = 0; i < count(); ++i)
-    if (tabRect(i).contains(pos)) return i;
-  return -1;
+  const int h = tabHeight();
+  if (count() == 0 || h <= 0 || pos.y() < TabsTop()) return -1;
+  const int line = (pos.y() - TabsTop()) / h;
+  const TabRowLayout& l = Rows();
+  if (line >= l.rows) return -1;
+  return TabAtColumn(l, Order().RowAt(line), pos.x());
 }
 
 int TabStrip::heightForWidth(int width) const {
@@ -170,10 +182,9 @@ void TabStrip::paintEvent(QPaintEvent*) {
   QStyleOptionTabBarBase base;
   base.initFrom(this);
   base.shape = BarShape(shape_);
-  // The line runs along the page side: below the last row, or above the first.
-  const int adjacentRow = shape_ == Shape::South ? 0 : rows - 1;
+  // The line runs along the page side; the selected tab's row is next to it.
   base.rect = shape_ == Shape::South ? QRect(0, 0, width(), kFrame) : QRect(0, rows * h, width(), kFrame);
-  if (selected_ >= 0 && l.row[static_cast<size_t>(selected_)] == adjacentRow) base.selectedTabRect = tabRect(selected_);
+  if (selected_ >= 0) base.selectedTabRect = tabRect(selected_);
   p.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
 
   const auto rowOf = [&](int i) { return i >= 0 && i < count() ? l.row[static_cast<size_t>(i)] : -1; };
@@ -218,9 +229,15 @@ void TabStrip::paintEvent(QPaintEvent*) {
                    QPalette::WindowText);
     p.restore();
   };
-  // The selected tab last, so its raised edges overlap its neighbours.
-  for (int i = 0; i < count(); ++i)
-    if (i != selected_) drawTab(i);
+  // Rows from the far side towards the page, the selected tab last: a tab
+  // may spill towards the page over its neighbours, and those nearer the
+  // page are painted over it.
+  const RowOrder order = Order();
+  for (int k = 0; k < l.rows; ++k) {
+    const int row = order.RowAt(Page() == PageSide::Bottom ? k : l.rows - 1 - k);
+    for (int i = l.rowStart[static_cast<size_t>(row)]; i < l.rowStart[static_cast<size_t>(row) + 1]; ++i)
+      if (i != selected_) drawTab(i);
+  }
   if (selected_ >= 0) drawTab(selected_);
 }
 

@@ -48,6 +48,9 @@ class TabStrip : public QWidget, public TabStripView {
   int rowCount() const { return Rows().rows; }
   int tabHeight() const;
   QRect tabRect(int index) const;
+  // The row the layout put the tab on (0 = first tabs). Rows are shown
+  // rotated so that the selected tab's row lies next to the page.
+  int tabRow(int index) const;
   // -1 when no tab is under the point.
   int tabAt(QPoint pos) const;
 
@@ -71,6 +74,8 @@ class TabStrip : public QWidget, public TabStripView {
 
  private:
   int TabsTop() const;
+  PageSide Page() const { return shape_ == Shape::South ? PageSide::Top : PageSide::Bottom; }
+  RowOrder Order() const;
   // The rows at the current width; a hidden widget gets no resize event, so
   // they are worked out when asked for.
   const TabRowLayout& Rows() const;

@@ -1,4 +1,8 @@
 // The tab strip widget, offscreen: rows, selection and the signals of a press.
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionTab>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -22,6 +26,55 @@ struct SignalLog {
     QObject::connect(&strip, &TabStrip::pressed, [this](Qt::MouseButton b, QPoint pos) {
       entries << QString("pressed %1 %2,%3").arg(int(b)).arg(pos.x()).arg(pos.y());
     });
+  }
+};
+
+// Captions of uneven lengths, for strips that size tabs to their captions.
+std::vector<std::string> UnevenCaptions(int n) {
+  std::vector<std::string> out;
+  for (int i = 0; i < n; ++i) out.push_back("tab " + std::string(static_cast<size_t>(1 + i * 7 % 13), 'x'));
+  return out;
+}
+
+// Paints every tab as a flat block in a colour of its own and remembers the
+// rectangle it was asked to paint each colour for. Like Fusion, it raises
+// the selected tab by a whole tab height towards the page, so a strip that
+// puts another tab in that space loses it.
+class BlockStyle : public QProxyStyle {
+ public:
+  BlockStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+
+  // Widget coordinates of each tab painted, in painting order.
+  mutable std::vector<QRect> painted;
+
+  // The tab painted at a pixel, or an empty rectangle.
+  QRect PaintedAt(const QImage& image, QPoint at) const {
+    const QRgb c = image.pixel(at);
+    const int k = qRed(c) | qGreen(c) << 8;
+    return qBlue(c) == 0x80 && k >= 1 && k <= int(painted.size()) ? painted[size_t(k - 1)] : QRect();
+  }
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                   const QWidget* widget) const override {
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (!tab || (element != CE_TabBarTab && element != CE_TabBarTabShape)) {
+      QProxyStyle::drawControl(element, option, p, widget);
+      return;
+    }
+    QRect block = tab->rect;
+    if (tab->state & State_Selected)
+      block = tab->shape == QTabBar::RoundedSouth ? block.adjusted(0, -block.height(), 0, 0)
+                                                  : block.adjusted(0, 0, 0, block.height());
+    painted.push_back(p->transform().mapRect(tab->rect));
+    const int k = int(painted.size());
+    p->fillRect(block, QColor(k & 0xff, k >> 8 & 0xff, 0x80));
+  }
+  // Neither labels nor the base line: only the blocks show.
+  void drawItemText(QPainter*, const QRect&, int, const QPalette&, bool, const QString&,
+                    QPalette::ColorRole) const override {}
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p,
+                     const QWidget* widget) const override {
+    if (element != PE_FrameTabBarBase) QProxyStyle::drawPrimitive(element, option, p, widget);
   }
 };
 
@@ -69,10 +122,63 @@ class TabStripTest : public QObject {
     QCOMPARE(strip.rowCount(), rows);
     if (tabs == 0) return;
     // The last tab sits on the last row, and every tab is as wide as asked.
+    // The selected first tab's row is shown next to the page, below the others.
     const QRect last = strip.tabRect(tabs - 1);
     QCOMPARE(last.width(), tabWidth);
-    QCOMPARE(last.top(), strip.tabRect(0).top() + (rows - 1) * strip.tabHeight());
+    QCOMPARE(strip.tabRow(tabs - 1), rows - 1);
+    QCOMPARE(strip.SelectedTab(), 0);
+    QCOMPARE(strip.tabRect(0).bottom(), rows * strip.tabHeight() - 1);
     QCOMPARE(strip.tabAt(last.center()), tabs - 1);
+  }
+
+  // Every tab stays whole on screen and a click on it selects it, whichever
+  // tab is selected, though the style paints the selected tab raised.
+  void everyTabStaysVisibleAndClickable_data() {
+    QTest::addColumn<bool>("south");
+    QTest::addColumn<int>("tabWidth");  // 0: sized to the captions
+    QTest::addColumn<int>("stripWidth");
+    QTest::addColumn<int>("tabs");
+    QTest::newRow("upper, 30 tabs of 80 in 400") << false << 80 << 400 << 30;
+    QTest::newRow("upper, uneven captions") << false << 0 << 300 << 14;
+    QTest::newRow("upper, one row") << false << 80 << 1000 << 5;
+    QTest::newRow("upper, tabs wider than the strip") << false << 300 << 200 << 3;
+    QTest::newRow("lower, 10 tabs of 64 in 555") << true << 64 << 555 << 10;
+    QTest::newRow("lower, 30 tabs of 80 in 400") << true << 80 << 400 << 30;
+    QTest::newRow("lower, uneven captions") << true << 0 << 300 << 14;
+  }
+  void everyTabStaysVisibleAndClickable() {
+    QFETCH(bool, south);
+    QFETCH(int, tabWidth);
+    QFETCH(int, stripWidth);
+    QFETCH(int, tabs);
+    BlockStyle style;
+    TabStrip strip(south ? TabStrip::Shape::South : TabStrip::Shape::North);
+    strip.setStyle(&style);
+    if (south) strip.setTabHeight(18);
+    strip.SetTabWidth(tabWidth);
+    strip.SetTabs(tabWidth > 0 ? Captions(tabs) : UnevenCaptions(tabs));
+    strip.resize(stripWidth, strip.heightForWidth(stripWidth));
+    for (int selected = 0; selected < tabs; ++selected) {
+      const QPoint at = strip.tabRect(selected).center();
+      QCOMPARE(strip.tabAt(at), selected);
+      QTest::mousePress(&strip, Qt::LeftButton, {}, at);
+      QCOMPARE(strip.SelectedTab(), selected);
+
+      style.painted.clear();
+      const QImage image = strip.grab().toImage();
+      for (int i = 0; i < tabs; ++i) {
+        const QRect r = strip.tabRect(i);
+        // Only a tab wider than the strip may pass its right edge.
+        QVERIFY2(strip.rect().contains(QRect(r.topLeft(), QSize(std::min(r.width(), stripWidth), r.height()))),
+                 qPrintable(QString("tab %1 with %2 selected").arg(i).arg(selected)));
+        for (int j = i + 1; j < tabs; ++j) QVERIFY(!r.intersects(strip.tabRect(j)));
+        QCOMPARE(strip.tabAt(r.center()), i);
+        const QRect inner = r.intersected(strip.rect()).adjusted(2, 2, -2, -2);
+        for (const QPoint p : {inner.center(), inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
+          QVERIFY2(style.PaintedAt(image, p) == r,
+                   qPrintable(QString("tab %1 covered at %2,%3 with %4 selected").arg(i).arg(p.x()).arg(p.y()).arg(selected)));
+      }
+    }
   }
 
   void automaticWidthFollowsTheCaption() {
