@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+#include <QToolButton>
 #include <algorithm>
 #include <numeric>
 
@@ -31,6 +32,18 @@ TabStrip::TabStrip(Shape shape, QWidget* parent) : QWidget(parent), shape_(shape
   setFocusPolicy(Qt::TabFocus);  // like QTabBar: a click leaves the focus where it was
   // Not Fixed: a layout caps a Fixed item at its cached sizeHint, ignoring heightForWidth.
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  const auto makeArrow = [this](Qt::ArrowType arrow, const char* name, int step) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setArrowType(arrow);
+    b->setAutoRepeat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->hide();
+    connect(b, &QToolButton::clicked, this, [this, step] { ScrollBy(step); });
+    return b;
+  };
+  scrollLeft_ = makeArrow(Qt::LeftArrow, "ScrollLeftButton", -1);
+  scrollRight_ = makeArrow(Qt::RightArrow, "ScrollRightButton", 1);
   Relayout();
 }
 
@@ -45,6 +58,7 @@ void TabStrip::SetTabs(const std::vector<std::string>& captions) {
 
 void TabStrip::SelectTab(int index) {
   selected_ = index >= 0 && index < count() ? index : -1;
+  ShowTab(selected_);
   update();
 }
 
@@ -109,16 +123,69 @@ QRect TabStrip::tabRect(int index) const {
   if (index < 0 || index >= count()) return {};
   const auto i = static_cast<size_t>(index);
   const TabRowLayout& l = Rows();
-  return QRect(l.x[i], TabsTop() + Order().LineOf(l.row[i]) * tabHeight(), l.width[i], tabHeight());
+  const int scrolled = Scrolls() ? l.x[static_cast<size_t>(FirstTab())] : 0;
+  return QRect(l.x[i] - scrolled, TabsTop() + Order().LineOf(l.row[i]) * tabHeight(), l.width[i], tabHeight());
+}
+
+QRect TabStrip::tabArea() const {
+  return QRect(0, TabsTop(), ViewWidth(), std::max(1, Rows().rows) * tabHeight());
 }
 
 int TabStrip::tabAt(QPoint pos) const {
   const int h = tabHeight();
-  if (count() == 0 || h <= 0 || pos.y() < TabsTop()) return -1;
+  if (count() == 0 || h <= 0 || !tabArea().contains(pos)) return -1;
   const int line = (pos.y() - TabsTop()) / h;
   const TabRowLayout& l = Rows();
   if (line >= l.rows) return -1;
-  return TabAtColumn(l, Order().RowAt(line), pos.x());
+  const int scrolled = Scrolls() ? l.x[static_cast<size_t>(FirstTab())] : 0;
+  return TabAtColumn(l, Order().RowAt(line), pos.x() + scrolled);
+}
+
+bool TabStrip::Scrolls() const {
+  if (multiRow_ || count() == 0) return false;
+  const TabRowLayout& l = Rows();
+  return l.x.back() + l.width.back() > width();
+}
+
+int TabStrip::ScrollButtonWidth() const {
+  QStyleOptionTab opt;
+  opt.initFrom(this);
+  opt.shape = BarShape(shape_);
+  return std::max(12, style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, &opt, this));
+}
+
+int TabStrip::ViewWidth() const { return Scrolls() ? std::max(0, width() - 2 * ScrollButtonWidth()) : width(); }
+
+int TabStrip::FirstTab() const {
+  if (!Scrolls()) return 0;
+  return std::clamp(first_, 0, LastFirstTab(Rows(), ViewWidth()));
+}
+
+void TabStrip::ShowTab(int index) {
+  if (Scrolls() && index >= 0) first_ = FirstTabShowing(Rows(), FirstTab(), index, ViewWidth());
+  SyncScrollButtons();
+  update();
+}
+
+void TabStrip::ScrollBy(int tabs) {
+  first_ = std::clamp(FirstTab() + tabs, 0, LastFirstTab(Rows(), ViewWidth()));
+  SyncScrollButtons();
+  update();
+}
+
+void TabStrip::SyncScrollButtons() {
+  const bool scrolls = Scrolls();
+  if (scrolls) {
+    const int w = ScrollButtonWidth();
+    const int h = tabHeight();
+    scrollLeft_->setGeometry(width() - 2 * w, TabsTop(), w, h);
+    scrollRight_->setGeometry(width() - w, TabsTop(), w, h);
+    const int first = FirstTab();
+    scrollLeft_->setEnabled(first > 0);
+    scrollRight_->setEnabled(first < LastFirstTab(Rows(), ViewWidth()));
+  }
+  scrollLeft_->setVisible(scrolls);
+  scrollRight_->setVisible(scrolls);
 }
 
 int TabStrip::heightForWidth(int width) const {
@@ -154,6 +221,7 @@ void TabStrip::Relayout() {
     widths_.push_back(style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, content, this).width());
   }
   layoutWidth_ = -1;
+  ShowTab(selected_);
   updateGeometry();
   update();
 }
@@ -162,6 +230,8 @@ void TabStrip::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const int rowsBefore = layout_.rows;
   if (Rows().rows != rowsBefore) updateGeometry();  // sizeHint follows the rows
+  first_ = FirstTab();
+  SyncScrollButtons();
 }
 
 void TabStrip::changeEvent(QEvent* event) {
@@ -186,6 +256,8 @@ void TabStrip::paintEvent(QPaintEvent*) {
   base.rect = shape_ == Shape::South ? QRect(0, 0, width(), kFrame) : QRect(0, rows * h, width(), kFrame);
   if (selected_ >= 0) base.selectedTabRect = tabRect(selected_);
   p.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
+  // A scrolled row ends where the arrows begin.
+  if (Scrolls()) p.setClipRect(QRect(0, 0, ViewWidth(), height()));
 
   const auto rowOf = [&](int i) { return i >= 0 && i < count() ? l.row[static_cast<size_t>(i)] : -1; };
   const auto drawTab = [&](int i) {
@@ -245,6 +317,7 @@ void TabStrip::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
     const int index = tabAt(pos);
+    if (index >= 0) ShowTab(index);  // a tab cut off by the arrows comes whole into view
     if (index >= 0 && index != selected_) {
       selected_ = index;
       update();
@@ -264,7 +337,7 @@ void TabStrip::keyPressEvent(QKeyEvent* event) {
   const int next = selected_ < 0 ? 0 : std::clamp(selected_ + step, 0, count() - 1);
   if (next != selected_) {
     selected_ = next;
-    update();
+    ShowTab(next);
     emit currentChanged(next);
   }
   event->accept();

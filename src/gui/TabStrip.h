@@ -6,12 +6,15 @@
 #include "ports/Ports.h"
 #include "views/TabRows.h"
 
+class QToolButton;
+
 namespace kelp::gui {
 
 // A tab strip that can wrap onto several rows (QTabBar cannot). It only
 // draws and translates events: a left press on another tab selects it and
 // emits currentChanged; every press then emits pressed. Selecting from code
-// emits nothing.
+// emits nothing. A single row that does not fit gets two scroll arrows at
+// its right end, and the selected tab is always scrolled into view.
 class TabStrip : public QWidget, public TabStripView {
   Q_OBJECT
  public:
@@ -51,6 +54,9 @@ class TabStrip : public QWidget, public TabStripView {
   // The row the layout put the tab on (0 = first tabs). Rows are shown
   // rotated so that the selected tab's row lies next to the page.
   int tabRow(int index) const;
+  // Where tabs show: all of the rows, less the scroll arrows of a single row
+  // that does not fit.
+  QRect tabArea() const;
   // -1 when no tab is under the point.
   int tabAt(QPoint pos) const;
 
@@ -82,12 +88,25 @@ class TabStrip : public QWidget, public TabStripView {
   // Recomputes the tab widths after any change of content or looks.
   void Relayout();
 
+  // Single-row scrolling: the arrows show while the row does not fit.
+  bool Scrolls() const;
+  int ScrollButtonWidth() const;
+  int ViewWidth() const;
+  // The tab at the left edge of the view, first_ kept within reach.
+  int FirstTab() const;
+  void ShowTab(int index);
+  void ScrollBy(int tabs);
+  void SyncScrollButtons();
+
   Shape shape_;
   std::vector<QString> captions_;
   std::vector<int> widths_;
   mutable TabRowLayout layout_;
   mutable int layoutWidth_ = -1;
   int selected_ = -1;
+  int first_ = 0;
+  QToolButton* scrollLeft_ = nullptr;
+  QToolButton* scrollRight_ = nullptr;
   int fixedWidth_ = 0;
   int fixedHeight_ = 0;
   int styleHeight_ = 0;

@@ -3,6 +3,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionTab>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -128,7 +129,9 @@ class TabStripTest : public QObject {
     QCOMPARE(strip.tabRow(tabs - 1), rows - 1);
     QCOMPARE(strip.SelectedTab(), 0);
     QCOMPARE(strip.tabRect(0).bottom(), rows * strip.tabHeight() - 1);
-    QCOMPARE(strip.tabAt(last.center()), tabs - 1);
+    // Selected, the last tab is shown (a single row scrolls) where a click finds it.
+    strip.SelectTab(tabs - 1);
+    QCOMPARE(strip.tabAt(strip.tabRect(tabs - 1).center()), tabs - 1);
   }
 
   // Every tab stays whole on screen and a click on it selects it, whichever
@@ -179,6 +182,100 @@ class TabStripTest : public QObject {
                    qPrintable(QString("tab %1 covered at %2,%3 with %4 selected").arg(i).arg(p.x()).arg(p.y()).arg(selected)));
       }
     }
+  }
+
+  // One row that does not fit scrolls: whichever tab is selected, from code,
+  // by the keyboard or by a click on a tab half under the arrows, it shows
+  // whole beside the arrows.
+  void aSingleRowShowsTheSelectedTab_data() {
+    QTest::addColumn<bool>("south");
+    QTest::addColumn<int>("tabWidth");
+    QTest::addColumn<int>("stripWidth");
+    QTest::addColumn<int>("tabs");
+    QTest::newRow("lower, 20 tabs of 64 in 300") << true << 64 << 300 << 20;
+    QTest::newRow("lower, 40 tabs of 70 in 555") << true << 70 << 555 << 40;
+    QTest::newRow("upper, 30 tabs of 80 in 500") << false << 80 << 500 << 30;
+    QTest::newRow("upper, uneven captions in 250") << false << 0 << 250 << 25;
+    QTest::newRow("upper, one tab more than fits") << false << 100 << 399 << 4;
+  }
+  void aSingleRowShowsTheSelectedTab() {
+    QFETCH(bool, south);
+    QFETCH(int, tabWidth);
+    QFETCH(int, stripWidth);
+    QFETCH(int, tabs);
+    TabStrip strip(south ? TabStrip::Shape::South : TabStrip::Shape::North);
+    if (south) strip.setTabHeight(18);
+    strip.SetMultiRow(false);
+    strip.SetTabWidth(tabWidth);
+    strip.SetTabs(tabWidth > 0 ? Captions(tabs) : UnevenCaptions(tabs));
+    strip.resize(stripWidth, south ? 28 : strip.heightForWidth(stripWidth));
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    const auto* left = strip.findChild<QToolButton*>("ScrollLeftButton");
+    const auto* right = strip.findChild<QToolButton*>("ScrollRightButton");
+    QVERIFY(left && right);
+    const auto shows = [&](int i) {
+      const QRect r = strip.tabRect(i);
+      return strip.tabArea().contains(r) && strip.tabAt(r.center()) == i && left->isVisible() && right->isVisible() &&
+             !strip.tabArea().intersects(left->geometry()) && !strip.tabArea().intersects(right->geometry());
+    };
+    // Far jumps both ways, then every tab in turn.
+    std::vector<int> order = {tabs - 1, 0, tabs / 2, tabs - 2, 1};
+    for (int i = 0; i < tabs; ++i) order.push_back(i);
+    for (const int i : order) {
+      strip.SelectTab(i);
+      QVERIFY2(shows(i), qPrintable(QString("tab %1 selected from code").arg(i)));
+    }
+    strip.SelectTab(0);
+    for (int i = 1; i < tabs; ++i) {
+      QTest::keyClick(&strip, Qt::Key_Right);
+      QVERIFY2(strip.SelectedTab() == i && shows(i), qPrintable(QString("tab %1 reached by key").arg(i)));
+    }
+    strip.SelectTab(0);
+    // The tab cut off by the arrows, clicked on its visible part.
+    int cut = 0;
+    while (cut + 1 < tabs && strip.tabRect(cut + 1).left() < strip.tabArea().right()) ++cut;
+    QVERIFY(!strip.tabArea().contains(strip.tabRect(cut)));
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(strip.tabRect(cut).left() + 2, strip.tabRect(cut).center().y()));
+    QCOMPARE(strip.SelectedTab(), cut);
+    QVERIFY(shows(cut));
+  }
+
+  void theArrowsScrollOneTabAtATimeUpToTheEnds() {
+    TabStrip strip(TabStrip::Shape::South);
+    strip.setTabHeight(18);
+    strip.SetMultiRow(false);
+    strip.SetTabWidth(64);
+    strip.SetTabs(Captions(20));
+    strip.resize(300, 28);
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    auto* left = strip.findChild<QToolButton*>("ScrollLeftButton");
+    auto* right = strip.findChild<QToolButton*>("ScrollRightButton");
+    QVERIFY(left && right && left->isVisible() && right->isVisible());
+    QVERIFY(!left->isEnabled());
+    int clicks = 0;
+    while (right->isEnabled() && clicks < 20) {
+      QTest::mouseClick(right, Qt::LeftButton);
+      ++clicks;
+      QCOMPARE(strip.tabRect(clicks).left(), strip.tabArea().left());
+    }
+    // Stops once the last tab shows whole.
+    QVERIFY(strip.tabArea().contains(strip.tabRect(19)));
+    QVERIFY(!strip.tabArea().contains(strip.tabRect(clicks - 1)));
+    QVERIFY(left->isEnabled());
+    QCOMPARE(strip.SelectedTab(), 0);  // scrolling selects nothing
+    for (int i = 0; i < clicks && left->isEnabled(); ++i) QTest::mouseClick(left, Qt::LeftButton);
+    QVERIFY(!left->isEnabled());
+    QCOMPARE(strip.tabRect(0).left(), 0);
+    // No arrows once everything fits, or on several rows.
+    strip.resize(20 * 64, 28);
+    QVERIFY(left->isHidden() && right->isHidden());
+    QCOMPARE(strip.tabArea().width(), strip.width());
+    strip.resize(300, 28);
+    QVERIFY(right->isVisible());
+    strip.SetMultiRow(true);
+    QVERIFY(left->isHidden() && right->isHidden());
   }
 
   void automaticWidthFollowsTheCaption() {
