@@ -9,6 +9,7 @@
 #include <QStylePainter>
 #include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace kelp::gui {
@@ -17,7 +18,11 @@ namespace {
 
 // Room for the style's base line on the page side of the tabs.
 constexpr int kFrame = 2;
+// Fixed-width tabs: a label is cut short to keep this margin each side, but
+// a label that must show whole may use all of the tab inside its border,
+// and is squeezed when even that is too narrow.
 constexpr int kTextMargin = 3;
+constexpr int kTabBorder = 1;
 
 QTabBar::Shape BarShape(TabStrip::Shape shape) {
   return shape == TabStrip::Shape::South ? QTabBar::RoundedSouth : QTabBar::RoundedNorth;
@@ -131,6 +136,22 @@ QRect TabStrip::tabArea() const {
   return QRect(0, TabsTop(), ViewWidth(), std::max(1, Rows().rows) * tabHeight());
 }
 
+QString TabStrip::tabText(int index) const {
+  if (index < 0 || index >= count()) return {};
+  const QString& caption = captions_[static_cast<size_t>(index)];
+  if (fixedWidth_ <= 0 || caption.size() <= wholeChars_) return caption;
+  return fontMetrics().elidedText(caption, Qt::ElideRight, fixedWidth_ - 2 * kTextMargin);
+}
+
+qreal TabStrip::tabTextScale(int index) const {
+  if (index < 0 || index >= count() || fixedWidth_ <= 0) return 1;
+  const QString& caption = captions_[static_cast<size_t>(index)];
+  if (caption.size() > wholeChars_) return 1;
+  const qreal room = fixedWidth_ - 2 * kTabBorder;
+  const qreal text = QFontMetricsF(font()).horizontalAdvance(caption);
+  return text > room && room > 0 ? room / text : 1;
+}
+
 int TabStrip::tabAt(QPoint pos) const {
   const int h = tabHeight();
   if (count() == 0 || h <= 0 || !tabArea().contains(pos)) return -1;
@@ -211,14 +232,20 @@ void TabStrip::Relayout() {
   styleHeight_ = style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, QSize(hspace, fm.height() + vspace), this).height();
 
   widths_.clear();
-  for (const QString& caption : captions_) {
-    if (fixedWidth_ > 0) {
-      widths_.push_back(fixedWidth_);
-      continue;
+  widths_.reserve(captions_.size());
+  if (fixedWidth_ > 0) {
+    // A tab N capital Ns wide is meant for N characters: a label that long
+    // or shorter is never cut short.
+    const int nWidth = fm.horizontalAdvance(QLatin1Char('N'));
+    wholeChars_ = nWidth > 0 ? fixedWidth_ / nWidth : 0;
+    widths_.assign(captions_.size(), fixedWidth_);
+  } else {
+    wholeChars_ = 0;
+    for (const QString& caption : captions_) {
+      opt.text = Literal(caption);
+      const QSize content(fm.size(Qt::TextShowMnemonic, opt.text).width() + hspace, fm.height() + vspace);
+      widths_.push_back(style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, content, this).width());
     }
-    opt.text = Literal(caption);
-    const QSize content(fm.size(Qt::TextShowMnemonic, opt.text).width() + hspace, fm.height() + vspace);
-    widths_.push_back(style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, content, this).width());
   }
   layoutWidth_ = -1;
   ShowTab(selected_);
@@ -292,12 +319,17 @@ void TabStrip::paintEvent(QPaintEvent*) {
       return;
     }
     // Fixed-width tabs are sized to their text (N characters), so the label
-    // gets the whole tab but a small margin rather than the style's padding.
+    // gets the whole tab rather than the style's padding.
     p.drawControl(QStyle::CE_TabBarTabShape, opt);
-    const QRect textRect = opt.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
-    const QString text =
-        fontMetrics().elidedText(captions_[static_cast<size_t>(i)], Qt::ElideRight, textRect.width());
-    p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), Literal(text),
+    QRect textRect = opt.rect.adjusted(kTabBorder, 0, -kTabBorder, 0);
+    if (const qreal scale = tabTextScale(i); scale < 1) {
+      // Squeezed rather than widened: the core sizes the lower strip for
+      // tabs of the fixed width, so a wider tab could push one off the strip.
+      p.translate(textRect.left(), 0);
+      p.scale(scale, 1);
+      textRect = QRect(0, textRect.top(), static_cast<int>(std::ceil(textRect.width() / scale)), textRect.height());
+    }
+    p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), Literal(tabText(i)),
                    QPalette::WindowText);
     p.restore();
   };

@@ -57,6 +57,11 @@ class TabStrip : public QWidget, public TabStripView {
   // Where tabs show: all of the rows, less the scroll arrows of a single row
   // that does not fit.
   QRect tabArea() const;
+  // The label a tab shows. With a fixed tab width of N capital Ns, a label
+  // of up to N characters shows whole, others are cut short with an ellipsis.
+  QString tabText(int index) const;
+  // Below 1 when a label that shows whole is squeezed sideways to fit.
+  qreal tabTextScale(int index) const;
   // -1 when no tab is under the point.
   int tabAt(QPoint pos) const;
 
@@ -108,6 +113,8 @@ class TabStrip : public QWidget, public TabStripView {
   QToolButton* scrollLeft_ = nullptr;
   QToolButton* scrollRight_ = nullptr;
   int fixedWidth_ = 0;
+  // Fixed-width captions of up to this many characters are never cut short.
+  qsizetype wholeChars_ = 0;
   int fixedHeight_ = 0;
   int styleHeight_ = 0;
   bool multiRow_ = true;

@@ -278,6 +278,70 @@ class TabStripTest : public QObject {
     QVERIFY(left->isHidden() && right->isHidden());
   }
 
+  // A tab N capital Ns wide (the lower strip's N characters) shows any label
+  // of up to N characters whole, even of letters wider than N: inside the
+  // tab's margins when it fits there, squeezed when even the whole tab is too
+  // narrow; the tab keeps its width. A longer label is cut short.
+  void labelsOfUpToNCharactersShowWhole_data() {
+    QTest::addColumn<QString>("fill");  // the label repeats it
+    QTest::addColumn<QFont>("font");
+    const QFont serif("DejaVu Serif", 13);
+    for (const char* fill : {"W", "M", "1234567890", "N", "il", "Wi1&"}) {
+      QTest::addRow("%s, default font", fill) << QString(fill) << QApplication::font();
+      QTest::addRow("%s, serif 13", fill) << QString(fill) << serif;
+    }
+  }
+  void labelsOfUpToNCharactersShowWhole() {
+    QFETCH(QString, fill);
+    QFETCH(QFont, font);
+    TabStrip strip(TabStrip::Shape::South);
+    strip.setFont(font);
+    strip.setTabHeight(18);
+    TabStrip alone(TabStrip::Shape::South);  // one tab, to see where its label is painted
+    alone.setFont(font);
+    alone.setTabHeight(18);
+    const QFontMetricsF fm(strip.font());
+    for (int n = 1; n <= 20; ++n) {
+      QString label;
+      while (label.size() < n) label += fill;
+      label.truncate(n);
+      const QString longer = label + QString(n, 'W');  // more than N characters, wider than the tab
+      const QString shorter = label.left(std::max(1, n / 2));
+      const int tabWidth = n * strip.TextWidth("N");
+      strip.SetTabWidth(tabWidth);
+      strip.SetTabs({label.toStdString(), longer.toStdString(), shorter.toStdString()});
+      strip.resize(2000, 28);
+      const QString what = QString("%1 characters").arg(n);
+      for (int i : {0, 2}) {
+        const QString shown = i == 0 ? label : shorter;
+        QCOMPARE(strip.tabText(i), shown);
+        QCOMPARE(strip.tabRect(i).width(), tabWidth);
+        const qreal room = tabWidth - 2;  // inside the tab's border
+        const qreal text = fm.horizontalAdvance(shown);
+        QVERIFY2(text * strip.tabTextScale(i) <= room + 0.01, qPrintable(what));
+        if (text <= room) QVERIFY2(strip.tabTextScale(i) == 1, qPrintable(what));
+      }
+      QCOMPARE(strip.tabRect(1).width(), tabWidth);
+      // One N leaves no room for an ellipsis; the lower strip starts at two.
+      if (n >= 2) QVERIFY2(strip.tabText(1).endsWith(QChar(0x2026)), qPrintable(what + ": " + strip.tabText(1)));
+
+      // The label's ink lies within its tab.
+      alone.SetTabWidth(tabWidth);
+      alone.SetTabs({label.toStdString()});
+      alone.resize(tabWidth + 40, 28);
+      const QImage image = alone.grab().toImage();
+      const QRect tab = alone.tabRect(0);
+      int ink = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (qGray(image.pixel(x, y)) < 80) {
+            ++ink;
+            QVERIFY2(tab.contains(x, y), qPrintable(QString("%1: ink at %2,%3").arg(what).arg(x).arg(y)));
+          }
+      QVERIFY2(ink > 0, qPrintable(what));
+    }
+  }
+
   void automaticWidthFollowsTheCaption() {
     TabStrip strip(TabStrip::Shape::North);
     strip.SetTabs({"a", "a much longer caption", "\xC3\xA9t\xC3\xA9"});
