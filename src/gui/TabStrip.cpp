@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QToolButton>
@@ -23,6 +24,8 @@ constexpr int kFrame = 2;
 // and is squeezed when even that is too narrow.
 constexpr int kTextMargin = 3;
 constexpr int kTabBorder = 1;
+// How far past its rectangle a tab that is not selected may be painted.
+constexpr int kPaintSlack = 4;
 
 QTabBar::Shape BarShape(TabStrip::Shape shape) {
   return shape == TabStrip::Shape::South ? QTabBar::RoundedSouth : QTabBar::RoundedNorth;
@@ -137,19 +140,55 @@ QRect TabStrip::tabArea() const {
 }
 
 QString TabStrip::tabText(int index) const {
-  if (index < 0 || index >= count()) return {};
-  const QString& caption = captions_[static_cast<size_t>(index)];
-  if (fixedWidth_ <= 0 || caption.size() <= wholeChars_) return caption;
-  return fontMetrics().elidedText(caption, Qt::ElideRight, fixedWidth_ - 2 * kTextMargin);
+  return index >= 0 && index < count() ? Text(index, fontMetrics()) : QString();
 }
 
 qreal TabStrip::tabTextScale(int index) const {
-  if (index < 0 || index >= count() || fixedWidth_ <= 0) return 1;
+  return index >= 0 && index < count() ? TextScale(index, QFontMetricsF(font())) : 1;
+}
+
+QString TabStrip::Text(int index, const QFontMetrics& fm) const {
   const QString& caption = captions_[static_cast<size_t>(index)];
-  if (caption.size() > wholeChars_) return 1;
+  if (fixedWidth_ <= 0 || caption.size() <= wholeChars_) return caption;
+  return fm.elidedText(caption, Qt::ElideRight, fixedWidth_ - 2 * kTextMargin);
+}
+
+qreal TabStrip::TextScale(int index, const QFontMetricsF& fm) const {
+  const auto i = static_cast<size_t>(index);
+  const QString& caption = captions_[i];
+  if (fixedWidth_ <= 0 || caption.size() > wholeChars_) return 1;
+  // Measured when first painted, not for every tab on every SetTabs.
+  if (textWidths_.size() != captions_.size()) textWidths_.assign(captions_.size(), -1);
+  if (textWidths_[i] < 0) textWidths_[i] = static_cast<float>(fm.horizontalAdvance(caption));
   const qreal room = fixedWidth_ - 2 * kTabBorder;
-  const qreal text = QFontMetricsF(font()).horizontalAdvance(caption);
+  const qreal text = textWidths_[i];
   return text > room && room > 0 ? room / text : 1;
+}
+
+const QPixmap& TabStrip::TabShape(const QStyleOptionTab& opt) const {
+  const qreal dpr = devicePixelRatioF();
+  if (dpr != shapeRatio_ || shapes_.size() > 64) {
+    shapes_.clear();
+    shapeRatio_ = dpr;
+  }
+  const auto key = std::make_tuple(opt.rect.width(), opt.rect.height(), int(opt.position), int(opt.selectedPosition),
+                                   int(opt.state));
+  auto it = shapes_.find(key);
+  if (it == shapes_.end()) {
+    const QSize size = opt.rect.size() + QSize(2 * kPaintSlack, 2 * kPaintSlack);
+    QPixmap pixmap(size * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    // At the origin, as styles flip the lower shapes about their own top.
+    p.translate(kPaintSlack, kPaintSlack);
+    QStyleOptionTab local = opt;
+    local.rect.moveTopLeft(QPoint(0, 0));
+    style()->drawControl(QStyle::CE_TabBarTabShape, &local, &p, this);
+    p.end();
+    it = shapes_.emplace(key, std::move(pixmap)).first;
+  }
+  return it->second;
 }
 
 int TabStrip::tabAt(QPoint pos) const {
@@ -164,18 +203,10 @@ int TabStrip::tabAt(QPoint pos) const {
 
 bool TabStrip::Scrolls() const {
   if (multiRow_ || count() == 0) return false;
-  const TabRowLayout& l = Rows();
-  return l.x.back() + l.width.back() > width();
+  return totalWidth_ > width();
 }
 
-int TabStrip::ScrollButtonWidth() const {
-  QStyleOptionTab opt;
-  opt.initFrom(this);
-  opt.shape = BarShape(shape_);
-  return std::max(12, style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, &opt, this));
-}
-
-int TabStrip::ViewWidth() const { return Scrolls() ? std::max(0, width() - 2 * ScrollButtonWidth()) : width(); }
+int TabStrip::ViewWidth() const { return Scrolls() ? std::max(0, width() - 2 * scrollButtonWidth_) : width(); }
 
 int TabStrip::FirstTab() const {
   if (!Scrolls()) return 0;
@@ -197,7 +228,7 @@ void TabStrip::ScrollBy(int tabs) {
 void TabStrip::SyncScrollButtons() {
   const bool scrolls = Scrolls();
   if (scrolls) {
-    const int w = ScrollButtonWidth();
+    const int w = scrollButtonWidth_;
     const int h = tabHeight();
     scrollLeft_->setGeometry(width() - 2 * w, TabsTop(), w, h);
     scrollRight_->setGeometry(width() - w, TabsTop(), w, h);
@@ -210,15 +241,19 @@ void TabStrip::SyncScrollButtons() {
 }
 
 int TabStrip::heightForWidth(int width) const {
+  // Layouts ask again and again for the same few widths.
+  if (width == layoutWidth_) {
+    hfwWidth_ = width;
+    hfwRows_ = layout_.rows;
+  } else if (width != hfwWidth_) {
+    hfwWidth_ = width;
+    hfwRows_ = LayoutTabRows(widths_, width, multiRow_).rows;
+  }
   // An empty strip still keeps the height of one row.
-  const int rows = std::max(1, LayoutTabRows(widths_, width, multiRow_).rows);
-  return rows * tabHeight() + kFrame;
+  return std::max(1, hfwRows_) * tabHeight() + kFrame;
 }
 
-QSize TabStrip::sizeHint() const {
-  const int all = std::accumulate(widths_.begin(), widths_.end(), 0);
-  return {all, heightForWidth(width())};
-}
+QSize TabStrip::sizeHint() const { return {totalWidth_, heightForWidth(width())}; }
 
 QSize TabStrip::minimumSizeHint() const { return {0, heightForWidth(width())}; }
 
@@ -247,7 +282,11 @@ void TabStrip::Relayout() {
       widths_.push_back(style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, content, this).width());
     }
   }
+  totalWidth_ = std::accumulate(widths_.begin(), widths_.end(), 0);
+  scrollButtonWidth_ = std::max(12, style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, &opt, this));
   layoutWidth_ = -1;
+  hfwWidth_ = -1;
+  textWidths_.clear();
   ShowTab(selected_);
   updateGeometry();
   update();
@@ -263,14 +302,18 @@ void TabStrip::resizeEvent(QResizeEvent* event) {
 
 void TabStrip::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
+      event->type() == QEvent::LayoutDirectionChange)
+    shapes_.clear();
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Relayout();
 }
 
-void TabStrip::paintEvent(QPaintEvent*) {
+void TabStrip::paintEvent(QPaintEvent* event) {
   QStylePainter p(this);
+  const QRect exposed = event->rect();
   if (hatched_) {
-    p.fillRect(rect(), palette().window());
-    p.fillRect(rect(), QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
+    p.fillRect(exposed, palette().window());
+    p.fillRect(exposed, QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
   }
 
   const int h = tabHeight();
@@ -286,18 +329,21 @@ void TabStrip::paintEvent(QPaintEvent*) {
   // A scrolled row ends where the arrows begin.
   if (Scrolls()) p.setClipRect(QRect(0, 0, ViewWidth(), height()));
 
+  const RowOrder order = Order();
+  const int scrolled = Scrolls() ? l.x[static_cast<size_t>(FirstTab())] : 0;
+  const QFontMetrics fm = fontMetrics();
+  const QFontMetricsF exact(font());
   const auto rowOf = [&](int i) { return i >= 0 && i < count() ? l.row[static_cast<size_t>(i)] : -1; };
   const auto drawTab = [&](int i) {
+    const auto at = static_cast<size_t>(i);
     QStyleOptionTab opt;
     opt.initFrom(this);
     opt.shape = BarShape(shape_);
+    opt.row = l.row[at];
     // Styles draw a tab as if its row stood at the top of the strip, so the
     // painter is moved to the row instead of the rectangle.
-    const QRect r = tabRect(i);
-    p.save();
-    p.translate(0, r.y());
-    opt.rect = r.translated(0, -r.y());
-    opt.row = rowOf(i);
+    const int top = TabsTop() + order.LineOf(opt.row) * h;
+    opt.rect = QRect(l.x[at] - scrolled, 0, l.width[at], h);
     opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     if (i == selected_) {
       opt.state |= QStyle::State_Selected;
@@ -312,34 +358,50 @@ void TabStrip::paintEvent(QPaintEvent*) {
     opt.selectedPosition = !first && selected_ == i - 1 ? QStyleOptionTab::PreviousIsSelected
                            : !last && selected_ == i + 1 ? QStyleOptionTab::NextIsSelected
                                                          : QStyleOptionTab::NotAdjacent;
+    p.save();
+    p.translate(0, top);
+    if (i == selected_ || fixedWidth_ <= 0) {
+      p.drawControl(QStyle::CE_TabBarTabShape, opt);
+    } else {
+      // Fixed-width tabs that are not selected differ only in their
+      // neighbours: the style paints each kind once.
+      p.drawPixmap(opt.rect.topLeft() - QPoint(kPaintSlack, kPaintSlack), TabShape(opt));
+    }
     if (fixedWidth_ <= 0) {
-      opt.text = Literal(captions_[static_cast<size_t>(i)]);
-      p.drawControl(QStyle::CE_TabBarTab, opt);
+      opt.text = Literal(captions_[at]);
+      p.drawControl(QStyle::CE_TabBarTabLabel, opt);
       p.restore();
       return;
     }
     // Fixed-width tabs are sized to their text (N characters), so the label
     // gets the whole tab rather than the style's padding.
-    p.drawControl(QStyle::CE_TabBarTabShape, opt);
     QRect textRect = opt.rect.adjusted(kTabBorder, 0, -kTabBorder, 0);
-    if (const qreal scale = tabTextScale(i); scale < 1) {
+    if (const qreal scale = TextScale(i, exact); scale < 1) {
       // Squeezed rather than widened: the core sizes the lower strip for
       // tabs of the fixed width, so a wider tab could push one off the strip.
       p.translate(textRect.left(), 0);
       p.scale(scale, 1);
       textRect = QRect(0, textRect.top(), static_cast<int>(std::ceil(textRect.width() / scale)), textRect.height());
     }
-    p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), Literal(tabText(i)),
+    p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), Literal(Text(i, fm)),
                    QPalette::WindowText);
     p.restore();
   };
-  // Rows from the far side towards the page, the selected tab last: a tab
+  if (l.rows == 0 || h <= 0) return;
+  // Only the lines and columns that meet the exposed rectangle, widened by
+  // what a tab's picture holds past its edges (the selected one is always
+  // painted, as it spills further).
+  const int firstLine = std::max(0, (exposed.top() - kPaintSlack - TabsTop()) / h);
+  const int lastLine = std::min(l.rows - 1, (exposed.bottom() + kPaintSlack - TabsTop()) / h);
+  const int left = exposed.left() + scrolled - kPaintSlack;
+  const int right = exposed.right() + 1 + scrolled + kPaintSlack;
+  // Lines from the far side towards the page, the selected tab last: a tab
   // may spill towards the page over its neighbours, and those nearer the
   // page are painted over it.
-  const RowOrder order = Order();
-  for (int k = 0; k < l.rows; ++k) {
-    const int row = order.RowAt(Page() == PageSide::Bottom ? k : l.rows - 1 - k);
-    for (int i = l.rowStart[static_cast<size_t>(row)]; i < l.rowStart[static_cast<size_t>(row) + 1]; ++i)
+  const bool downwards = Page() == PageSide::Bottom;
+  for (int k = 0; k <= lastLine - firstLine; ++k) {
+    const TabSpan span = TabsInRow(l, order.RowAt(downwards ? firstLine + k : lastLine - k), left, right);
+    for (int i = span.first; i < span.last; ++i)
       if (i != selected_) drawTab(i);
   }
   if (selected_ >= 0) drawTab(selected_);

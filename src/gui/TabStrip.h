@@ -1,11 +1,15 @@
 #pragma once
+#include <QPixmap>
 #include <QWidget>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ports/Ports.h"
 #include "views/TabRows.h"
 
+class QStyleOptionTab;
 class QToolButton;
 
 namespace kelp::gui {
@@ -93,9 +97,14 @@ class TabStrip : public QWidget, public TabStripView {
   // Recomputes the tab widths after any change of content or looks.
   void Relayout();
 
+  QString Text(int index, const QFontMetrics& fm) const;
+  qreal TextScale(int index, const QFontMetricsF& fm) const;
+  // The style's picture of a fixed-width tab that is not selected, painted
+  // once per kind.
+  const QPixmap& TabShape(const QStyleOptionTab& opt) const;
+
   // Single-row scrolling: the arrows show while the row does not fit.
   bool Scrolls() const;
-  int ScrollButtonWidth() const;
   int ViewWidth() const;
   // The tab at the left edge of the view, first_ kept within reach.
   int FirstTab() const;
@@ -108,6 +117,16 @@ class TabStrip : public QWidget, public TabStripView {
   std::vector<int> widths_;
   mutable TabRowLayout layout_;
   mutable int layoutWidth_ = -1;
+  // The last row count heightForWidth worked out, for its width.
+  mutable int hfwWidth_ = -1;
+  mutable int hfwRows_ = 0;
+  int totalWidth_ = 0;
+  // Label widths in the strip's font, -1 until needed.
+  mutable std::vector<float> textWidths_;
+  // Tab pictures by width, height, position, neighbour selected and state.
+  mutable std::map<std::tuple<int, int, int, int, int>, QPixmap> shapes_;
+  mutable qreal shapeRatio_ = 0;
+  int scrollButtonWidth_ = 0;
   int selected_ = -1;
   int first_ = 0;
   QToolButton* scrollLeft_ = nullptr;

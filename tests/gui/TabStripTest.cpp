@@ -37,23 +37,16 @@ std::vector<std::string> UnevenCaptions(int n) {
   return out;
 }
 
-// Paints every tab as a flat block in a colour of its own and remembers the
-// rectangle it was asked to paint each colour for. Like Fusion, it raises
-// the selected tab by a whole tab height towards the page, so a strip that
-// puts another tab in that space loses it.
+// Paints every tab as a flat block, the selected one in a colour of its own
+// and raised by a whole tab height towards the page, as Fusion raises it: a
+// strip that puts another tab in that space loses it. Like Fusion, it paints
+// a lower tab as an upper one flipped about the top of its own rectangle.
 class BlockStyle : public QProxyStyle {
  public:
+  static constexpr QRgb kTab = 0xff2040a0;
+  static constexpr QRgb kSelected = 0xffa04020;
+
   BlockStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
-
-  // Widget coordinates of each tab painted, in painting order.
-  mutable std::vector<QRect> painted;
-
-  // The tab painted at a pixel, or an empty rectangle.
-  QRect PaintedAt(const QImage& image, QPoint at) const {
-    const QRgb c = image.pixel(at);
-    const int k = qRed(c) | qGreen(c) << 8;
-    return qBlue(c) == 0x80 && k >= 1 && k <= int(painted.size()) ? painted[size_t(k - 1)] : QRect();
-  }
 
   void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
                    const QWidget* widget) const override {
@@ -62,13 +55,18 @@ class BlockStyle : public QProxyStyle {
       QProxyStyle::drawControl(element, option, p, widget);
       return;
     }
-    QRect block = tab->rect;
-    if (tab->state & State_Selected)
-      block = tab->shape == QTabBar::RoundedSouth ? block.adjusted(0, -block.height(), 0, 0)
-                                                  : block.adjusted(0, 0, 0, block.height());
-    painted.push_back(p->transform().mapRect(tab->rect));
-    const int k = int(painted.size());
-    p->fillRect(block, QColor(k & 0xff, k >> 8 & 0xff, 0x80));
+    const bool selected = tab->state & State_Selected;
+    const QRect block = tab->rect.adjusted(0, 0, 0, selected ? tab->rect.height() : 0);
+    p->save();
+    if (tab->shape == QTabBar::RoundedSouth) {
+      QTransform flip;
+      flip.rotate(180);
+      flip.translate(0, -tab->rect.height());
+      flip.scale(-1, 1);
+      p->setTransform(flip, true);
+    }
+    p->fillRect(block, QColor::fromRgb(selected ? kSelected : kTab));
+    p->restore();
   }
   // Neither labels nor the base line: only the blocks show.
   void drawItemText(QPainter*, const QRect&, int, const QPalette&, bool, const QString&,
@@ -76,6 +74,18 @@ class BlockStyle : public QProxyStyle {
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p,
                      const QWidget* widget) const override {
     if (element != PE_FrameTabBarBase) QProxyStyle::drawPrimitive(element, option, p, widget);
+  }
+};
+
+// Fusion, counting the labels it paints: one a fixed-width tab.
+class CountingStyle : public QProxyStyle {
+ public:
+  CountingStyle() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+  mutable int labels = 0;
+  void drawItemText(QPainter* p, const QRect& rect, int flags, const QPalette& pal, bool enabled, const QString& text,
+                    QPalette::ColorRole role) const override {
+    ++labels;
+    QProxyStyle::drawItemText(p, rect, flags, pal, enabled, text, role);
   }
 };
 
@@ -167,7 +177,6 @@ class TabStripTest : public QObject {
       QTest::mousePress(&strip, Qt::LeftButton, {}, at);
       QCOMPARE(strip.SelectedTab(), selected);
 
-      style.painted.clear();
       const QImage image = strip.grab().toImage();
       for (int i = 0; i < tabs; ++i) {
         const QRect r = strip.tabRect(i);
@@ -178,7 +187,7 @@ class TabStripTest : public QObject {
         QCOMPARE(strip.tabAt(r.center()), i);
         const QRect inner = r.intersected(strip.rect()).adjusted(2, 2, -2, -2);
         for (const QPoint p : {inner.center(), inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
-          QVERIFY2(style.PaintedAt(image, p) == r,
+          QVERIFY2(image.pixel(p) == (i == selected ? BlockStyle::kSelected : BlockStyle::kTab),
                    qPrintable(QString("tab %1 covered at %2,%3 with %4 selected").arg(i).arg(p.x()).arg(p.y()).arg(selected)));
       }
     }
@@ -340,6 +349,52 @@ class TabStripTest : public QObject {
           }
       QVERIFY2(ink > 0, qPrintable(what));
     }
+  }
+
+  // A paint of part of a strip of 2 000 tabs paints the tabs that meet the
+  // part and no others, and the part looks as in a paint of the whole.
+  void aPartialPaintPaintsOnlyTheTabsThatMeetIt_data() {
+    QTest::addColumn<bool>("multiRow");
+    QTest::addColumn<QRect>("part");
+    QTest::newRow("rows, a band across the middle") << true << QRect(0, 100 * 18 + 5, 555, 30);
+    QTest::newRow("rows, a small piece") << true << QRect(200, 40 * 18 - 3, 10, 10);
+    QTest::newRow("rows, the top") << true << QRect(0, 0, 555, 20);
+    QTest::newRow("rows, the bottom") << true << QRect(0, 249 * 18, 555, 30);
+    QTest::newRow("one row, a piece") << false << QRect(200, 0, 100, 28);
+    QTest::newRow("one row, all of it") << false << QRect(0, 0, 555, 28);
+  }
+  void aPartialPaintPaintsOnlyTheTabsThatMeetIt() {
+    QFETCH(bool, multiRow);
+    QFETCH(QRect, part);
+    constexpr int kTabs = 2000;
+    CountingStyle style;
+    TabStrip strip(TabStrip::Shape::South);
+    strip.setStyle(&style);
+    strip.setHatched(true);
+    strip.setTabHeight(18);
+    strip.SetMultiRow(multiRow);
+    strip.SetTabWidth(64);
+    strip.SetTabs(Captions(kTabs));
+    strip.resize(555, multiRow ? strip.heightForWidth(555) : 28);
+    strip.SelectTab(kTabs / 2);
+    const QImage whole = strip.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+
+    style.labels = 0;
+    QPixmap partial(strip.size());  // as grab() paints
+    partial.fill(Qt::transparent);
+    strip.render(&partial, part.topLeft(), QRegion(part));
+    const QImage image = partial.toImage().convertToFormat(QImage::Format_ARGB32);
+    int meeting = 0;
+    int near = 0;  // within a few pixels: a style may paint a little past a tab
+    for (int i = 0; i < kTabs; ++i) {
+      meeting += strip.tabRect(i).intersects(part & strip.tabArea());
+      near += strip.tabRect(i).intersects(part.adjusted(-4, -4, 4, 4) & strip.tabArea());
+    }
+    QVERIFY(meeting > 0);
+    QVERIFY2(style.labels >= meeting && style.labels <= near + 1,  // + the selected tab, painted last
+             qPrintable(QString("%1 labels for %2 tabs").arg(style.labels).arg(meeting)));
+    const QRect shown = part & strip.rect();
+    QCOMPARE(image.copy(shown), whole.copy(shown));
   }
 
   void automaticWidthFollowsTheCaption() {
