@@ -61,8 +61,9 @@ class TabStrip : public QWidget, public TabStripView {
   // Where tabs show: all of the rows, less the scroll arrows of a single row
   // that does not fit.
   QRect tabArea() const;
-  // The label a tab shows. With a fixed tab width of N capital Ns, a label
+  // The caption as given, and the label a tab shows. With a fixed tab width of N capital Ns, a label
   // of up to N characters shows whole, others are cut short with an ellipsis.
+  QString tabCaption(int index) const;
   QString tabText(int index) const;
   // Below 1 when a label that shows whole is squeezed sideways to fit.
   qreal tabTextScale(int index) const;
@@ -111,6 +112,8 @@ class TabStrip : public QWidget, public TabStripView {
   void ShowTab(int index);
   void ScrollBy(int tabs);
   void SyncScrollButtons();
+  // Tells assistive technology which tab is now selected.
+  void NotifySelection();
 
   Shape shape_;
   std::vector<QString> captions_;

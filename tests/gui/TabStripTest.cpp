@@ -1,4 +1,5 @@
 // The tab strip widget, offscreen: rows, selection and the signals of a press.
+#include <QAccessible>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -395,6 +396,46 @@ class TabStripTest : public QObject {
              qPrintable(QString("%1 labels for %2 tabs").arg(style.labels).arg(meeting)));
     const QRect shown = part & strip.rect();
     QCOMPARE(image.copy(shown), whole.copy(shown));
+  }
+
+  // Assistive technology sees a page tab list of page tabs named by their
+  // captions, where the strip shows them.
+  void accessibleAsAPageTabList() {
+    TabStrip strip(TabStrip::Shape::North);
+    strip.SetMultiRow(false);
+    strip.SetTabWidth(40);
+    strip.SetTabs({"first", "a caption too long for its tab", "third", "fourth", "fifth", "sixth"});
+    strip.resize(180, strip.heightForWidth(180));
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    strip.SelectTab(1);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&strip);
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::PageTabList);
+    QCOMPARE(list->childCount(), 6);
+    QVERIFY(!list->child(6));
+    for (int i = 0; i < 6; ++i) {
+      QAccessibleInterface* tab = list->child(i);
+      QVERIFY(tab && tab->isValid());
+      QCOMPARE(tab->role(), QAccessible::PageTab);
+      QCOMPARE(tab->text(QAccessible::Name), strip.tabCaption(i));
+      QCOMPARE(tab->parent(), list);
+      QCOMPARE(list->indexOfChild(tab), i);
+      QCOMPARE(tab->state().selected, i == 1);
+      // Its rectangle on screen is the part the strip shows.
+      const QRect shown = strip.tabRect(i) & strip.tabArea();
+      QCOMPARE(tab->state().invisible, shown.isEmpty());
+      if (shown.isEmpty()) continue;
+      QCOMPARE(tab->rect(), QRect(strip.mapToGlobal(shown.topLeft()), shown.size()));
+      QCOMPARE(list->childAt(tab->rect().center().x(), tab->rect().center().y()), tab);
+    }
+    QCOMPARE(list->child(1)->text(QAccessible::Name), QString("a caption too long for its tab"));
+    QVERIFY(list->child(5)->state().invisible);  // scrolled out of view
+    // Fewer tabs: the ones gone are no longer valid.
+    QAccessibleInterface* last = list->child(5);
+    strip.SetTabs({"one", "two"});
+    QCOMPARE(list->childCount(), 2);
+    QVERIFY(!last->isValid());
   }
 
   void automaticWidthFollowsTheCaption() {
