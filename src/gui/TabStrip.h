@@ -61,8 +61,9 @@ class TabStrip : public QWidget, public TabStripView {
   // Where tabs show: all of the rows, less the scroll arrows of a single row
   // that does not fit.
   QRect tabArea() const;
-  // The caption as given, and the label a tab shows. With a fixed tab width of N capital Ns, a label
-  // of up to N characters shows whole, others are cut short with an ellipsis.
+  // The caption as given, and the label a tab shows. With a fixed tab width
+  // of N capital Ns, a label of up to N characters shows whole, a longer one
+  // is cut short with an ellipsis.
   QString tabCaption(int index) const;
   QString tabText(int index) const;
   // Below 1 when a label that shows whole is squeezed sideways to fit.

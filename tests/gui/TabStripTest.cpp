@@ -1,4 +1,5 @@
-// The tab strip widget, offscreen: rows, selection and the signals of a press.
+// The tab strip widget, offscreen: rows and their order, scrolling, labels,
+// partial paints, accessibility, selection and the signals of a press.
 #include <QAccessible>
 #include <QPainter>
 #include <QProxyStyle>
@@ -187,9 +188,15 @@ class TabStripTest : public QObject {
         for (int j = i + 1; j < tabs; ++j) QVERIFY(!r.intersects(strip.tabRect(j)));
         QCOMPARE(strip.tabAt(r.center()), i);
         const QRect inner = r.intersected(strip.rect()).adjusted(2, 2, -2, -2);
-        for (const QPoint p : {inner.center(), inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()})
+        for (const QPoint p :
+             {inner.center(), inner.topLeft(), inner.topRight(), inner.bottomLeft(), inner.bottomRight()}) {
           QVERIFY2(image.pixel(p) == (i == selected ? BlockStyle::kSelected : BlockStyle::kTab),
-                   qPrintable(QString("tab %1 covered at %2,%3 with %4 selected").arg(i).arg(p.x()).arg(p.y()).arg(selected)));
+                   qPrintable(QString("tab %1 covered at %2,%3 with %4 selected")
+                                  .arg(i)
+                                  .arg(p.x())
+                                  .arg(p.y())
+                                  .arg(selected)));
+        }
       }
     }
   }
@@ -246,7 +253,8 @@ class TabStripTest : public QObject {
     int cut = 0;
     while (cut + 1 < tabs && strip.tabRect(cut + 1).left() < strip.tabArea().right()) ++cut;
     QVERIFY(!strip.tabArea().contains(strip.tabRect(cut)));
-    QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(strip.tabRect(cut).left() + 2, strip.tabRect(cut).center().y()));
+    const QRect cutRect = strip.tabRect(cut);
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(cutRect.left() + 2, cutRect.center().y()));
     QCOMPARE(strip.SelectedTab(), cut);
     QVERIFY(shows(cut));
   }
