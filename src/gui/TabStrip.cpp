@@ -2,12 +2,19 @@
 
 #include "Bytes.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+#include <QToolButton>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace kelp::gui {
@@ -16,7 +23,13 @@ namespace {
 
 // Room for the style's base line on the page side of the tabs.
 constexpr int kFrame = 2;
+// Fixed-width tabs: a label is cut short to keep this margin each side, but
+// a label that must show whole may use all of the tab inside its border,
+// and is squeezed when even that is too narrow.
 constexpr int kTextMargin = 3;
+constexpr int kTabBorder = 1;
+// How far past its rectangle a tab that is not selected may be painted.
+constexpr int kPaintSlack = 4;
 
 QTabBar::Shape BarShape(TabStrip::Shape shape) {
   return shape == TabStrip::Shape::South ? QTabBar::RoundedSouth : QTabBar::RoundedNorth;
@@ -25,12 +38,103 @@ QTabBar::Shape BarShape(TabStrip::Shape shape) {
 // The style reads '&' as a mnemonic marker; captions show as written.
 QString Literal(QString text) { return text.replace(QLatin1Char('&'), QLatin1String("&&")); }
 
+// Screen readers see the strip as a page tab list and each tab as a page
+// tab named by its caption. Tab interfaces are made when first asked for.
+class AccessibleTab : public QAccessibleInterface {
+ public:
+  AccessibleTab(TabStrip* strip, int index) : strip_(strip), index_(index) {}
+
+  bool isValid() const override { return strip_ && index_ < strip_->count(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return strip_ ? strip_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(strip_); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessible::Role role() const override { return QAccessible::PageTab; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name && isValid() ? strip_->tabCaption(index_) : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect r = strip_->tabRect(index_) & strip_->tabArea();
+    return QRect(strip_->mapToGlobal(r.topLeft()), r.size());
+  }
+  QAccessible::State state() const override {
+    QAccessible::State s;
+    if (!isValid()) return s;
+    s.selectable = true;
+    s.selected = strip_->SelectedTab() == index_;
+    s.invisible = !strip_->isVisible() || !strip_->tabArea().intersects(strip_->tabRect(index_));
+    s.offscreen = s.invisible;
+    return s;
+  }
+  int index() const { return index_; }
+
+ private:
+  QPointer<TabStrip> strip_;
+  int index_;
+};
+
+class AccessibleTabStrip : public QAccessibleWidget {
+ public:
+  explicit AccessibleTabStrip(TabStrip* strip) : QAccessibleWidget(strip, QAccessible::PageTabList) {}
+  ~AccessibleTabStrip() override {
+    for (const QAccessible::Id id : std::as_const(tabs_)) QAccessible::deleteAccessibleInterface(id);
+  }
+
+  int childCount() const override { return Strip()->count(); }
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= Strip()->count()) return nullptr;
+    if (const auto it = tabs_.constFind(index); it != tabs_.constEnd()) return QAccessible::accessibleInterface(*it);
+    auto* tab = new AccessibleTab(Strip(), index);
+    tabs_.insert(index, QAccessible::registerAccessibleInterface(tab));
+    return tab;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (!child || child->role() != QAccessible::PageTab || child->parent() != this) return -1;
+    return static_cast<const AccessibleTab*>(child)->index();
+  }
+  QAccessibleInterface* childAt(int x, int y) const override {
+    return child(Strip()->tabAt(Strip()->mapFromGlobal(QPoint(x, y))));
+  }
+
+ private:
+  TabStrip* Strip() const { return static_cast<TabStrip*>(widget()); }
+  mutable QHash<int, QAccessible::Id> tabs_;
+};
+
+QAccessibleInterface* AccessibleFactory(const QString& key, QObject* object) {
+  if (key == QLatin1String(TabStrip::staticMetaObject.className()))
+    if (auto* strip = qobject_cast<TabStrip*>(object)) return new AccessibleTabStrip(strip);
+  return nullptr;
+}
+
 }  // namespace
 
 TabStrip::TabStrip(Shape shape, QWidget* parent) : QWidget(parent), shape_(shape) {
   setFocusPolicy(Qt::TabFocus);  // like QTabBar: a click leaves the focus where it was
   // Not Fixed: a layout caps a Fixed item at its cached sizeHint, ignoring heightForWidth.
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  static const bool accessible = [] {
+    QAccessible::installFactory(AccessibleFactory);
+    return true;
+  }();
+  (void)accessible;
+  const auto makeArrow = [this](Qt::ArrowType arrow, const char* name, int step) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QLatin1String(name));
+    b->setArrowType(arrow);
+    b->setAutoRepeat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->hide();
+    connect(b, &QToolButton::clicked, this, [this, step] { ScrollBy(step); });
+    return b;
+  };
+  scrollLeft_ = makeArrow(Qt::LeftArrow, "ScrollLeftButton", -1);
+  scrollRight_ = makeArrow(Qt::RightArrow, "ScrollRightButton", 1);
   Relayout();
 }
 
@@ -44,8 +148,18 @@ void TabStrip::SetTabs(const std::vector<std::string>& captions) {
 }
 
 void TabStrip::SelectTab(int index) {
+  const int before = selected_;
   selected_ = index >= 0 && index < count() ? index : -1;
+  ShowTab(selected_);
+  if (selected_ != before) NotifySelection();
   update();
+}
+
+void TabStrip::NotifySelection() {
+  if (!QAccessible::isActive() || selected_ < 0) return;
+  QAccessibleEvent event(this, QAccessible::Selection);
+  event.setChild(selected_);
+  QAccessible::updateAccessibility(&event);
 }
 
 void TabStrip::SetTabWidth(int pixels) {
@@ -96,29 +210,146 @@ const TabRowLayout& TabStrip::Rows() const {
   return layout_;
 }
 
+RowOrder TabStrip::Order() const {
+  const TabRowLayout& l = Rows();
+  return OrderRows(l.rows, tabRow(selected_), Page());
+}
+
+int TabStrip::tabRow(int index) const {
+  return index >= 0 && index < count() ? Rows().row[static_cast<size_t>(index)] : -1;
+}
+
 QRect TabStrip::tabRect(int index) const {
   if (index < 0 || index >= count()) return {};
   const auto i = static_cast<size_t>(index);
   const TabRowLayout& l = Rows();
-  return QRect(l.x[i], TabsTop() + l.row[i] * tabHeight(), l.width[i], tabHeight());
+  const int scrolled = Scrolls() ? l.x[static_cast<size_t>(FirstTab())] : 0;
+  return QRect(l.x[i] - scrolled, TabsTop() + Order().LineOf(l.row[i]) * tabHeight(), l.width[i], tabHeight());
+}
+
+QRect TabStrip::tabArea() const {
+  return QRect(0, TabsTop(), ViewWidth(), std::max(1, Rows().rows) * tabHeight());
+}
+
+QString TabStrip::tabCaption(int index) const {
+  return index >= 0 && index < count() ? captions_[static_cast<size_t>(index)] : QString();
+}
+
+QString TabStrip::tabText(int index) const {
+  return index >= 0 && index < count() ? Text(index, fontMetrics()) : QString();
+}
+
+qreal TabStrip::tabTextScale(int index) const {
+  return index >= 0 && index < count() ? TextScale(index, QFontMetricsF(font())) : 1;
+}
+
+QString TabStrip::Text(int index, const QFontMetrics& fm) const {
+  const QString& caption = captions_[static_cast<size_t>(index)];
+  if (fixedWidth_ <= 0 || caption.size() <= wholeChars_) return caption;
+  return fm.elidedText(caption, Qt::ElideRight, fixedWidth_ - 2 * kTextMargin);
+}
+
+qreal TabStrip::TextScale(int index, const QFontMetricsF& fm) const {
+  const auto i = static_cast<size_t>(index);
+  const QString& caption = captions_[i];
+  if (fixedWidth_ <= 0 || caption.size() > wholeChars_) return 1;
+  // Measured when first painted, not for every tab on every SetTabs.
+  if (textWidths_.size() != captions_.size()) textWidths_.assign(captions_.size(), -1);
+  if (textWidths_[i] < 0) textWidths_[i] = static_cast<float>(fm.horizontalAdvance(caption));
+  const qreal room = fixedWidth_ - 2 * kTabBorder;
+  const qreal text = textWidths_[i];
+  return text > room && room > 0 ? room / text : 1;
+}
+
+const QPixmap& TabStrip::TabShape(const QStyleOptionTab& opt) const {
+  const qreal dpr = devicePixelRatioF();
+  if (dpr != shapeRatio_ || shapes_.size() > 64) {
+    shapes_.clear();
+    shapeRatio_ = dpr;
+  }
+  const auto key = std::make_tuple(opt.rect.width(), opt.rect.height(), int(opt.position), int(opt.selectedPosition),
+                                   int(opt.state));
+  auto it = shapes_.find(key);
+  if (it == shapes_.end()) {
+    const QSize size = opt.rect.size() + QSize(2 * kPaintSlack, 2 * kPaintSlack);
+    QPixmap pixmap(size * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    // At the origin, as styles flip the lower shapes about their own top.
+    p.translate(kPaintSlack, kPaintSlack);
+    QStyleOptionTab local = opt;
+    local.rect.moveTopLeft(QPoint(0, 0));
+    style()->drawControl(QStyle::CE_TabBarTabShape, &local, &p, this);
+    p.end();
+    it = shapes_.emplace(key, std::move(pixmap)).first;
+  }
+  return it->second;
 }
 
 int TabStrip::tabAt(QPoint pos) const {
-  for (int i = 0; i < count(); ++i)
-    if (tabRect(i).contains(pos)) return i;
-  return -1;
+  const int h = tabHeight();
+  if (count() == 0 || h <= 0 || !tabArea().contains(pos)) return -1;
+  const int line = (pos.y() - TabsTop()) / h;
+  const TabRowLayout& l = Rows();
+  if (line >= l.rows) return -1;
+  const int scrolled = Scrolls() ? l.x[static_cast<size_t>(FirstTab())] : 0;
+  return TabAtColumn(l, Order().RowAt(line), pos.x() + scrolled);
+}
+
+bool TabStrip::Scrolls() const {
+  if (multiRow_ || count() == 0) return false;
+  return totalWidth_ > width();
+}
+
+int TabStrip::ViewWidth() const { return Scrolls() ? std::max(0, width() - 2 * scrollButtonWidth_) : width(); }
+
+int TabStrip::FirstTab() const {
+  if (!Scrolls()) return 0;
+  return std::clamp(first_, 0, LastFirstTab(Rows(), ViewWidth()));
+}
+
+void TabStrip::ShowTab(int index) {
+  if (Scrolls() && index >= 0) first_ = FirstTabShowing(Rows(), FirstTab(), index, ViewWidth());
+  SyncScrollButtons();
+  update();
+}
+
+void TabStrip::ScrollBy(int tabs) {
+  first_ = std::clamp(FirstTab() + tabs, 0, LastFirstTab(Rows(), ViewWidth()));
+  SyncScrollButtons();
+  update();
+}
+
+void TabStrip::SyncScrollButtons() {
+  const bool scrolls = Scrolls();
+  if (scrolls) {
+    const int w = scrollButtonWidth_;
+    const int h = tabHeight();
+    scrollLeft_->setGeometry(width() - 2 * w, TabsTop(), w, h);
+    scrollRight_->setGeometry(width() - w, TabsTop(), w, h);
+    const int first = FirstTab();
+    scrollLeft_->setEnabled(first > 0);
+    scrollRight_->setEnabled(first < LastFirstTab(Rows(), ViewWidth()));
+  }
+  scrollLeft_->setVisible(scrolls);
+  scrollRight_->setVisible(scrolls);
 }
 
 int TabStrip::heightForWidth(int width) const {
+  // Layouts ask again and again for the same few widths.
+  if (width == layoutWidth_) {
+    hfwWidth_ = width;
+    hfwRows_ = layout_.rows;
+  } else if (width != hfwWidth_) {
+    hfwWidth_ = width;
+    hfwRows_ = LayoutTabRows(widths_, width, multiRow_).rows;
+  }
   // An empty strip still keeps the height of one row.
-  const int rows = std::max(1, LayoutTabRows(widths_, width, multiRow_).rows);
-  return rows * tabHeight() + kFrame;
+  return std::max(1, hfwRows_) * tabHeight() + kFrame;
 }
 
-QSize TabStrip::sizeHint() const {
-  const int all = std::accumulate(widths_.begin(), widths_.end(), 0);
-  return {all, heightForWidth(width())};
-}
+QSize TabStrip::sizeHint() const { return {totalWidth_, heightForWidth(width())}; }
 
 QSize TabStrip::minimumSizeHint() const { return {0, heightForWidth(width())}; }
 
@@ -132,16 +363,27 @@ void TabStrip::Relayout() {
   styleHeight_ = style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, QSize(hspace, fm.height() + vspace), this).height();
 
   widths_.clear();
-  for (const QString& caption : captions_) {
-    if (fixedWidth_ > 0) {
-      widths_.push_back(fixedWidth_);
-      continue;
+  widths_.reserve(captions_.size());
+  if (fixedWidth_ > 0) {
+    // A tab N capital Ns wide is meant for N characters: a label that long
+    // or shorter is never cut short.
+    const int nWidth = fm.horizontalAdvance(QLatin1Char('N'));
+    wholeChars_ = nWidth > 0 ? fixedWidth_ / nWidth : 0;
+    widths_.assign(captions_.size(), fixedWidth_);
+  } else {
+    wholeChars_ = 0;
+    for (const QString& caption : captions_) {
+      opt.text = Literal(caption);
+      const QSize content(fm.size(Qt::TextShowMnemonic, opt.text).width() + hspace, fm.height() + vspace);
+      widths_.push_back(style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, content, this).width());
     }
-    opt.text = Literal(caption);
-    const QSize content(fm.size(Qt::TextShowMnemonic, opt.text).width() + hspace, fm.height() + vspace);
-    widths_.push_back(style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, content, this).width());
   }
+  totalWidth_ = std::accumulate(widths_.begin(), widths_.end(), 0);
+  scrollButtonWidth_ = std::max(12, style()->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, &opt, this));
   layoutWidth_ = -1;
+  hfwWidth_ = -1;
+  textWidths_.clear();
+  ShowTab(selected_);
   updateGeometry();
   update();
 }
@@ -150,18 +392,24 @@ void TabStrip::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const int rowsBefore = layout_.rows;
   if (Rows().rows != rowsBefore) updateGeometry();  // sizeHint follows the rows
+  first_ = FirstTab();
+  SyncScrollButtons();
 }
 
 void TabStrip::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
+      event->type() == QEvent::LayoutDirectionChange)
+    shapes_.clear();
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Relayout();
 }
 
-void TabStrip::paintEvent(QPaintEvent*) {
+void TabStrip::paintEvent(QPaintEvent* event) {
   QStylePainter p(this);
+  const QRect exposed = event->rect();
   if (hatched_) {
-    p.fillRect(rect(), palette().window());
-    p.fillRect(rect(), QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
+    p.fillRect(exposed, palette().window());
+    p.fillRect(exposed, QBrush(palette().color(QPalette::Mid), Qt::BDiagPattern));
   }
 
   const int h = tabHeight();
@@ -170,24 +418,28 @@ void TabStrip::paintEvent(QPaintEvent*) {
   QStyleOptionTabBarBase base;
   base.initFrom(this);
   base.shape = BarShape(shape_);
-  // The line runs along the page side: below the last row, or above the first.
-  const int adjacentRow = shape_ == Shape::South ? 0 : rows - 1;
+  // The line runs along the page side; the selected tab's row is next to it.
   base.rect = shape_ == Shape::South ? QRect(0, 0, width(), kFrame) : QRect(0, rows * h, width(), kFrame);
-  if (selected_ >= 0 && l.row[static_cast<size_t>(selected_)] == adjacentRow) base.selectedTabRect = tabRect(selected_);
+  if (selected_ >= 0) base.selectedTabRect = tabRect(selected_);
   p.drawPrimitive(QStyle::PE_FrameTabBarBase, base);
+  // A scrolled row ends where the arrows begin.
+  if (Scrolls()) p.setClipRect(QRect(0, 0, ViewWidth(), height()));
 
+  const RowOrder order = Order();
+  const int scrolled = Scrolls() ? l.x[static_cast<size_t>(FirstTab())] : 0;
+  const QFontMetrics fm = fontMetrics();
+  const QFontMetricsF exact(font());
   const auto rowOf = [&](int i) { return i >= 0 && i < count() ? l.row[static_cast<size_t>(i)] : -1; };
   const auto drawTab = [&](int i) {
+    const auto at = static_cast<size_t>(i);
     QStyleOptionTab opt;
     opt.initFrom(this);
     opt.shape = BarShape(shape_);
+    opt.row = l.row[at];
     // Styles draw a tab as if its row stood at the top of the strip, so the
     // painter is moved to the row instead of the rectangle.
-    const QRect r = tabRect(i);
-    p.save();
-    p.translate(0, r.y());
-    opt.rect = r.translated(0, -r.y());
-    opt.row = rowOf(i);
+    const int top = TabsTop() + order.LineOf(opt.row) * h;
+    opt.rect = QRect(l.x[at] - scrolled, 0, l.width[at], h);
     opt.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     if (i == selected_) {
       opt.state |= QStyle::State_Selected;
@@ -202,25 +454,52 @@ void TabStrip::paintEvent(QPaintEvent*) {
     opt.selectedPosition = !first && selected_ == i - 1 ? QStyleOptionTab::PreviousIsSelected
                            : !last && selected_ == i + 1 ? QStyleOptionTab::NextIsSelected
                                                          : QStyleOptionTab::NotAdjacent;
+    p.save();
+    p.translate(0, top);
+    if (i == selected_ || fixedWidth_ <= 0) {
+      p.drawControl(QStyle::CE_TabBarTabShape, opt);
+    } else {
+      // Fixed-width tabs that are not selected differ only in their
+      // neighbours: the style paints each kind once.
+      p.drawPixmap(opt.rect.topLeft() - QPoint(kPaintSlack, kPaintSlack), TabShape(opt));
+    }
     if (fixedWidth_ <= 0) {
-      opt.text = Literal(captions_[static_cast<size_t>(i)]);
-      p.drawControl(QStyle::CE_TabBarTab, opt);
+      opt.text = Literal(captions_[at]);
+      p.drawControl(QStyle::CE_TabBarTabLabel, opt);
       p.restore();
       return;
     }
     // Fixed-width tabs are sized to their text (N characters), so the label
-    // gets the whole tab but a small margin rather than the style's padding.
-    p.drawControl(QStyle::CE_TabBarTabShape, opt);
-    const QRect textRect = opt.rect.adjusted(kTextMargin, 0, -kTextMargin, 0);
-    const QString text =
-        fontMetrics().elidedText(captions_[static_cast<size_t>(i)], Qt::ElideRight, textRect.width());
-    p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), Literal(text),
+    // gets the whole tab rather than the style's padding.
+    QRect textRect = opt.rect.adjusted(kTabBorder, 0, -kTabBorder, 0);
+    if (const qreal scale = TextScale(i, exact); scale < 1) {
+      // Squeezed rather than widened: the core sizes the lower strip for
+      // tabs of the fixed width, so a wider tab could push one off the strip.
+      p.translate(textRect.left(), 0);
+      p.scale(scale, 1);
+      textRect = QRect(0, textRect.top(), static_cast<int>(std::ceil(textRect.width() / scale)), textRect.height());
+    }
+    p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), Literal(Text(i, fm)),
                    QPalette::WindowText);
     p.restore();
   };
-  // The selected tab last, so its raised edges overlap its neighbours.
-  for (int i = 0; i < count(); ++i)
-    if (i != selected_) drawTab(i);
+  if (l.rows == 0 || h <= 0) return;
+  // Only the lines and columns that meet the exposed rectangle, widened by
+  // what a tab's picture holds past its edges (the selected one is always
+  // painted, as it spills further).
+  const int firstLine = std::max(0, (exposed.top() - kPaintSlack - TabsTop()) / h);
+  const int lastLine = std::min(l.rows - 1, (exposed.bottom() + kPaintSlack - TabsTop()) / h);
+  const int left = exposed.left() + scrolled - kPaintSlack;
+  const int right = exposed.right() + 1 + scrolled + kPaintSlack;
+  // Lines from the far side towards the page, the selected tab last: a tab
+  // may spill towards the page over its neighbours, and those nearer the
+  // page are painted over it.
+  const bool downwards = Page() == PageSide::Bottom;
+  for (int k = 0; k <= lastLine - firstLine; ++k) {
+    const TabSpan span = TabsInRow(l, order.RowAt(downwards ? firstLine + k : lastLine - k), left, right);
+    for (int i = span.first; i < span.last; ++i)
+      if (i != selected_) drawTab(i);
+  }
   if (selected_ >= 0) drawTab(selected_);
 }
 
@@ -228,9 +507,11 @@ void TabStrip::mousePressEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   if (event->button() == Qt::LeftButton) {
     const int index = tabAt(pos);
+    if (index >= 0) ShowTab(index);  // a tab cut off by the arrows comes whole into view
     if (index >= 0 && index != selected_) {
       selected_ = index;
       update();
+      NotifySelection();
       emit currentChanged(index);
     }
   }
@@ -247,7 +528,8 @@ void TabStrip::keyPressEvent(QKeyEvent* event) {
   const int next = selected_ < 0 ? 0 : std::clamp(selected_ + step, 0, count() - 1);
   if (next != selected_) {
     selected_ = next;
-    update();
+    ShowTab(next);
+    NotifySelection();
     emit currentChanged(next);
   }
   event->accept();

@@ -1,17 +1,24 @@
 #pragma once
+#include <QPixmap>
 #include <QWidget>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ports/Ports.h"
 #include "views/TabRows.h"
+
+class QStyleOptionTab;
+class QToolButton;
 
 namespace kelp::gui {
 
 // A tab strip that can wrap onto several rows (QTabBar cannot). It only
 // draws and translates events: a left press on another tab selects it and
 // emits currentChanged; every press then emits pressed. Selecting from code
-// emits nothing.
+// emits nothing. A single row that does not fit gets two scroll arrows at
+// its right end, and the selected tab is always scrolled into view.
 class TabStrip : public QWidget, public TabStripView {
   Q_OBJECT
  public:
@@ -48,6 +55,19 @@ class TabStrip : public QWidget, public TabStripView {
   int rowCount() const { return Rows().rows; }
   int tabHeight() const;
   QRect tabRect(int index) const;
+  // The row the layout put the tab on (0 = first tabs). Rows are shown
+  // rotated so that the selected tab's row lies next to the page.
+  int tabRow(int index) const;
+  // Where tabs show: all of the rows, less the scroll arrows of a single row
+  // that does not fit.
+  QRect tabArea() const;
+  // The caption as given, and the label a tab shows. With a fixed tab width
+  // of N capital Ns, a label of up to N characters shows whole, a longer one
+  // is cut short with an ellipsis.
+  QString tabCaption(int index) const;
+  QString tabText(int index) const;
+  // Below 1 when a label that shows whole is squeezed sideways to fit.
+  qreal tabTextScale(int index) const;
   // -1 when no tab is under the point.
   int tabAt(QPoint pos) const;
 
@@ -71,19 +91,53 @@ class TabStrip : public QWidget, public TabStripView {
 
  private:
   int TabsTop() const;
+  PageSide Page() const { return shape_ == Shape::South ? PageSide::Top : PageSide::Bottom; }
+  RowOrder Order() const;
   // The rows at the current width; a hidden widget gets no resize event, so
   // they are worked out when asked for.
   const TabRowLayout& Rows() const;
   // Recomputes the tab widths after any change of content or looks.
   void Relayout();
 
+  QString Text(int index, const QFontMetrics& fm) const;
+  qreal TextScale(int index, const QFontMetricsF& fm) const;
+  // The style's picture of a fixed-width tab that is not selected, painted
+  // once per kind.
+  const QPixmap& TabShape(const QStyleOptionTab& opt) const;
+
+  // Single-row scrolling: the arrows show while the row does not fit.
+  bool Scrolls() const;
+  int ViewWidth() const;
+  // The tab at the left edge of the view, first_ kept within reach.
+  int FirstTab() const;
+  void ShowTab(int index);
+  void ScrollBy(int tabs);
+  void SyncScrollButtons();
+  // Tells assistive technology which tab is now selected.
+  void NotifySelection();
+
   Shape shape_;
   std::vector<QString> captions_;
   std::vector<int> widths_;
   mutable TabRowLayout layout_;
   mutable int layoutWidth_ = -1;
+  // The last row count heightForWidth worked out, for its width.
+  mutable int hfwWidth_ = -1;
+  mutable int hfwRows_ = 0;
+  int totalWidth_ = 0;
+  // Label widths in the strip's font, -1 until needed.
+  mutable std::vector<float> textWidths_;
+  // Tab pictures by width, height, position, neighbour selected and state.
+  mutable std::map<std::tuple<int, int, int, int, int>, QPixmap> shapes_;
+  mutable qreal shapeRatio_ = 0;
+  int scrollButtonWidth_ = 0;
   int selected_ = -1;
+  int first_ = 0;
+  QToolButton* scrollLeft_ = nullptr;
+  QToolButton* scrollRight_ = nullptr;
   int fixedWidth_ = 0;
+  // Fixed-width captions of up to this many characters are never cut short.
+  qsizetype wholeChars_ = 0;
   int fixedHeight_ = 0;
   int styleHeight_ = 0;
   bool multiRow_ = true;
