@@ -294,7 +294,9 @@ class TempDir {
   bool Exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
-    for (auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
+    // The lock a running program holds on its notebook is not the notebook's.
+    for (auto& e : std::filesystem::directory_iterator(path_))
+      if (e.path().filename() != ".kelpmark-lock") out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
   }

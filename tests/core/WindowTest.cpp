@@ -379,3 +379,43 @@ TEST(OutsideChange, KeepsBothVersions) {
   EXPECT_EQ(h.dir.Read("0-0.txt"), "loaded and typed!?");
   EXPECT_EQ(h.dialogs.infos.size(), 1u);
 }
+
+// A second program on the same notebook reads it but writes nothing; a lock
+// left by a program that ended is taken over.
+TEST(NotebookLock, ASecondProgramShowsTheNotebookReadOnly) {
+  Harness first;
+  first.dir.Write("0-0.txt", "text");
+  first.Start();
+  ASSERT_TRUE(first.dir.Exists(".kelpmark-lock"));
+
+  FakePorts ports;
+  WindowCore second(ports.ports());
+  ports.editor.onChange = [&second] { second.OnNoteEdited(); };
+  second.Start(first.dir.path());
+  ASSERT_EQ(ports.dialogs.infos.size(), 1u);
+  EXPECT_NE(ports.dialogs.infos[0].find("open in another Kelpmark window"), std::string::npos);
+  EXPECT_EQ(ports.editor.text, "text");
+  EXPECT_TRUE(ports.editor.readOnly);
+  ports.editor.Type(" typed");
+  second.OnTabClicked(1);
+  ports.dialogs.promptAnswers = {std::string("new tab")};
+  second.commands().Run("AddNewTab2");
+  EXPECT_TRUE(second.OnCloseRequested());
+  EXPECT_EQ(first.dir.Read("0-0.txt"), "text");
+  EXPECT_EQ(first.dir.Read("tab0.tbs"), "note1\r\nnote2\r\n...\r\n");
+  EXPECT_TRUE(first.dir.Exists(".kelpmark-lock")) << "the first program's lock stays";
+
+  // The first program ends; a lock of an ended process is stale.
+  first.core.reset();
+  EXPECT_FALSE(first.dir.Exists(".kelpmark-lock"));
+  first.dir.Write(".kelpmark-lock", "999999999 " + [] {
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return std::string(host);
+  }() + "\n");
+  FakePorts third;
+  WindowCore taker(third.ports());
+  taker.Start(first.dir.path());
+  EXPECT_TRUE(third.dialogs.infos.empty());
+  EXPECT_FALSE(third.editor.readOnly);
+}

@@ -177,7 +177,7 @@ std::vector<std::string> FileSteps::Run() {
   for (const auto& h : held_) journal += "held " + Encode(h) + "\n";
   // Written and synced before the first step: a crash from here on is
   // finished at the next opening.
-  nb_.Files().Write(nb_.PathOf(kJournalName), journal);
+  nb_.WriteFile(kJournalName, journal);
 
   FileSystem& fs = nb_.Files();
   std::vector<Done> done;
@@ -192,7 +192,7 @@ std::vector<std::string> FileSteps::Run() {
         case Step::Write: {
           std::optional<std::string> old;
           if (nb_.Exists(s.a)) old = fs.Read(nb_.PathOf(s.a));
-          fs.Write(nb_.PathOf(s.a), s.bytes);
+          nb_.WriteFile(s.a, s.bytes);
           done.push_back({&s, std::move(old)});
           break;
         }
@@ -240,7 +240,7 @@ std::optional<FileError> FileSteps::Rollback(std::vector<Done>& done) {
           nb_.Rename(s.b, s.a);
           break;
         case Step::Write:
-          if (d.old) nb_.Files().Write(nb_.PathOf(s.a), *d.old);
+          if (d.old) nb_.WriteFile(s.a, *d.old);
           else nb_.Remove(s.a);
           break;
         case Step::Copy: nb_.Remove(s.b); break;
@@ -319,7 +319,7 @@ std::optional<std::string> FinishInterruptedCommand(Notebook& nb, Trash& trash) 
         if (!from || (s.id != 0 && from != s.id) || at) continue;  // not this step's file, or its target taken
         nb.Rename(s.a, s.b);
       } else if (s.kind == "write") {
-        fs.Write(nb.PathOf(s.a), s.b);
+        nb.WriteFile(s.a, s.b);
       } else if (!nb.Exists(s.b) && nb.Exists(s.a)) {
         nb.Copy(s.a, s.b);
       }

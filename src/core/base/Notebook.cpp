@@ -27,8 +27,19 @@ std::optional<std::vector<std::string>> Notebook::ReadList(std::string_view name
   return SplitListEntries(fs_.Read(path));
 }
 
+void Notebook::RefuseWhenReadOnly(std::string_view name) const {
+  if (!readOnly_.empty())
+    throw FileError(FileError::Kind::Create, PathOf(name), "Cannot create file " + PathOf(name) + "\r" + readOnly_);
+}
+
 void Notebook::WriteList(std::string_view name, const std::vector<std::string>& entries) {
+  RefuseWhenReadOnly(name);
   fs_.Write(PathOf(name), JoinListEntries(entries));
+}
+
+void Notebook::WriteFile(std::string_view name, std::string_view bytes) {
+  RefuseWhenReadOnly(name);
+  fs_.Write(PathOf(name), bytes);
 }
 
 std::optional<std::string> Notebook::ReadNote(std::string_view name) {
@@ -37,13 +48,25 @@ std::optional<std::string> Notebook::ReadNote(std::string_view name) {
   return NormalizeNoteText(fs_.Read(path));
 }
 
-void Notebook::WriteNote(std::string_view name, std::string_view text) { fs_.Write(PathOf(name), text); }
+void Notebook::WriteNote(std::string_view name, std::string_view text) {
+  RefuseWhenReadOnly(name);
+  fs_.Write(PathOf(name), text);
+}
 
-void Notebook::Remove(std::string_view name) { fs_.Remove(PathOf(name)); }
+void Notebook::Remove(std::string_view name) {
+  RefuseWhenReadOnly(name);
+  fs_.Remove(PathOf(name));
+}
 
-void Notebook::Rename(std::string_view from, std::string_view to) { fs_.Rename(PathOf(from), PathOf(to)); }
+void Notebook::Rename(std::string_view from, std::string_view to) {
+  RefuseWhenReadOnly(to);
+  fs_.Rename(PathOf(from), PathOf(to));
+}
 
-void Notebook::Copy(std::string_view from, std::string_view to) { fs_.Copy(PathOf(from), PathOf(to)); }
+void Notebook::Copy(std::string_view from, std::string_view to) {
+  RefuseWhenReadOnly(to);
+  fs_.Copy(PathOf(from), PathOf(to));
+}
 
 void Notebook::RemoveLeftoverTemps() {
   for (const auto& name : fs_.List(folder_)) {

@@ -36,6 +36,12 @@ class Notebook {
   std::optional<std::string> ReadNote(std::string_view name);
   void WriteNote(std::string_view name, std::string_view text);
   void Remove(std::string_view name);
+  // Any file of the folder, written whole (a journal, a list's old bytes).
+  void WriteFile(std::string_view name, std::string_view bytes);
+  // While another program holds the notebook: every write, rename, copy and
+  // remove fails with `reason`, and the folder is left as it is.
+  void SetReadOnly(std::string reason) { readOnly_ = std::move(reason); }
+  bool IsReadOnly() const { return !readOnly_.empty(); }
   void Rename(std::string_view from, std::string_view to);
   void Copy(std::string_view from, std::string_view to);
 
@@ -43,8 +49,11 @@ class Notebook {
   void RemoveLeftoverTemps();
 
  private:
+  void RefuseWhenReadOnly(std::string_view name) const;
+
   FileSystem& fs_;
   std::string folder_ = "./";
+  std::string readOnly_;
 };
 
 // "/home/a" -> "/home/a/"; "/" stays "/".

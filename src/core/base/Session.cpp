@@ -56,8 +56,19 @@ void Session::OpenWorkingFolder() {
     state_.WorkingDir = current;
   }
   notebook_.SetFolder(state_.WorkingDir);
-  if (auto finished = FinishInterruptedCommand(notebook_, trash_)) views_.dialogs.Info(*finished);
-  notebook_.RemoveLeftoverTemps();
+  const std::string holder = lock_.Take(notebook_.Folder());
+  notebook_.SetReadOnly(holder.empty() ? std::string()
+                                       : "The notebook is open in another Kelpmark window (" + holder +
+                                             "); here it is shown read-only.");
+  ApplyReadOnly();
+  if (!holder.empty()) {
+    views_.dialogs.Info("This notebook is open in another Kelpmark window (" + holder + ")." + "\r" +
+                        "It is shown read-only here: nothing you do in this window is written.");
+  } else {
+    // The other program's journal and temporary files are its own.
+    if (auto finished = FinishInterruptedCommand(notebook_, trash_)) views_.dialogs.Info(*finished);
+    notebook_.RemoveLeftoverTemps();
+  }
   views_.frame.SetCaption("Kelpmark " + state_.WorkingDir);
   LoadCategories();
   LoadTabs();
@@ -73,9 +84,11 @@ void Session::LoadCategories() {
   const std::string name = Notebook::CategoryListName();
   auto list = notebook_.ReadList(name);
   if (list && list->empty()) {
-    notebook_.Remove(name);
-    LoadCategories();
-    categories_.push_back("Category1");
+    // An empty list goes, and the defaults stand in for it (with a second
+    // entry, as they always have).
+    if (!notebook_.IsReadOnly()) notebook_.Remove(name);
+    state_.CurrentCategory = 0;
+    categories_ = {"category1", "Category1"};
   } else if (list) {
     categories_ = std::move(*list);
     const int n = static_cast<int>(categories_.size());
@@ -92,9 +105,12 @@ void Session::LoadTabs() {
   const std::string name = Notebook::TabListName(state_.CurrentCategory);
   auto list = notebook_.ReadList(name);
   if (list && list->empty()) {
-    notebook_.Remove(name);
-    LoadTabs();
-    return;
+    if (notebook_.IsReadOnly()) list.reset();
+    else notebook_.Remove(name);
+    if (list) {
+      LoadTabs();
+      return;
+    }
   }
   if (list) {
     tabs_ = std::move(*list);
@@ -102,7 +118,8 @@ void Session::LoadTabs() {
     state_.CurrentTab = (state_.LastUsedTab >= 0 && state_.LastUsedTab < n) ? state_.LastUsedTab : 0;
   } else {
     std::vector<std::string> defaults = Notebook::DefaultTabList();
-    notebook_.WriteList(name, defaults);
+    // Shown, not written, while another program holds the notebook.
+    if (!notebook_.IsReadOnly()) notebook_.WriteList(name, defaults);
     tabs_ = std::move(defaults);
     state_.CurrentTab = 0;
   }
@@ -159,7 +176,7 @@ void Session::SetTextLocked(bool locked) {
   ApplyReadOnly();
 }
 
-void Session::ApplyReadOnly() { views_.editor.SetReadOnly(textLocked_ || unreadable_); }
+void Session::ApplyReadOnly() { views_.editor.SetReadOnly(textLocked_ || unreadable_ || notebook_.IsReadOnly()); }
 
 void Session::SaveNote() {
   // Without a tab there is no note file the text could belong to.

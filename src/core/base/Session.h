@@ -12,6 +12,7 @@
 #include "base/Notebook.h"
 #include "base/Signal.h"
 #include "base/FileSystem.h"
+#include "base/NotebookLock.h"
 
 namespace kelp {
 
@@ -96,7 +97,7 @@ class Session {
   // A note that could not be read is never saved over: it is shown as a
   // read-only line saying why, and edits do not mark it modified.
   void MarkModified() {
-    if (!unreadable_) state_.NoteModified = true;
+    if (!unreadable_ && !notebook_.IsReadOnly()) state_.NoteModified = true;
   }
   bool NoteUnreadable() const { return unreadable_; }
   // Lock Text: the editor is read-only while locked or while the note
@@ -129,6 +130,7 @@ class Session {
   bool unreadable_ = false;
   bool textLocked_ = false;
   Clock now_;
+  NotebookLock lock_;
   // The shown note's file as it was loaded or last saved; nullopt when it
   // did not exist.
   std::optional<FileStamp> shownStamp_;
