@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "text/ByteEscape.h"
 #include "text/Integer.h"
 #include "text/Lines.h"
@@ -103,4 +105,87 @@ TEST(ByteEscape, EveryByteSequenceSurvivesTheEditorRoundTrip) {
   EXPECT_EQ(BytesToDisplayUtf8("\xEF\xBB\xBFx").find("\xEF\xBB\xBF"), std::string::npos);
   EXPECT_EQ(BytesToDisplayUtf8("a\xEF\xB7\x90").find("\xEF\xB7\x90"), std::string::npos);
   EXPECT_EQ(BytesToDisplayUtf8("a\xEF\xBB\xBF"), "a\xEF\xBB\xBF");
+}
+
+namespace {
+
+// Byte strings made of pieces that sit on the edges of the escaping rules,
+// glued in random order so they also meet each other and the line breaks.
+std::string RandomBytes(std::mt19937& rng) {
+  static const std::string pieces[] = {
+      "a", " ", "\r", "\n", "\r\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x99\x82",
+      "\xE2\x80\xA8", "\xE2\x80\xA9", "\xC2\x85",          // U+2028, U+2029, U+0085
+      "\xEF\xBB\xBF", "\xEF\xB7\x90", "\xEF\xB7\x91",      // BOM, U+FDD0, U+FDD1
+      "\xEF\x9E\x80", "\xEF\x9F\xBF", "\xEF\xBF\xBD",      // escape code points, U+FFFD
+      "\xC2", "\xE2\x82", "\xEF\x9E", "\x80", "\xFF",        // cut sequences, stray bytes
+      "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",      // overlong, surrogate, too large
+  };
+  std::uniform_int_distribution<int> count(0, 40), piece(0, int(std::size(pieces))), byte(0, 255);
+  std::string s;
+  for (int n = count(rng); n > 0; --n) {
+    const int p = piece(rng);
+    s += p == int(std::size(pieces)) ? std::string(1, static_cast<char>(byte(rng))) : pieces[p];
+  }
+  return s;
+}
+
+std::string Replace(std::string s, std::string_view from, std::string_view to) {
+  for (size_t i = s.find(from); i != std::string::npos; i = s.find(from, i + to.size())) s.replace(i, from.size(), to);
+  return s;
+}
+
+}  // namespace
+
+TEST(ByteEscape, BulkChecksSayExactlyWhenAConversionChangesSomething) {
+  // The fast paths skip a conversion when these say it would change nothing,
+  // so they must agree with the conversions on every input.
+  std::mt19937 rng(20240611);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string bytes = RandomBytes(rng);
+    const std::string shown = BytesToDisplayUtf8(bytes);
+    ASSERT_EQ(NeedsDisplayEscape(bytes), shown != bytes) << testing::PrintToString(bytes);
+    ASSERT_EQ(HoldsEscapedBytes(bytes), DisplayUtf8ToBytes(bytes) != bytes) << testing::PrintToString(bytes);
+    ASSERT_EQ(HoldsEscapedBytes(shown), shown != bytes) << testing::PrintToString(bytes);
+    ASSERT_EQ(DisplayUtf8ToBytes(shown), bytes) << testing::PrintToString(bytes);
+  }
+  // Past the eight-byte ASCII steps: a bad byte at every offset of a long line.
+  for (size_t at = 0; at < 40; ++at) {
+    std::string line(40, 'x');
+    line[at] = '\xFF';
+    EXPECT_TRUE(NeedsDisplayEscape(line)) << at;
+    EXPECT_FALSE(NeedsDisplayEscape(line.substr(0, at))) << at;
+  }
+}
+
+TEST(EditorBreaks, CrLfToLfDropsOnlyTheCrOfAPair) {
+  struct Case { std::string text, lf; };
+  const Case cases[] = {
+      {"", ""},           {"a", "a"},           {"a\r\nb", "a\nb"},    {"\r\n\r\n", "\n\n"},
+      {"a\r\n", "a\n"},   {"\r\na", "\na"},     {"a\rb", "a\rb"},     {"a\r", "a\r"},
+      {"a\nb", "a\nb"},   {"a\r\r\nb", "a\r\nb"}, {"a\n\r\nb", "a\n\nb"}, {"\r\r\n\n", "\r\n\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CrLfToLf(c.text), c.lf) << testing::PrintToString(c.text);
+}
+
+TEST(EditorBreaks, ParagraphSeparatorsBecomeCrLf) {
+  struct Case { std::string utf8, text; };
+  const Case cases[] = {
+      {"", ""},
+      {"a\xE2\x80\xA9" "b", "a\r\nb"},
+      {"\xE2\x80\xA9\xE2\x80\xA9", "\r\n\r\n"},
+      {"\xE2\xE2\x80\xA9", "\xE2\r\n"},                   // a stray lead byte before one
+      {"\xE2\x80\xA8 \xE2\x82\xAC \xE2\x80", "\xE2\x80\xA8 \xE2\x82\xAC \xE2\x80"},  // U+2028, euro, cut
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParagraphsToCrLf(c.utf8), c.text) << testing::PrintToString(c.utf8);
+}
+
+TEST(EditorBreaks, ANoteComesBackFromTheEditorsForm) {
+  // The editor holds a note with LF breaks and escapes, and gives its text
+  // back with a U+2029 between blocks.
+  std::mt19937 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string note = NormalizeNoteText(RandomBytes(rng));
+    const std::string raw = Replace(BytesToDisplayUtf8(CrLfToLf(note)), "\n", "\xE2\x80\xA9");
+    ASSERT_EQ(DisplayUtf8ToBytes(ParagraphsToCrLf(raw)), note) << testing::PrintToString(note);
+  }
 }

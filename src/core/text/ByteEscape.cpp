@@ -1,5 +1,10 @@
 #include "text/ByteEscape.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "text/Lines.h"
+
 namespace kelp {
 
 namespace {
@@ -51,7 +56,70 @@ size_t DecodeOne(std::string_view s, size_t i, char32_t& cp) {
   return len;
 }
 
+// Index of the first byte from i on that is not ASCII, or s.size().
+size_t SkipAscii(std::string_view s, size_t i) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  // Eight bytes at a time: notes are mostly ASCII.
+  while (i + 8 <= s.size()) {
+    uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    if (w & kHighBits) break;
+    i += 8;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+// U+2029 in UTF-8.
+constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9";
+
 }  // namespace
+
+bool NeedsDisplayEscape(std::string_view s) {
+  for (size_t i = SkipAscii(s, 0); i < s.size(); i = SkipAscii(s, i)) {
+    char32_t cp;
+    const size_t len = DecodeOne(s, i, cp);
+    if (len == 0 || ShownByteByByte(cp, i)) return true;
+    i += len;
+  }
+  return false;
+}
+
+bool HoldsEscapedBytes(std::string_view s) {
+  // An escape code point is EF 9E xx or EF 9F xx; EF is never a continuation
+  // byte, so wherever it stands it starts the sequence that is decoded.
+  for (size_t i = s.find('\xEF'); i != std::string_view::npos; i = s.find('\xEF', i + 1)) {
+    char32_t cp;
+    if (DecodeOne(s, i, cp) == 3 && IsEscapePoint(cp)) return true;
+  }
+  return false;
+}
+
+std::string CrLfToLf(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t from = 0;
+  // Each run ends before a CR whose LF starts the next run.
+  for (size_t cr = s.find(kCrLf); cr != std::string_view::npos; cr = s.find(kCrLf, cr + 2)) {
+    out.append(s.data() + from, cr - from);
+    from = cr + 1;
+  }
+  out.append(s.data() + from, s.size() - from);
+  return out;
+}
+
+std::string ParagraphsToCrLf(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  size_t from = 0;
+  for (size_t p = s.find(kParagraphSeparator); p != std::string_view::npos; p = s.find(kParagraphSeparator, from)) {
+    out.append(s.data() + from, p - from);
+    out.append(kCrLf);
+    from = p + kParagraphSeparator.size();
+  }
+  out.append(s.data() + from, s.size() - from);
+  return out;
+}
 
 size_t DisplayCharLength(std::string_view s, size_t i) {
   if (i >= s.size()) return 0;
