@@ -107,6 +107,36 @@ TEST(ByteEscape, EveryByteSequenceSurvivesTheEditorRoundTrip) {
   EXPECT_EQ(BytesToDisplayUtf8("a\xEF\xBB\xBF"), "a\xEF\xBB\xBF");
 }
 
+TEST(ByteEscape, EachEscapedByteIsShownAsItsOwnCodePoint) {
+  // Byte b is shown as U+F700 + b: EF 9E xx for 80..BF, EF 9F xx for C0..FF.
+  struct Case { std::string bytes, shown; };
+  const Case cases[] = {
+      {"", ""},
+      {"ok caf\xC3\xA9\r\n", "ok caf\xC3\xA9\r\n"},
+      {"caf\xE9!", "caf\xEF\x9F\xA9!"},
+      {"\x80\xBF\xC0\xFF", "\xEF\x9E\x80\xEF\x9E\xBF\xEF\x9F\x80\xEF\x9F\xBF"},
+      {"a\xE2\x82", "a\xEF\x9F\xA2\xEF\x9E\x82"},                               // cut sequence
+      {"\xE2\x80\xA9", "\xEF\x9F\xA2\xEF\x9E\x80\xEF\x9E\xA9"},                  // U+2029
+      {"\xEF\xB7\x91", "\xEF\x9F\xAF\xEF\x9E\xB7\xEF\x9E\x91"},                  // U+FDD1
+      {"\xEF\xBB\xBFx\xEF\xBB\xBF", "\xEF\x9F\xAF\xEF\x9E\xBB\xEF\x9E\xBFx\xEF\xBB\xBF"},  // only a leading BOM
+      {"\xEF\x9E\x80", "\xEF\x9F\xAF\xEF\x9E\x9E\xEF\x9E\x80"},                  // looks like an escape
+      {"\xF0\x9F\x99\x82\xF0\x9F\x99", "\xF0\x9F\x99\x82\xEF\x9F\xB0\xEF\x9E\x9F\xEF\x9E\x99"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(BytesToDisplayUtf8(c.bytes), c.shown) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(DisplayUtf8ToBytes(c.shown), c.bytes) << testing::PrintToString(c.shown);
+  }
+  // Text that is not valid UTF-8 cannot come from the editor; its stray
+  // bytes stay as they are, and whole escapes around them are restored.
+  const Case odd[] = {
+      {"\xFF", "\xFF"},
+      {"a\xEF\x9E", "a\xEF\x9E"},
+      {"\x80\x80", "\xEF\x9E\x80\x80"},
+      {"\xC3\xE9", "\xC3\xEF\x9F\xA9"},
+  };
+  for (const auto& c : odd) EXPECT_EQ(DisplayUtf8ToBytes(c.shown), c.bytes) << testing::PrintToString(c.shown);
+}
+
 namespace {
 
 // Byte strings made of pieces that sit on the edges of the escaping rules,
