@@ -29,27 +29,20 @@ NoteEditor::NoteEditor(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 std::string NoteEditor::Text() const {
-  // Raw text keeps non-breaking spaces that toPlainText() would turn into blanks.
-  QString raw = document()->toRawText();
-  raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  std::string bytes = ToBytes(raw);
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 32);
-  for (char c : bytes) {
-    if (c == '\n') out += "\r\n";
-    else out += c;
-  }
-  return out;
+  // Raw text keeps non-breaking spaces that toPlainText() would turn into
+  // blanks; its blocks are separated by U+2029. The separators become CR LF
+  // before escaped bytes are restored, which may spell a U+2029 themselves.
+  const QByteArray utf8 = document()->toRawText().toUtf8();
+  std::string note = ParagraphsToCrLf(View(utf8));
+  if (HoldsEscapedBytes(note)) note = DisplayUtf8ToBytes(note);
+  return note;
 }
 
 void NoteEditor::SetText(const std::string& text) {
-  std::string lf;
-  lf.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    lf += text[i];
-  }
-  setPlainText(FromBytes(lf));
+  // Made in a statement of its own so the LF copy is gone before the
+  // widget takes its own copy of the text.
+  const QString shown = FromBytes(CrLfToLf(text));
+  setPlainText(shown);
 }
 
 void NoteEditor::SetReadOnly(bool readOnly) {
