@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "text/ByteEscape.h"
@@ -184,6 +185,23 @@ TEST(ByteEscape, BulkChecksSayExactlyWhenAConversionChangesSomething) {
     line[at] = '\xFF';
     EXPECT_TRUE(NeedsDisplayEscape(line)) << at;
     EXPECT_FALSE(NeedsDisplayEscape(line.substr(0, at))) << at;
+  }
+}
+
+TEST(ByteEscape, DisplayCharactersAreTheCodePointsShown) {
+  // Counting a line's characters for the editor goes by the same rule as
+  // the escaping: one character per code point of the shown text.
+  const auto codePoints = [](std::string_view utf8) {
+    return std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  };
+  std::mt19937 rng(3);
+  for (int i = 0; i < 20000; ++i) {
+    const std::string bytes = RandomBytes(rng);
+    size_t chars = 0;
+    for (size_t at = 0; at < bytes.size(); at += DisplayCharLength(bytes, at)) ++chars;
+    ASSERT_EQ(chars, size_t(codePoints(BytesToDisplayUtf8(bytes)))) << testing::PrintToString(bytes);
+    const std::string_view head = FirstDisplayChars(bytes, chars / 2);
+    ASSERT_EQ(size_t(codePoints(BytesToDisplayUtf8(head))), chars / 2) << testing::PrintToString(bytes);
   }
 }
 
