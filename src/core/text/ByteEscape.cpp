@@ -18,22 +18,12 @@ bool ShownByteByByte(char32_t cp, size_t offset) {
   return IsEscapePoint(cp) || cp == 0x2029 || cp == 0xFDD0 || cp == 0xFDD1 || (cp == 0xFEFF && offset == 0);
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+// UTF-8 of the escape code point of byte b (0x80..0xFF): three bytes.
+void AppendEscape(std::string& out, unsigned char b) {
+  const char32_t cp = kEscapeBase + b;
+  const char utf8[3] = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+                        static_cast<char>(0x80 | (cp & 0x3F))};
+  out.append(utf8, 3);
 }
 
 // Length of the valid UTF-8 sequence at s[i] and its code point; 0 if invalid.
@@ -141,41 +131,39 @@ std::string_view FirstDisplayChars(std::string_view s, size_t n) {
 
 std::string BytesToDisplayUtf8(std::string_view s) {
   std::string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) { out += static_cast<char>(c); ++i; continue; }
+  out.reserve(s.size() + s.size() / 8);
+  size_t copied = 0;  // bytes before this are in out
+  for (size_t i = SkipAscii(s, 0); i < s.size(); i = SkipAscii(s, i)) {
     char32_t cp;
-    size_t len = DecodeOne(s, i, cp);
-    // Escaped byte by byte, so the way back restores exactly these bytes.
-    if (len == 0 || ShownByteByByte(cp, i)) {
-      AppendUtf8(out, kEscapeBase + c);
-      ++i;
-    } else {
-      out.append(s.substr(i, len));
+    const size_t len = DecodeOne(s, i, cp);
+    if (len != 0 && !ShownByteByByte(cp, i)) {
       i += len;
+      continue;
     }
+    // Escaped byte by byte, so the way back restores exactly these bytes.
+    out.append(s.data() + copied, i - copied);
+    AppendEscape(out, static_cast<unsigned char>(s[i]));
+    copied = ++i;
   }
+  out.append(s.data() + copied, s.size() - copied);
   return out;
 }
 
 std::string DisplayUtf8ToBytes(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
+  size_t copied = 0;
+  // Only an escape changes; it starts with EF, which is never a continuation
+  // byte. Anything else, even bytes that are not valid UTF-8, stays.
+  for (size_t i = s.find('\xEF'); i != std::string_view::npos; i = s.find('\xEF', i + 1)) {
     char32_t cp;
-    size_t len = DecodeOne(s, i, cp);
-    if (len == 0) {  // not expected from the editor; keep the byte as it is
-      out += s[i];
-      ++i;
-      continue;
-    }
-    if (IsEscapePoint(cp)) out += static_cast<char>(cp - kEscapeBase);
-    else out.append(s.substr(i, len));
-    i += len;
+    if (DecodeOne(s, i, cp) != 3 || !IsEscapePoint(cp)) continue;
+    out.append(s.data() + copied, i - copied);
+    out += static_cast<char>(cp - kEscapeBase);
+    i += 2;
+    copied = i + 1;
   }
+  out.append(s.data() + copied, s.size() - copied);
   return out;
 }
 
