@@ -32,16 +32,24 @@ std::string NoteEditor::Text() const {
   // Raw text keeps non-breaking spaces that toPlainText() would turn into
   // blanks; its blocks are separated by U+2029. The separators become CR LF
   // before escaped bytes are restored, which may spell a U+2029 themselves.
-  const QByteArray utf8 = document()->toRawText().toUtf8();
-  std::string note = ParagraphsToCrLf(View(utf8));
-  if (HoldsEscapedBytes(note)) note = DisplayUtf8ToBytes(note);
+  std::string note;
+  {
+    const QByteArray utf8 = document()->toRawText().toUtf8();
+    note = ParagraphsToCrLf(View(utf8));
+  }
+  if (HoldsEscapedBytes(note)) DisplayUtf8ToBytesInPlace(note);
   return note;
 }
 
 void NoteEditor::SetText(const std::string& text) {
-  // Made in a statement of its own so the LF copy is gone before the
-  // widget takes its own copy of the text.
-  const QString shown = FromBytes(CrLfToLf(text));
+  // Each copy is let go once the next is made, before the widget takes its own.
+  QString shown;
+  if (!NeedsDisplayEscape(text)) {
+    shown = FromUtf8(CrLfToLf(text));
+  } else {
+    const std::string escaped = BytesToDisplayUtf8(CrLfToLf(text));
+    shown = FromUtf8(escaped);
+  }
   setPlainText(shown);
 }
 

@@ -131,7 +131,8 @@ std::string_view FirstDisplayChars(std::string_view s, size_t n) {
 
 std::string BytesToDisplayUtf8(std::string_view s) {
   std::string out;
-  out.reserve(s.size() + s.size() / 8);
+  // An escape is three bytes for one; room never written to costs no memory.
+  out.reserve(s.size() + s.size() / 2);
   size_t copied = 0;  // bytes before this are in out
   for (size_t i = SkipAscii(s, 0); i < s.size(); i = SkipAscii(s, i)) {
     char32_t cp;
@@ -149,21 +150,28 @@ std::string BytesToDisplayUtf8(std::string_view s) {
   return out;
 }
 
-std::string DisplayUtf8ToBytes(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  size_t copied = 0;
+void DisplayUtf8ToBytesInPlace(std::string& s) {
+  char* const data = s.data();
+  size_t kept = 0;    // bytes of the result so far, at the front
+  size_t copied = 0;  // what is read up to here is in the result
   // Only an escape changes; it starts with EF, which is never a continuation
   // byte. Anything else, even bytes that are not valid UTF-8, stays.
-  for (size_t i = s.find('\xEF'); i != std::string_view::npos; i = s.find('\xEF', i + 1)) {
+  for (size_t i = s.find('\xEF'); i != std::string::npos; i = s.find('\xEF', i + 1)) {
     char32_t cp;
     if (DecodeOne(s, i, cp) != 3 || !IsEscapePoint(cp)) continue;
-    out.append(s.data() + copied, i - copied);
-    out += static_cast<char>(cp - kEscapeBase);
+    std::memmove(data + kept, data + copied, i - copied);
+    kept += i - copied;
+    data[kept++] = static_cast<char>(cp - kEscapeBase);
     i += 2;
     copied = i + 1;
   }
-  out.append(s.data() + copied, s.size() - copied);
+  std::memmove(data + kept, data + copied, s.size() - copied);
+  s.resize(kept + s.size() - copied);
+}
+
+std::string DisplayUtf8ToBytes(std::string_view s) {
+  std::string out(s);
+  DisplayUtf8ToBytesInPlace(out);
   return out;
 }
 

@@ -15,6 +15,8 @@ std::string BytesToDisplayUtf8(std::string_view bytes);
 
 // Valid UTF-8 (as produced above, possibly edited) -> bytes.
 std::string DisplayUtf8ToBytes(std::string_view utf8);
+// The same in place: no byte is longer than its escape.
+void DisplayUtf8ToBytesInPlace(std::string& utf8);
 
 // Whether BytesToDisplayUtf8 would change these bytes. Most notes are
 // valid UTF-8 with nothing to escape and go to the widgets as they are.
