@@ -145,11 +145,13 @@ namespace {
 std::string RandomBytes(std::mt19937& rng) {
   static const std::string pieces[] = {
       "a", " ", "\r", "\n", "\r\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x99\x82",
-      "\xE2\x80\xA8", "\xE2\x80\xA9", "\xC2\x85",          // U+2028, U+2029, U+0085
-      "\xEF\xBB\xBF", "\xEF\xB7\x90", "\xEF\xB7\x91",      // BOM, U+FDD0, U+FDD1
-      "\xEF\x9E\x80", "\xEF\x9F\xBF", "\xEF\xBF\xBD",      // escape code points, U+FFFD
-      "\xC2", "\xE2\x82", "\xEF\x9E", "\x80", "\xFF",        // cut sequences, stray bytes
-      "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",      // overlong, surrogate, too large
+      "\xE0\xA0\x80", "\xE4\xBD\xA0", "\xED\x9F\xBF", "\xEE\x80\x80",  // U+0800, U+4F60, U+D7FF, U+E000
+      "\xE2\x80\xA8", "\xE2\x80\xA9", "\xC2\x85",                // U+2028, U+2029, U+0085
+      "\xEF\xBB\xBF", "\xEF\xB7\x90", "\xEF\xB7\x91",            // BOM, U+FDD0, U+FDD1
+      "\xEF\x9E\x80", "\xEF\x9F\xBF", "\xEF\xBF\xBD",            // escape code points, U+FFFD
+      "\xC2", "\xD0", "\xE2\x82", "\xE4\xBD", "\xEF\x9E",           // cut sequences
+      "\x80", "\xFF",                                                // stray bytes
+      "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",  // overlong, surrogate, too large
   };
   std::uniform_int_distribution<int> count(0, 40), piece(0, int(std::size(pieces))), byte(0, 255);
   std::string s;

@@ -36,12 +36,15 @@ std::string RandomBytes(std::mt19937& rng) {
   static const std::string pieces[] = {
       "a", "Z", " ", "\t", "\r", "\n", "\r\n", "\xC2\xA0",    // ASCII, breaks, no-break space
       "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x99\x82",         // valid two, three and four bytes
+      "\xE0\xA0\x80", "\xE4\xBD\xA0", "\xED\x9F\xBF",         // U+0800, U+4F60, U+D7FF
       "\xE2\x80\xA8", "\xE2\x80\xA9", "\xC2\x85",             // U+2028, U+2029, U+0085
       "\xEF\xBB\xBF", "\xEF\xB7\x90", "\xEF\xB7\x91",         // BOM, U+FDD0, U+FDD1
       "\xEF\x9E\x80", "\xEF\x9F\xBF",                         // our own escape code points
       "\xEF\xBF\xBD", "\xEF\xBF\xBF",                         // replacement character, U+FFFF
-      "\xC2", "\xE2\x82", "\xF0\x9F\x99", "\x80", "\xBF",     // cut sequences, lone continuations
-      "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xFF", // overlong, surrogate, too large, never valid
+      "\xC2", "\xE2\x82", "\xE4\xBD", "\xF0\x9F\x99",         // cut sequences
+      "\x80", "\xBF",                                         // lone continuations
+      "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",             // overlong, surrogate
+      "\xF4\x90\x80\x80", "\xFF",                             // too large, never valid
   };
   std::uniform_int_distribution<int> count(0, 40), piece(0, int(std::size(pieces))), byte(0, 255);
   std::string s;
