@@ -66,7 +66,22 @@ constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9";
 }  // namespace
 
 bool NeedsDisplayEscape(std::string_view s) {
+  const auto continues = [s](size_t k) { return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
   for (size_t i = SkipAscii(s, 0); i < s.size(); i = SkipAscii(s, i)) {
+    // Checked here without decoding: the two-byte characters and the
+    // three-byte ones from U+1000 to U+CFFF but U+2xxx, where none is
+    // escaped and every continuation byte is allowed.
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0xC2 && c <= 0xDF) {
+      if (!continues(i + 1)) return true;
+      i += 2;
+      continue;
+    }
+    if (c >= 0xE1 && c <= 0xEC && c != 0xE2) {
+      if (!continues(i + 1) || !continues(i + 2)) return true;
+      i += 3;
+      continue;
+    }
     char32_t cp;
     const size_t len = DecodeOne(s, i, cp);
     if (len == 0 || ShownByteByByte(cp, i)) return true;
