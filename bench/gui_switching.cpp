@@ -1,8 +1,11 @@
 // Switching between a 1 MB and a 10 MB note on the real editor widget: the
 // changed note is read back for saving (Text) and the other one shown
 // (SetText), against a bare QPlainTextEdit doing setPlainText + toPlainText
-// of the same texts, prepared as QStrings beforehand. Peak memory of each is
-// measured in a child process of its own, so neither sees the other's heap.
+// of the same texts, prepared as QStrings beforehand (twice the size of the
+// note's bytes). Peak memory of each is measured in a child process of its
+// own, so neither sees the other's heap.
+#include <malloc.h>
+
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,10 +84,13 @@ struct Ours {
   }
 };
 
-struct Bare {
-  QPlainTextEdit edit;
+// The bare calls on a plain QPlainTextEdit, or on the note editor itself to
+// tell the cost of the byte conversions from that of the widget subclass.
+template <class Widget>
+struct BareCalls {
+  Widget edit;
   QString small, big, saved;
-  Bare(const std::string& s, const std::string& b) : small(AsShown(s)), big(AsShown(b)) {
+  BareCalls(const std::string& s, const std::string& b) : small(AsShown(s)), big(AsShown(b)) {
     edit.setLineWrapMode(QPlainTextEdit::NoWrap);  // as the note editor starts
     Show(edit);
     edit.setPlainText(small);
@@ -101,6 +108,7 @@ struct Bare {
     QApplication::processEvents();
   }
 };
+using Bare = BareCalls<QPlainTextEdit>;
 
 double Seconds(const std::function<void()>& fn) {
   const auto start = std::chrono::steady_clock::now();
@@ -140,9 +148,13 @@ struct Peak {
   long before = -1, peak = -1;
 };
 
-Peak RunPeakChild(const char* path, int kind) {
+// mmapped: blocks from 256 KiB on are mapped and given back when freed, so
+// the peak is that of the live data; otherwise malloc's defaults, as the
+// program runs, where freed blocks may stay in the heap.
+Peak RunPeakChild(const char* path, int kind, bool mmapped) {
   QProcess p;
-  p.start(QCoreApplication::applicationFilePath(), {"--peak", path, QString::number(kind)});
+  p.start(QCoreApplication::applicationFilePath(),
+          {"--peak", path, QString::number(kind), mmapped ? "mmapped" : "default"});
   Peak out;
   if (!p.waitForFinished(300000) || p.exitCode() != 0) return out;
   const QList<QByteArray> f = p.readAllStandardOutput().simplified().split(' ');
@@ -156,39 +168,46 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   const QStringList args = QApplication::arguments();
-  if (args.size() == 4 && args[1] == "--peak") {
+  if (args.size() == 5 && args[1] == "--peak") {
+    if (args[4] == "mmapped") mallopt(M_MMAP_THRESHOLD, 256 << 10);
     const Kind& kind = kKinds[args[3].toInt()];
     return args[2] == "ours" ? PeakChild<Ours>(kind) : PeakChild<Bare>(kind);
   }
 
-  constexpr int kRuns = 7;
+  constexpr int kRuns = 9;
   for (int k = 0; k < int(std::size(kKinds)); ++k) {
     const Kind& kind = kKinds[k];
     const std::string small = MakeNote(kind.line, 1 << 20), big = MakeNote(kind.line, 10 << 20);
     Ours ours(small, big);
     Bare bare(small, big);
-    // Rounds of both interleaved, so drift of the machine hits both alike.
-    std::vector<double> oursUp, oursDown, bareUp, bareDown;
+    BareCalls<gui::NoteEditor> editorBare(small, big);
+    // Rounds of all three interleaved, so drift of the machine hits them alike.
+    std::vector<double> oursUp, oursDown, oursRound, bareUp, bareDown, bareRound, editorRound;
     for (int r = 0; r < kRuns; ++r) {
       oursUp.push_back(Seconds([&] { ours.ToBig(); }));
       oursDown.push_back(Seconds([&] { ours.ToSmall(); }));
       bareUp.push_back(Seconds([&] { bare.ToBig(); }));
       bareDown.push_back(Seconds([&] { bare.ToSmall(); }));
-    }
-    std::vector<double> oursRound, bareRound;
-    for (int r = 0; r < kRuns; ++r) {
-      oursRound.push_back(oursUp[r] + oursDown[r]);
-      bareRound.push_back(bareUp[r] + bareDown[r]);
+      editorRound.push_back(Seconds([&] {
+        editorBare.ToBig();
+        editorBare.ToSmall();
+      }));
+      oursRound.push_back(oursUp.back() + oursDown.back());
+      bareRound.push_back(bareUp.back() + bareDown.back());
     }
     std::printf("%s note, %zu and %zu bytes, median of %d\n", kind.name, small.size(), big.size(), kRuns);
     bench::Report("switch 1 MB -> 10 MB (Text + SetText)", Median(oursUp), Median(bareUp), "bare widget");
     bench::Report("switch 10 MB -> 1 MB (Text + SetText)", Median(oursDown), Median(bareDown), "bare widget");
     bench::Report("round 1 MB <-> 10 MB", Median(oursRound), Median(bareRound), "bare widget");
+    bench::Report("  the same bare calls on the note editor", Median(editorRound), Median(bareRound), "bare widget");
 
-    const Peak o = RunPeakChild("ours", k), b = RunPeakChild("bare", k);
-    std::printf("  peak RSS over 3 rounds: note editor %ld KiB (%ld before), bare widget %ld KiB (%ld before), "
-                "ratio %.2f\n",
-                o.peak, o.before, b.peak, b.before, b.peak > 0 ? double(o.peak) / double(b.peak) : 0.0);
+    for (bool mmapped : {false, true}) {
+      const Peak o = RunPeakChild("ours", k, mmapped), b = RunPeakChild("bare", k, mmapped);
+      std::printf("  peak RSS, 3 rounds, %s: note editor %ld KiB (%ld before), bare widget %ld KiB (%ld before), "
+                  "ratio %.2f\n",
+                  mmapped ? "large blocks mmapped" : "malloc defaults", o.peak, o.before, b.peak, b.before,
+                  b.peak > 0 ? double(o.peak) / double(b.peak) : 0.0);
+    }
   }
   return 0;
 }
