@@ -67,11 +67,15 @@ constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9";
 
 bool NeedsDisplayEscape(std::string_view s) {
   const auto continues = [s](size_t k) { return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
-  for (size_t i = SkipAscii(s, 0); i < s.size(); i = SkipAscii(s, i)) {
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      i = SkipAscii(s, i + 1);
+      continue;
+    }
     // Checked here without decoding: the two-byte characters and the
     // three-byte ones from U+1000 to U+CFFF but U+2xxx, where none is
     // escaped and every continuation byte is allowed.
-    const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0xC2 && c <= 0xDF) {
       if (!continues(i + 1)) return true;
       i += 2;
