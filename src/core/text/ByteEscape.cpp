@@ -1,5 +1,6 @@
 #include "text/ByteEscape.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -63,32 +64,32 @@ size_t SkipAscii(std::string_view s, size_t i) {
 // U+2029 in UTF-8.
 constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9";
 
+// Length of the character at s[i], a byte 0x80 or above, when the widgets
+// show it as it is; 0 when its bytes are escaped. Forced inline: it runs
+// once per character, and a call costs as much as the check.
+[[gnu::always_inline]] inline size_t KeptLength(std::string_view s, size_t i) {
+  const auto continues = [s](size_t k) { return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  // Checked without decoding: the two-byte characters and the three-byte
+  // ones from U+1000 to U+CFFF but U+2xxx, where none is escaped and every
+  // continuation byte is allowed.
+  if (c >= 0xC2 && c <= 0xDF) return continues(i + 1) ? 2 : 0;
+  if (c >= 0xE1 && c <= 0xEC && c != 0xE2) return continues(i + 1) && continues(i + 2) ? 3 : 0;
+  char32_t cp;
+  const size_t len = DecodeOne(s, i, cp);
+  return (len == 0 || ShownByteByByte(cp, i)) ? 0 : len;
+}
+
 }  // namespace
 
 bool NeedsDisplayEscape(std::string_view s) {
-  const auto continues = [s](size_t k) { return k < s.size() && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
   for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
       i = SkipAscii(s, i + 1);
       continue;
     }
-    // Checked here without decoding: the two-byte characters and the
-    // three-byte ones from U+1000 to U+CFFF but U+2xxx, where none is
-    // escaped and every continuation byte is allowed.
-    if (c >= 0xC2 && c <= 0xDF) {
-      if (!continues(i + 1)) return true;
-      i += 2;
-      continue;
-    }
-    if (c >= 0xE1 && c <= 0xEC && c != 0xE2) {
-      if (!continues(i + 1) || !continues(i + 2)) return true;
-      i += 3;
-      continue;
-    }
-    char32_t cp;
-    const size_t len = DecodeOne(s, i, cp);
-    if (len == 0 || ShownByteByByte(cp, i)) return true;
+    const size_t len = KeptLength(s, i);
+    if (len == 0) return true;
     i += len;
   }
   return false;
@@ -133,10 +134,8 @@ std::string ParagraphsToCrLf(std::string_view s) {
 size_t DisplayCharLength(std::string_view s, size_t i) {
   if (i >= s.size()) return 0;
   if (static_cast<unsigned char>(s[i]) < 0x80) return 1;
-  char32_t cp;
-  const size_t len = DecodeOne(s, i, cp);
   // Same rule as BytesToDisplayUtf8: what it escapes shows one byte per character.
-  return (len == 0 || ShownByteByByte(cp, i)) ? 1 : len;
+  return std::max<size_t>(KeptLength(s, i), 1);
 }
 
 std::string_view FirstDisplayChars(std::string_view s, size_t n) {
@@ -153,10 +152,12 @@ std::string BytesToDisplayUtf8(std::string_view s) {
   // An escape is three bytes for one; room never written to costs no memory.
   out.reserve(s.size() + s.size() / 2);
   size_t copied = 0;  // bytes before this are in out
-  for (size_t i = SkipAscii(s, 0); i < s.size(); i = SkipAscii(s, i)) {
-    char32_t cp;
-    const size_t len = DecodeOne(s, i, cp);
-    if (len != 0 && !ShownByteByByte(cp, i)) {
+  for (size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      i = SkipAscii(s, i + 1);
+      continue;
+    }
+    if (const size_t len = KeptLength(s, i)) {
       i += len;
       continue;
     }
