@@ -29,27 +29,28 @@ NoteEditor::NoteEditor(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 std::string NoteEditor::Text() const {
-  // Raw text keeps non-breaking spaces that toPlainText() would turn into blanks.
-  QString raw = document()->toRawText();
-  raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  std::string bytes = ToBytes(raw);
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 32);
-  for (char c : bytes) {
-    if (c == '\n') out += "\r\n";
-    else out += c;
+  // Raw text keeps non-breaking spaces that toPlainText() would turn into
+  // blanks; its blocks are separated by U+2029. The separators become CR LF
+  // before escaped bytes are restored, which may spell a U+2029 themselves.
+  std::string note;
+  {
+    const QByteArray utf8 = document()->toRawText().toUtf8();
+    note = ParagraphsToCrLf(View(utf8));
   }
-  return out;
+  if (HoldsEscapedBytes(note)) DisplayUtf8ToBytesInPlace(note);
+  return note;
 }
 
 void NoteEditor::SetText(const std::string& text) {
-  std::string lf;
-  lf.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    lf += text[i];
+  // Each copy is let go once the next is made, before the widget takes its own.
+  QString shown;
+  if (!NeedsDisplayEscape(text)) {
+    shown = FromUtf8(CrLfToLf(text));
+  } else {
+    const std::string escaped = BytesToDisplayUtf8(CrLfToLf(text));
+    shown = FromUtf8(escaped);
   }
-  setPlainText(FromBytes(lf));
+  setPlainText(shown);
 }
 
 void NoteEditor::SetReadOnly(bool readOnly) {

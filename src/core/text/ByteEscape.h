@@ -15,6 +15,22 @@ std::string BytesToDisplayUtf8(std::string_view bytes);
 
 // Valid UTF-8 (as produced above, possibly edited) -> bytes.
 std::string DisplayUtf8ToBytes(std::string_view utf8);
+// The same in place: no byte is longer than its escape.
+void DisplayUtf8ToBytesInPlace(std::string& utf8);
+
+// Whether BytesToDisplayUtf8 would change these bytes. Most notes are
+// valid UTF-8 with nothing to escape and go to the widgets as they are.
+bool NeedsDisplayEscape(std::string_view bytes);
+
+// Whether DisplayUtf8ToBytes would change this text: it holds an escaped byte.
+bool HoldsEscapedBytes(std::string_view utf8);
+
+// The CR of every CR LF dropped, as the editor holds a note; lone CRs stay.
+std::string CrLfToLf(std::string_view text);
+
+// UTF-8 of the editor's raw text, whose blocks are separated by U+2029
+// (a U+2029 of the note itself is escaped), with CR LF between the blocks.
+std::string ParagraphsToCrLf(std::string_view utf8);
 
 // Bytes of the character at s[i] as the editor shows it: a whole UTF-8
 // sequence, or one byte where the byte is shown escaped. 0 at the end.

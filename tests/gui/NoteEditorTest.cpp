@@ -1,0 +1,155 @@
+// The note editor widget, offscreen: note bytes in, the same bytes out, and
+// what the widget shows in between.
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QtTest>
+#include <random>
+#include <string>
+
+#include "Bytes.h"
+#include "NoteEditor.h"
+#include "text/ByteEscape.h"
+#include "text/Lines.h"
+
+using namespace kelp;
+using namespace kelp::gui;
+using namespace std::string_literals;
+
+namespace {
+
+QByteArray Bytes(const std::string& s) { return QByteArray::fromStdString(s); }
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+bool ShowsEscapedBytes(const QString& shown) {
+  return std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() >= 0xF780 && c.unicode() <= 0xF7FF; });
+}
+
+// Byte strings made of pieces that sit on the edges of the escaping rules,
+// glued in random order so they also meet each other and the line breaks.
+std::string RandomBytes(std::mt19937& rng) {
+  static const std::string pieces[] = {
+      "a", "Z", " ", "\t", "\r", "\n", "\r\n", "\xC2\xA0",    // ASCII, breaks, no-break space
+      "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x99\x82",         // valid two, three and four bytes
+      "\xE0\xA0\x80", "\xE4\xBD\xA0", "\xED\x9F\xBF",         // U+0800, U+4F60, U+D7FF
+      "\xE2\x80\xA8", "\xE2\x80\xA9", "\xC2\x85",             // U+2028, U+2029, U+0085
+      "\xEF\xBB\xBF", "\xEF\xB7\x90", "\xEF\xB7\x91",         // BOM, U+FDD0, U+FDD1
+      "\xEF\x9E\x80", "\xEF\x9F\xBF",                         // our own escape code points
+      "\xEF\xBF\xBD", "\xEF\xBF\xBF",                         // replacement character, U+FFFF
+      "\xC2", "\xE2\x82", "\xE4\xBD", "\xF0\x9F\x99",         // cut sequences
+      "\x80", "\xBF",                                         // lone continuations
+      "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",             // overlong, surrogate
+      "\xF4\x90\x80\x80", "\xFF",                             // too large, never valid
+  };
+  std::uniform_int_distribution<int> count(0, 40), piece(0, int(std::size(pieces))), byte(0, 255);
+  std::string s;
+  for (int n = count(rng); n > 0; --n) {
+    const int p = piece(rng);
+    if (p == int(std::size(pieces))) s += static_cast<char>(byte(rng));
+    else s += pieces[p];
+  }
+  return s;
+}
+
+}  // namespace
+
+class NoteEditorTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The note as stored; the widget's block count; whether it shows any byte
+  // escaped. Bytes that are not CR LF normalised are normalised first, as
+  // the core does before the editor sees them.
+  void noteBytesSurviveTheEditor_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<bool>("escaped");
+    const auto row = [](const char* name, const std::string& bytes, int blocks, bool escaped) {
+      QTest::newRow(name) << Bytes(bytes) << blocks << escaped;
+    };
+    row("empty", "", 1, false);
+    row("ASCII", "plain text\r\nsecond line", 2, false);
+    row("final break", "line\r\n", 2, false);
+    row("only breaks", "\r\n\r\n", 3, false);
+    row("tab, form feed, no-break space", "a\tb\x0C" "c\xC2\xA0" "d", 1, false);
+    row("multi-byte UTF-8", "caf\xC3\xA9 \xE2\x82\xAC \xD0\x9F \xE4\xBD\xA0 \xF0\x9F\x99\x82\r\n", 2, false);
+    row("Windows-1252", "caf\xE9 \x80 \x93quoted\x94\r\n", 2, true);
+    row("cut sequence at the end", "ab\xC3", 1, true);
+    row("cut sequence before a break", "ab\xE2\x82\r\ncd", 2, true);
+    row("overlong, surrogate, too large", "\xC0\xAF \xED\xA0\x80 \xF4\x90\x80\x80", 1, true);
+    row("leading BOM", "\xEF\xBB\xBFtext", 1, true);
+    row("BOM inside a line", "a\xEF\xBB\xBF", 1, false);
+    row("BOM at the start of a later line", "a\r\n\xEF\xBB\xBF" "b", 2, false);
+    row("U+FDD0 and U+FDD1", "cell\xEF\xB7\x90inner\xEF\xB7\x91", 1, true);
+    row("U+2029 is no break", "para\xE2\x80\xA9sep", 1, true);
+    row("U+2028 stays in its line", "line\xE2\x80\xA8sep", 1, false);
+    row("U+0085 stays in its line", "next\xC2\x85line", 1, false);
+    row("bytes of an escape code point", "\xEF\x9E\x80\xEF\x9F\xBF", 1, true);
+    row("lone CR", "a\rb", 2, false);
+    row("lone LF", "a\nb\n", 3, false);
+    row("LF CR", "a\n\rb", 3, false);
+    row("CR CR LF", "a\r\r\nb", 3, false);
+    row("long ASCII line", std::string(1 << 20, 'x'), 1, false);
+    row("long multi-byte line", Repeat("\xC3\xA9\xE2\x82\xAC", 200000), 1, false);
+    row("long line, bad byte at its end", std::string(1 << 20, 'x') + "\xFF", 1, true);
+    row("many short lines", Repeat("a\r\n", 100000), 100001, false);
+  }
+  void noteBytesSurviveTheEditor() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, blocks);
+    QFETCH(bool, escaped);
+    NoteEditor editor;
+    const std::string note = NormalizeNoteText(bytes.toStdString());
+    editor.SetText(note);
+    QCOMPARE(Bytes(editor.Text()), Bytes(note));
+    QCOMPARE(editor.document()->blockCount(), blocks);
+    QCOMPARE(ShowsEscapedBytes(editor.document()->toRawText()), escaped);
+  }
+
+  // Typed text joins the bytes around it; a typed break is CR LF.
+  void editsKeepTheBytesAround_data() {
+    QTest::addColumn<QByteArray>("note");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("break") << Bytes("ab") << QString("\n") << Bytes("ab\r\n");
+    QTest::newRow("break after a BOM") << Bytes("\xEF\xBB\xBF") << QString("\n") << Bytes("\xEF\xBB\xBF\r\n");
+    QTest::newRow("letter after a bad byte") << Bytes("caf\xE9") << QString("!") << Bytes("caf\xE9!");
+    QTest::newRow("non-BMP letter") << Bytes("a\r\n") << QString::fromUtf8("\xF0\x9F\x99\x82")
+                                    << Bytes("a\r\n\xF0\x9F\x99\x82");
+    QTest::newRow("paragraph separator is a break") << Bytes("a") << QString(QChar::ParagraphSeparator)
+                                                    << Bytes("a\r\n");
+  }
+  void editsKeepTheBytesAround() {
+    QFETCH(QByteArray, note);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, saved);
+    NoteEditor editor;
+    editor.SetText(note.toStdString());
+    editor.moveCursor(QTextCursor::End);
+    editor.insertPlainText(typed);
+    QCOMPARE(Bytes(editor.Text()), saved);
+  }
+
+  // Random byte strings: the editor gives back what it was given, and what
+  // the widgets are shown is what the escaping rules make of the bytes.
+  void randomBytesSurviveTheEditor() {
+    std::mt19937 rng(20240611);
+    NoteEditor editor;
+    for (int i = 0; i < 3000; ++i) {
+      const std::string bytes = RandomBytes(rng);
+      QCOMPARE(FromBytes(bytes), QString::fromUtf8(BytesToDisplayUtf8(bytes)));
+      QCOMPARE(Bytes(ToBytes(FromBytes(bytes))), Bytes(bytes));
+      const std::string note = NormalizeNoteText(bytes);
+      editor.SetText(note);
+      QCOMPARE(Bytes(editor.Text()), Bytes(note));
+    }
+  }
+};
+
+QTEST_MAIN(NoteEditorTest)
+#include "NoteEditorTest.moc"
