@@ -419,3 +419,31 @@ TEST(NotebookLock, ASecondProgramShowsTheNotebookReadOnly) {
   EXPECT_TRUE(third.dialogs.infos.empty());
   EXPECT_FALSE(third.editor.readOnly);
 }
+
+// A note too large for the editor shows its beginning read-only, and its
+// file is never written from here.
+TEST(LargeNote, IsShownInPartAndNeverWritten) {
+  struct Case { const char* what; std::string text; bool tooLarge; };
+  const Case cases[] = {
+      {"one line of 2 MB", std::string(2u << 20, 'x'), true},
+      {"many short lines", [] { std::string s; for (int i = 0; i < 40000; ++i) s += "line of text\r\n"; return s; }(), false},
+      {"a line just within", std::string(kMaxEditableLine, 'y') + "\r\nend", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.dir.Write("0-0.txt", c.text);
+    h.Start();
+    EXPECT_EQ(h.editor.readOnly, c.tooLarge);
+    if (!c.tooLarge) {
+      EXPECT_TRUE(h.editor.text == c.text);
+      continue;
+    }
+    EXPECT_TRUE(h.editor.text.starts_with(h.dir.file("0-0.txt") + " is too large to edit here")) << h.editor.text.substr(0, 80);
+    EXPECT_LT(h.editor.text.size(), 300u << 10);
+    h.editor.Type("typed");
+    h.core->OnTabClicked(1);
+    EXPECT_TRUE(h.core->OnCloseRequested());
+    EXPECT_TRUE(h.dir.Read("0-0.txt") == c.text);
+  }
+}

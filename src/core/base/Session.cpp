@@ -2,9 +2,45 @@
 
 #include "base/FileSteps.h"
 #include "ports/Ports.h"
+#include <cstdio>
+#include <cstring>
+
+#include "text/ByteEscape.h"
 #include "text/Integer.h"
 
 namespace kelp {
+
+bool IsTooLargeToEdit(std::string_view text) {
+  if (text.size() > kMaxEditableNote) return true;
+  if (text.size() <= kMaxEditableLine) return false;
+  size_t start = 0;
+  while (start < text.size()) {
+    const void* hit = std::memchr(text.data() + start, '\n', text.size() - start);
+    const size_t end = hit ? static_cast<size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
+    const size_t length = end - start - (end > start && text[end - 1] == '\r' ? 1 : 0);
+    if (length > kMaxEditableLine) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::string TooLargeNotice(const std::string& path, std::string_view text) {
+  constexpr size_t kShown = 256u << 10;
+  // Cut at a character, not inside one.
+  size_t cut = 0;
+  while (cut < text.size() && cut < kShown) {
+    const size_t n = DisplayCharLength(text, cut);
+    if (n == 0 || cut + n > kShown) break;
+    cut += n;
+  }
+  const double mb = static_cast<double>(text.size()) / (1 << 20);
+  char size[32];
+  std::snprintf(size, sizeof size, "%.1f MB", mb);
+  return path + " is too large to edit here (" + size + ", or a line of more than 1 MB)." + "\r\n" +
+         "Its beginning is shown read-only below; the file is never written from here. "
+         "Open it in a text editor made for files this size." +
+         "\r\n\r\n" + std::string(text.substr(0, cut)) + (cut < text.size() ? "\r\n[...]" : "");
+}
 
 Session::Session(FileSystem& fs, Trash& trash, SessionViews views, Clock now)
     : notebook_(fs), trash_(trash), views_(views), now_(std::move(now)) {}
@@ -151,6 +187,10 @@ void Session::ShowCategories(std::vector<std::string> categories) {
 void Session::LoadNote() {
   auto text = notebook_.ReadNote(CurrentNoteName());
   shownStamp_ = notebook_.Files().Stamp(notebook_.PathOf(CurrentNoteName()));
+  if (text && IsTooLargeToEdit(*text)) {
+    ShowInstead(TooLargeNotice(notebook_.PathOf(CurrentNoteName()), *text));
+    return;
+  }
   const bool wasUnreadable = unreadable_;
   unreadable_ = false;
   views_.editor.SetText(text ? *text : std::string());
@@ -160,15 +200,19 @@ void Session::LoadNote() {
   state_.NoteModified = false;
 }
 
-void Session::ShowUnreadable(const FileError& err) {
+void Session::ShowInstead(const std::string& text) {
   unreadable_ = true;
-  views_.editor.SetText(std::string(err.what()) + "\r\n" +
-                        "This note could not be read. Nothing is written over its file; "
-                        "switch to it again once it can be read.");
+  views_.editor.SetText(text);
   views_.tabs.SelectTab(state_.CurrentTab);
   ApplyReadOnly();
   noteShown.Emit();
   state_.NoteModified = false;
+}
+
+void Session::ShowUnreadable(const FileError& err) {
+  ShowInstead(std::string(err.what()) + "\r\n" +
+              "This note could not be read. Nothing is written over its file; "
+              "switch to it again once it can be read.");
 }
 
 void Session::SetTextLocked(bool locked) {

@@ -23,6 +23,15 @@ class FrameView;
 class TabStripView;
 class Trash;
 
+// A note the editor cannot show in reasonable time or memory (a whole
+// 100 MB on one line takes the toolkit a minute): its beginning is shown
+// read-only instead, and its file is never written from here.
+inline constexpr size_t kMaxEditableNote = 64u << 20;
+inline constexpr size_t kMaxEditableLine = 1u << 20;
+bool IsTooLargeToEdit(std::string_view text);
+// What is shown instead: why, then the note's first part.
+std::string TooLargeNotice(const std::string& path, std::string_view text);
+
 struct WindowState {
   std::string WorkingDir;
   std::string StartFolder;
@@ -140,8 +149,10 @@ class Session {
   void KeepOutsideVersion(const std::string& name);
 
   void ApplyReadOnly();
-  // The shown position's note could not be read (err): says so in the
-  // editor, read-only, and keeps every save away from its file.
+  // Shows `text` read-only in place of the note, and keeps every save away
+  // from the note's file.
+  void ShowInstead(const std::string& text);
+  // The shown position's note could not be read (err).
   void ShowUnreadable(const FileError& err);
 };
 
