@@ -63,10 +63,7 @@ void NoteEditor::SetFocus() { setFocus(Qt::OtherFocusReason); }
 
 // ---------------------------------------------------------------- display lines
 
-void NoteEditor::EnsureLaidOut() const {
-  if (!Wrapping()) return;  // one line per block, laid out or not
-  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
-  if (!layout) return;
+void NoteEditor::PrepareWrapping() const {
   if (!isVisible() && testAttribute(Qt::WA_PendingResizeEvent) && size() != presizedFor_) {
     // Not shown yet: the widget has its size but has not been told, and its
     // layout does not wrap yet. Tell it now, once per size, and have it lay
@@ -78,6 +75,13 @@ void NoteEditor::EnsureLaidOut() const {
     self->setLineWrapMode(QPlainTextEdit::NoWrap);
     self->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   }
+}
+
+void NoteEditor::EnsureLaidOut() const {
+  if (!Wrapping()) return;  // one line per block, laid out or not
+  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+  if (!layout) return;
+  PrepareWrapping();
   if (laidOut_ && laidOutWidth_ == viewport()->width()) return;
   for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) layout->ensureBlockLayout(b);
   laidOut_ = true;
@@ -191,6 +195,54 @@ int NoteEditor::VisibleLineCount() const {
   // As the widget sizes its scroll range: the top margin and one pixel off.
   const int room = viewport()->height() - static_cast<int>(document()->documentMargin()) - 1;
   return std::max(1, room / std::max(1, fontMetrics().lineSpacing()));
+}
+
+std::vector<int> NoteEditor::WrapStarts(int textLine) const {
+  std::vector<int> out;
+  if (!Wrapping()) return out;
+  const QTextBlock block = document()->findBlockByNumber(textLine);
+  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+  if (!block.isValid() || !layout) return out;
+  PrepareWrapping();
+  layout->ensureBlockLayout(block);
+  const QTextLayout* lines = block.layout();
+  if (!lines || lines->lineCount() <= 1) return out;
+  // Layout positions count UTF-16 units; the core counts characters.
+  const QString text = block.text();
+  int chars = 0, unit = 0;
+  for (int i = 1; i < lines->lineCount(); ++i) {
+    const int start = lines->lineAt(i).textStart();
+    for (; unit < start && unit < text.size(); ++unit)
+      if (!text.at(unit).isLowSurrogate()) ++chars;
+    out.push_back(chars);
+  }
+  return out;
+}
+
+int NoteEditor::ShowDisplayLine(int textLine, int lineInText) {
+  QTextBlock block = document()->findBlockByNumber(textLine);
+  if (!block.isValid()) block = document()->lastBlock();
+  int line = block.blockNumber();
+  int pos = block.position();
+  if (Wrapping()) {
+    // Only the lines above the target: the scroll bar counts display lines,
+    // and those below it need no layout to put it at the top.
+    PrepareWrapping();
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+    for (QTextBlock b = document()->begin(); layout && b.isValid() && b.blockNumber() <= block.blockNumber(); b = b.next())
+      layout->ensureBlockLayout(b);
+    if (layout) emit layout->documentSizeChanged(layout->documentSize());
+    line = block.firstLineNumber();
+    if (block.layout() && lineInText > 0 && lineInText < block.layout()->lineCount()) {
+      line += lineInText;
+      pos += block.layout()->lineAt(lineInText).textStart();
+    }
+  }
+  QTextCursor c = textCursor();
+  c.setPosition(pos);
+  setTextCursor(c);
+  verticalScrollBar()->setValue(line);
+  return line;
 }
 
 void NoteEditor::SetWordWrap(bool wrap) {

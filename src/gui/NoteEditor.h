@@ -26,6 +26,8 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   void SetTopLine(int i) override;
   int VisibleLineCount() const override;
   void SetWordWrap(bool wrap) override;
+  std::vector<int> WrapStarts(int textLine) const override;
+  int ShowDisplayLine(int textLine, int lineInText) override;
 
  private:
   bool Wrapping() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
@@ -33,6 +35,9 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   // every block, once per text and width, so line numbers are those the
   // user sees.
   void EnsureLaidOut() const;
+  // Before the widget is first shown, tells it its size so that lines wrap
+  // at the width they will have.
+  void PrepareWrapping() const;
   // Document position of the start of display line i (0 <= i < line count
   // of the widget, which may hold one more line than DisplayLineCount).
   int LineStart(int i) const;

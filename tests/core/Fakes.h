@@ -17,6 +17,7 @@
 #include "FakeTabDialogs.h"
 #include "ports/Ports.h"
 #include "base/FileSystem.h"
+#include "text/Lines.h"
 #include "window/WindowCore.h"
 
 namespace kelp::test {
@@ -118,6 +119,28 @@ class FakeEditor : public EditorView {
     wrap = w;
     ++revision_;
   }
+  std::vector<int> WrapStarts(int textLine) const override {
+    ++wrapStartsCalls;
+    std::vector<int> out;
+    if (!wrap) return out;
+    const auto lines = TextLines(text);
+    const size_t len = lines.at(static_cast<size_t>(textLine)).size();
+    for (size_t p = wrapColumn; p < len; p += wrapColumn) out.push_back(static_cast<int>(p));
+    return out;
+  }
+  int ShowDisplayLine(int textLine, int lineInText) override {
+    const auto lines = TextLines(text);
+    int global = 0;
+    for (int b = 0; b < textLine; ++b) {
+      const size_t len = lines[static_cast<size_t>(b)].size();
+      global += (!wrap || len == 0) ? 1 : static_cast<int>((len + wrapColumn - 1) / wrapColumn);
+    }
+    global += lineInText;
+    SetCaretToLine(global);
+    topLine = std::min(global, std::max(0, DisplayLineCount() - VisibleLineCount()));
+    return global;
+  }
+  mutable int wrapStartsCalls = 0;
 
  private:
   bool EndsWithBreak() const { return !text.empty() && (text.back() == '\n' || text.back() == '\r'); }

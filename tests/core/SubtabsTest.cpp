@@ -333,3 +333,18 @@ TEST(SubtabTables, AClickMakesItsRowCurrent) {
     EXPECT_EQ(h.grid.current.col, 1) << c.tab;
   }
 }
+
+// With wrapping on, labels need the layout of the first line, of lines that
+// can hold a separator and of the line after each: never of the whole note.
+TEST(SubtabLabels, WrappingLaysOutOnlyTheLinesThatMatter) {
+  // Wrapped at 10 bytes: the 16-byte line is two display lines, and the
+  // 11-byte separator line is a separator followed by the display line "B".
+  std::string note = Lines(500) + "__________\r\n0123456789abcdef\r\n" + Lines(500) + "__________B\r\nshort\r\n" + Lines(10);
+  SubtabHarness h(note, true);
+  EXPECT_EQ(h.labels(), (Labels{"line 0", "01234567", "B"}));
+  EXPECT_LE(h.editor.wrapStartsCalls, 4);
+  h.subtabs.selected = 2;
+  const int calls = h.editor.wrapStartsCalls;
+  EXPECT_EQ(h.view().JumpToSubtab(), 1003);
+  EXPECT_LE(h.editor.wrapStartsCalls - calls, 4);
+}

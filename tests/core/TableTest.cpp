@@ -175,11 +175,11 @@ TEST(TableView, RowAndColumnCommandsAtTheirBounds) {
       // Fill the clipboard from a column of a scratch table note.
       std::string scratch;
       for (size_t i = 0; i < c.clipboard.size(); ++i) scratch += (i ? "\r\n__________\r\n" : "") + c.clipboard[i];
-      h.editor.SetText(scratch);
+      h.session().SetNoteText(scratch);
       h.table().NoteToGrid();
       h.At(0, 1);
       h.Run("CopyColumn1");
-      h.editor.SetText(c.text);
+      h.session().SetNoteText(c.text);
       h.table().NoteToGrid();
     }
     h.At(c.at.col, c.at.row);

@@ -245,7 +245,8 @@ TEST(UnreadableNote, IsShownReadOnlyAndNeverSavedOver) {
     // Readable again: shown, and the editor takes keys again.
     h.fs.failReadsOf.clear();
     h.core->OnTabClicked(0);
-    EXPECT_EQ(h.editor.text, "precious");
+    EXPECT_EQ(h.session().NoteText(), "precious");
+    EXPECT_TRUE(h.grid.shown);
     EXPECT_FALSE(h.editor.readOnly);
   }
 }

@@ -193,14 +193,45 @@ void Session::LoadNote() {
   }
   const bool wasUnreadable = unreadable_;
   unreadable_ = false;
-  views_.editor.SetText(text ? *text : std::string());
+  if (!text) text.emplace();
+  if (holderWants_ && holderWants_()) {
+    held_ = std::move(*text);
+    // The editor lets go of the last note rather than keep it in memory.
+    views_.editor.SetText(std::string());
+  } else {
+    held_.reset();
+    views_.editor.SetText(*text);
+  }
   views_.tabs.SelectTab(state_.CurrentTab);
   if (wasUnreadable) ApplyReadOnly();
-  noteShown.Emit();
+  justLoaded_ = held_ ? &*held_ : &*text;
+  try {
+    noteShown.Emit();
+  } catch (...) {
+    justLoaded_ = nullptr;
+    throw;
+  }
+  justLoaded_ = nullptr;
   state_.NoteModified = false;
 }
 
+std::string Session::NoteText() const { return held_ ? *held_ : views_.editor.Text(); }
+
+void Session::SetNoteText(const std::string& text) {
+  if (held_) *held_ = text;
+  else views_.editor.SetText(text);
+}
+
+void Session::ReleaseHeldText() {
+  if (!held_) return;
+  const bool modified = state_.NoteModified;
+  views_.editor.SetText(*held_);
+  held_.reset();
+  state_.NoteModified = modified;
+}
+
 void Session::ShowInstead(const std::string& text) {
+  held_.reset();
   unreadable_ = true;
   views_.editor.SetText(text);
   views_.tabs.SelectTab(state_.CurrentTab);
@@ -234,7 +265,7 @@ void Session::SaveNote() {
   const std::string name = CurrentNoteName();
   const auto stamp = notebook_.Files().Stamp(notebook_.PathOf(name));
   if (stamp && stamp != shownStamp_) KeepOutsideVersion(name);
-  notebook_.WriteNote(name, views_.editor.Text());
+  notebook_.WriteNote(name, NoteText());
   shownStamp_ = notebook_.Files().Stamp(notebook_.PathOf(name));
 }
 

@@ -117,6 +117,23 @@ class Session {
 
   // A note was put in the editor by LoadNote; listeners choose its view.
   Signal<> noteShown;
+  // While noteShown runs: the bytes LoadNote just read, so listeners need
+  // not read them back from the editor; null otherwise.
+  const std::string* JustLoadedText() const { return justLoaded_; }
+
+  // A view that shows a note in the editor's place (the table) may hold the
+  // note's text itself, so a large note does not pass through the hidden
+  // editor: `wants` says at LoadNote whether it does.
+  void SetTextHolder(std::function<bool()> wants) { holderWants_ = std::move(wants); }
+  // The shown note's text as of its last load or save: the held text, or
+  // the editor's.
+  std::string NoteText() const;
+  bool HoldsText() const { return held_.has_value(); }
+  // A new text for the shown note (what a view gives back at a save).
+  void SetNoteText(const std::string& text);
+  // The editor takes the held text back (the view that held it goes); the
+  // modified flag stays as it was.
+  void ReleaseHeldText();
   // SaveNote is about to read the editor.
   Signal<> savingNote;
   // The tab list or the shown tab changed without a new note being shown.
@@ -136,6 +153,9 @@ class Session {
   WindowState state_;
   std::vector<std::string> categories_;
   std::vector<std::string> tabs_;
+  const std::string* justLoaded_ = nullptr;
+  std::function<bool()> holderWants_;
+  std::optional<std::string> held_;
   bool unreadable_ = false;
   bool textLocked_ = false;
   Clock now_;

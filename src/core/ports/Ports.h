@@ -58,6 +58,18 @@ class EditorView {
   virtual int VisibleLineCount() const = 0;
   // On: long lines wrap, vertical scroll bar only. Off: both scroll bars.
   virtual void SetWordWrap(bool wrap) = 0;
+
+  // The text's own lines (0-based) and the display lines they break into,
+  // asked for one text line at a time so that a long note is laid out only
+  // where it is needed:
+  // where display lines 2, 3, ... of text line `textLine` start, as
+  // character indexes into it (characters as the editor shows them); empty
+  // without wrapping or when the line fits.
+  virtual std::vector<int> WrapStarts(int textLine) const = 0;
+  // The caret to the start of display line `lineInText` of text line
+  // `textLine`, that line scrolled to the top (the end of the text when it
+  // is on the last screenful). Returns its number among all display lines.
+  virtual int ShowDisplayLine(int textLine, int lineInText) = 0;
 };
 
 // A tab strip: the upper one (TabControl1) or the lower one (TabControl2).

@@ -1,6 +1,7 @@
 #include "views/Subtabs.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ports/Ports.h"
 #include "text/ByteEscape.h"
@@ -25,6 +26,26 @@ bool UnderscoresAt(std::string_view line, size_t at) {
 }
 
 std::string Label(std::string_view line, int n) { return std::string(FirstDisplayChars(line, static_cast<size_t>(n))); }
+
+// The text's own lines, without their breaks (CR LF, CR or LF); a final
+// break starts no line and an empty text has none.
+std::vector<std::string_view> LineViews(std::string_view text) {
+  std::vector<std::string_view> out;
+  size_t start = 0;
+  const size_t n = text.size();
+  while (start < n) {
+    // The next break: the first CR or LF from here.
+    const char* from = text.data() + start;
+    const void* lf = std::memchr(from, '\n', n - start);
+    const size_t lfAt = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : n;
+    const void* cr = std::memchr(from, '\r', lfAt - start);
+    size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - text.data()) : lfAt;
+    out.push_back(text.substr(start, end - start));
+    if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -87,6 +108,58 @@ bool Subtabs::StripWanted() const {
   return commands_.IsChecked(TableViewShown() ? CommandId::ToggleSubtabsOnTables : CommandId::ToggleSubtabsOnNotes);
 }
 
+std::vector<Subtabs::Separator> Subtabs::FindSeparators(std::string* firstLabel) const {
+  const EditorView& editor = session_.Editor();
+  std::string own;
+  const std::string* text = session_.JustLoadedText();
+  if (!text) {
+    own = session_.NoteText();
+    text = &own;
+  }
+  const std::vector<std::string_view> lines = LineViews(*text);
+  // Display lines of a text line as byte ranges; the editor is asked only
+  // for the lines that can hold a separator and the lines right after one.
+  const bool wrap = commands_.IsChecked(CommandId::ToggleWrapLines) && !TableViewShown();
+  auto displayLines = [&](int b) {
+    const std::string_view line = lines[static_cast<size_t>(b)];
+    std::vector<std::string_view> out;
+    std::vector<int> starts;
+    if (wrap) starts = editor.WrapStarts(b);
+    size_t from = 0;
+    int chars = 0;
+    for (const int start : starts) {
+      size_t to = from;
+      while (chars < start && to < line.size()) {
+        to += DisplayCharLength(line, to);
+        ++chars;
+      }
+      out.push_back(line.substr(from, to - from));
+      from = to;
+    }
+    out.push_back(line.substr(from));
+    return out;
+  };
+  const int n = labelLength_;
+  const int count = static_cast<int>(lines.size());
+  if (firstLabel) *firstLabel = count > 0 ? Label(displayLines(0).front(), n) : std::string();
+  std::vector<Separator> out;
+  for (int b = 0; b < count; ++b) {
+    // A display line can start with ten underscores only where its text line holds them.
+    if (lines[static_cast<size_t>(b)].find(kTenUnderscores) == std::string_view::npos) continue;
+    const auto shown = displayLines(b);
+    for (int j = 0; j < static_cast<int>(shown.size()); ++j) {
+      // The note's first line is never tested; a separator on its last line
+      // starts nothing.
+      if ((b == 0 && j == 0) || !IsSubtabSeparator(shown[static_cast<size_t>(j)])) continue;
+      const bool lastInLine = j + 1 == static_cast<int>(shown.size());
+      if (lastInLine && b + 1 == count) continue;
+      const std::string_view next = lastInLine ? displayLines(b + 1).front() : shown[static_cast<size_t>(j) + 1];
+      out.push_back({b, j, Label(next, n)});
+    }
+  }
+  return out;
+}
+
 void Subtabs::BuildSubtabLabels() {
   if (!StripWanted()) {
     // The old labels stay: only a shown strip is rebuilt.
@@ -94,21 +167,12 @@ void Subtabs::BuildSubtabLabels() {
     return;
   }
   strip_.SetVisible(true);
+  std::string first;
+  const auto separators = FindSeparators(&first);
   labels_.clear();
-  const EditorView& editor = session_.Editor();
-  const int count = editor.DisplayLineCount();
-  const int n = labelLength_;
-  labels_.push_back(count > 0 ? Label(editor.DisplayLine(0, n), n) : std::string());
-  // Each line is fetched once: the line after a separator gives the label,
-  // so a separator on the last line starts nothing; the first line is never
-  // tested.
-  const int want = std::max(n, kSeparatorChars);
-  bool afterSeparator = false;
-  for (int i = 1; i < count; ++i) {
-    const std::string line = editor.DisplayLine(i, want);
-    if (afterSeparator) labels_.push_back(Label(line, n));
-    afterSeparator = IsSubtabSeparator(line);
-  }
+  labels_.reserve(separators.size() + 1);
+  labels_.push_back(std::move(first));
+  for (const auto& s : separators) labels_.push_back(s.label);
 }
 
 void Subtabs::LayoutSubtabStrip() {
@@ -127,24 +191,31 @@ void Subtabs::LayoutSubtabStrip() {
 
 int Subtabs::JumpToSubtab() {
   const int k = strip_.SelectedTab();
+  // A table shows the note in the editor's place: its row is chosen, and
+  // the separator's text line is the result.
+  const bool table = TableViewShown();
   int result = kNoSubtabLine;
   if (k == 0) {
-    ScrollToLine(0);
-    result = 0;
+    result = table ? 0 : ShowLine(0, 0);
   } else if (k > 0) {
-    const EditorView& editor = session_.Editor();
-    const int count = editor.DisplayLineCount();
-    int seen = 0;
-    for (int line = 1; line <= count - 2; ++line) {
-      if (IsSubtabSeparator(editor.DisplayLine(line, kSeparatorChars)) && ++seen == k) {
-        ScrollToLine(line);
-        result = line;
-        break;
-      }
+    const auto separators = FindSeparators(nullptr);
+    if (k <= static_cast<int>(separators.size())) {
+      const Separator& s = separators[static_cast<size_t>(k) - 1];
+      result = table ? s.textLine : ShowLine(s.textLine, s.lineInText);
     }
   }
+  // As a jump in the text does, a jump in a table marks the note modified.
+  if (table && result != kNoSubtabLine) session_.MarkModified();
   session_.subtabChosen.Emit(k, result);
   return result;
+}
+
+int Subtabs::ShowLine(int textLine, int lineInText) {
+  EditorView& editor = session_.Editor();
+  const int line = editor.ShowDisplayLine(textLine, lineInText);
+  editor.SetFocus();
+  session_.MarkModified();
+  return line;
 }
 
 void Subtabs::ScrollToLine(int line) {

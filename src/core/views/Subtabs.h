@@ -68,6 +68,19 @@ class Subtabs {
   const std::vector<std::string>& SubtabLabels() const { return labels_; }
 
  private:
+  // A separator display line: display line `lineInText` of text line
+  // `textLine`, and the label of the section it starts.
+  struct Separator {
+    int textLine;
+    int lineInText;
+    std::string label;
+  };
+  // Every separator that starts a section, in order (the note's first and
+  // last display lines never do); the first section's label too.
+  std::vector<Separator> FindSeparators(std::string* firstLabel) const;
+  // Display line `lineInText` of `textLine` to the top, caret at its start,
+  // focus on the editor; returns its display line number.
+  int ShowLine(int textLine, int lineInText);
   int TabWidth() const;
   bool TableViewShown() const;
   // After a check mark flipped: shows, builds and lays out the strip, or

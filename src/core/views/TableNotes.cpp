@@ -50,6 +50,10 @@ TableNotes::TableNotes(Session& session, Commands& commands, GridView& grid, Fra
     if (shown_) GridToNote();
   });
   session_.subtabChosen.Connect([this](int k, int) { SelectSubtabRow(k); });
+  // A table note's text stays with the table, not in the hidden editor.
+  session_.SetTextHolder([this] {
+    return !session_.NoteUnreadable() && session_.IsTableTab(session_.State().CurrentTab);
+  });
 }
 
 void TableNotes::SetTableMode(bool on) {
@@ -58,7 +62,8 @@ void TableNotes::SetTableMode(bool on) {
 }
 
 void TableNotes::NoteToGrid() {
-  TableFill fill = TextToTable(session_.Editor().Text(), [this](std::string_view s) { return grid_.TextWidth(s); });
+  const std::string* loaded = session_.JustLoadedText();
+  TableFill fill = TextToTable(loaded ? *loaded : session_.NoteText(), [this](std::string_view s) { return grid_.TextWidth(s); });
   cells_ = std::move(fill.cells);
   grid_.ShowTable(cells_, fill.widths);
   grid_.SetCurrentCell(0, 1);
@@ -74,7 +79,7 @@ void TableNotes::HideGrid() {
 
 void TableNotes::GridToNote() {
   if (!session_.State().NoteModified) return;
-  session_.Editor().SetText(TableToText(cells_));
+  session_.SetNoteText(TableToText(cells_));
 }
 
 GridCell TableNotes::Current() const {
@@ -116,6 +121,7 @@ void TableNotes::ToggleTableView() {
   } else {
     GridToNote();
     HideGrid();
+    session_.ReleaseHeldText();
   }
   session_.viewSwitched.Emit();
 }

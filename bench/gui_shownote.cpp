@@ -1,0 +1,132 @@
+// Showing a note in the real main window (offscreen): the byte conversions,
+// the editor, the subtab labels and the grid, as the user's tab click runs
+// them. Each show is a click from a one-line note to the big one; the
+// baselines are measured in the same run.
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <string>
+
+#include "BenchUtil.h"
+#include "MainWindow.h"
+#include "NoteEditor.h"
+#include "ports/Ports.h"
+#include "text/Lines.h"
+#include "window/WindowCore.h"
+
+using namespace kelp;
+
+namespace {
+
+class SilentDialogs : public Dialogs {
+ public:
+  std::optional<std::string> Prompt(const std::string&, const std::string&, const std::string&) override { return {}; }
+  void Info(const std::string&) override {}
+  bool Confirm(const std::string&) override { return false; }
+  void Error(const std::string& m) override { std::fprintf(stderr, "error: %s\n", m.c_str()); }
+};
+
+// About 10 MB in 10 000 sections of 20 lines.
+std::string SectionedNote() {
+  std::string s;
+  for (int i = 0; i < 10000; ++i) {
+    s += "__________ section " + std::to_string(i) + "\r\n";
+    for (int j = 0; j < 20; ++j)
+      s += "A line of a long note, number " + std::to_string(j) + ", with some words to wrap around.\r\n";
+  }
+  return s;
+}
+
+std::string TableNote(int rows) {
+  std::string s;
+  for (int i = 0; i < rows; ++i) {
+    s += "Entry number " + std::to_string(i) + "\r\n+49 30 " + std::to_string(1000000 + i) + "\r\n";
+    s += "a longer remark about entry " + std::to_string(i) + "\r\n__________\r\n";
+  }
+  return s;
+}
+
+void Write(const QString& path, const std::string& bytes) { std::ofstream(path.toStdString(), std::ios::binary) << bytes; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  const std::string note = SectionedNote();
+  const std::string table = TableNote(25000);  // 100 000 lines
+  Write(dir.filePath("tab0.tbs"), "small\r\nbig\r\nbig table#\r\n");
+  Write(dir.filePath("0-0.txt"), "one line");
+  Write(dir.filePath("0-1.txt"), note);
+  Write(dir.filePath("0-2.txt"), table);
+  std::printf("note %.1f MB in %zu lines; table note %zu lines\n", note.size() / 1048576.0, TextLines(note).size(),
+              TextLines(table).size());
+
+  SilentDialogs dialogs;
+  QDir::setCurrent(dir.path());
+  gui::MainWindow window(&dialogs);
+  window.resize(900, 700);
+  window.Start();
+  window.show();
+  QApplication::processEvents();
+  WindowCore& core = window.Core();
+  auto show = [&](int tab) {
+    core.OnTabClicked(0);
+    QApplication::processEvents();
+    const double t = bench::MedianSeconds(5, [&] {
+      core.OnTabClicked(0);
+      QApplication::processEvents();
+      core.OnTabClicked(tab);
+      QApplication::processEvents();  // lay out and paint the first screen
+    });
+    return t;
+  };
+
+  // The floor: a bare editor of the same size given the same text.
+  QPlainTextEdit bare;
+  bare.resize(window.Editor().size());
+  bare.show();
+  const QString asText = QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())).replace("\r\n", "\n");
+  auto bareShow = [&](bool wrap) {
+    bare.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    return bench::MedianSeconds(5, [&] {
+      bare.setPlainText("one line");
+      QApplication::processEvents();
+      bare.setPlainText(asText);
+      QApplication::processEvents();
+    });
+  };
+
+  const double off = show(1);
+  const double bareOff = bareShow(false);
+  core.commands().Run("Wraplines2");
+  const double on = show(1);
+  const double bareOn = bareShow(true);
+  core.commands().Run("Wraplines2");
+  bench::Report("show 10 MB, 10 000 sections, wrap off", off, bareOff, "bare QPlainTextEdit");
+  bench::Report("show 10 MB, 10 000 sections, wrap on", on, bareOn, "bare QPlainTextEdit, wrap on");
+  bench::Report("wrap on against wrap off", on, off, "wrap off");
+
+  const std::string tablePath = dir.filePath("0-2.txt").toStdString();
+  const double split = bench::MedianSeconds(5, [&] { (void)TextLines(bench::PosixRead(tablePath)); });
+  const double tableShow = show(2);
+  bench::Report("show a 100 000-line table note", tableShow, split, "read + split");
+  // Leave it after one cell edit: the text is written back.
+  const double leave = bench::MedianSeconds(5, [&] {
+    core.OnTabClicked(2);
+    QApplication::processEvents();
+    core.OnCellEdited(0, 1, "changed");
+    core.OnTabClicked(0);
+    QApplication::processEvents();
+  });
+  const double convert = bench::MedianSeconds(5, [&] {
+    const std::string text = bench::PosixRead(tablePath);
+    bench::PosixWrite(dir.filePath("copy.txt").toStdString(), text);
+  });
+  bench::Report("show, edit a cell and leave the table", leave, convert, "read + write");
+  return 0;
+}
