@@ -1,13 +1,15 @@
-// The legacy note cipher, "#ENCODED=": its rules, golden files, round
-// trips and refusals.
+// The note cipher: the legacy "#ENCODED=" scrambling (rules, golden files,
+// round trips, refusals) and the libsodium encryption beside it.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
 #include "text/Lines.h"
 #include "tools/NoteCipher.h"
+#include "tools/StrongCipher.h"
 
 using namespace kelp;
 using namespace std::string_literals;
@@ -231,5 +233,178 @@ TEST(NoteCipher, ChecksumWrapsAsASigned32BitSum) {
   const DecipherResult d = Decipher(EncodedNoteLines(e), "x", 0);
   EXPECT_FALSE(d.checksumMismatch);
   EXPECT_EQ(d.lines, note);
+}
+
+// ---------------------------------------------------------------------------
+// Strong encryption
+
+namespace {
+
+const StrongParams kFast = FastestStrongParams();
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xff);
+  return s;
+}
+
+// Plain base64 (original alphabet, padded), to cut a file's sealed bytes.
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+std::string FromBase64(std::string_view s) {
+  std::string out;
+  unsigned acc = 0;
+  int bits = 0;
+  for (char c : s) {
+    if (c == '=') break;
+    acc = (acc << 6) | static_cast<unsigned>(kAlphabet.find(c));
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((acc >> bits) & 0xff);
+    }
+  }
+  return out;
+}
+std::string ToBase64(std::string_view bin) {
+  std::string out;
+  for (size_t i = 0; i < bin.size(); i += 3) {
+    unsigned v = static_cast<unsigned char>(bin[i]) << 16;
+    if (i + 1 < bin.size()) v |= static_cast<unsigned char>(bin[i + 1]) << 8;
+    if (i + 2 < bin.size()) v |= static_cast<unsigned char>(bin[i + 2]);
+    out += kAlphabet[(v >> 18) & 63];
+    out += kAlphabet[(v >> 12) & 63];
+    out += i + 1 < bin.size() ? kAlphabet[(v >> 6) & 63] : '=';
+    out += i + 2 < bin.size() ? kAlphabet[v & 63] : '=';
+  }
+  return out;
+}
+// The file with its sealed bytes replaced by edit(bytes).
+template <class Edit>
+std::string EditSealed(const std::string& file, Edit edit) {
+  Lines lines = TextLines(file);
+  std::string b64;
+  for (size_t i = 2; i < lines.size(); ++i) b64 += lines[i];
+  return lines[0] + "\r\n" + lines[1] + "\r\n" + ToBase64(edit(FromBase64(b64))) + "\r\n";
+}
+
+}  // namespace
+
+TEST(StrongCipher, NotesComeBackByteForByte) {
+  const std::string notes[] = {
+      "",
+      "one line",
+      "a\r\n\r\nb\r\n",
+      "#ENCODED=0\r\n",
+      std::string(64 * 1024, 'x'),        // exactly one chunk
+      RandomBytes(200'000, 7),            // several chunks, NULs and breaks inside
+  };
+  for (const std::string& note : notes) {
+    SCOPED_TRACE(note.size());
+    const StrongEncryptResult e = StrongEncrypt(note, "correct horse", kFast);
+    ASSERT_EQ(e.status, StrongStatus::Ok);
+    EXPECT_TRUE(IsStrongEncrypted(e.fileBytes));
+    // As saved, and as a note's text after an import turned its breaks into LF.
+    for (const std::string& file : {e.fileBytes, Replace(e.fileBytes, "\r\n", "\n")}) {
+      const StrongDecryptResult d = StrongDecrypt(file, "correct horse");
+      ASSERT_EQ(d.status, StrongStatus::Ok);
+      EXPECT_EQ(d.noteText, note);
+    }
+  }
+  // Two encryptions of one note differ: a fresh salt and stream header each time.
+  EXPECT_NE(StrongEncrypt("same", "pw", kFast).fileBytes, StrongEncrypt("same", "pw", kFast).fileBytes);
+}
+
+TEST(StrongCipher, AFileMadeWithTheDefaultParametersOpens) {
+  const StrongEncryptResult e = StrongEncrypt("note", "pw");
+  ASSERT_EQ(e.status, StrongStatus::Ok);
+  EXPECT_EQ(StrongDecrypt(e.fileBytes, "pw").noteText, "note");
+}
+
+TEST(StrongCipher, WrongPasswordGivesNoText) {
+  const std::string file = StrongEncrypt("secret", "right", kFast).fileBytes;
+  for (const char* wrong : {"wrong", "Right", "right ", "righ"}) {
+    const StrongDecryptResult d = StrongDecrypt(file, wrong);
+    EXPECT_EQ(d.status, StrongStatus::WrongPassword) << wrong;
+    EXPECT_TRUE(d.noteText.empty());
+  }
+  EXPECT_EQ(StrongDecrypt(file, "").status, StrongStatus::EmptyPassword);
+  EXPECT_EQ(StrongEncrypt("x", "", kFast).status, StrongStatus::EmptyPassword);
+}
+
+TEST(StrongCipher, EveryChangedByteOfTheFileIsRefused) {
+  const std::string file = StrongEncrypt("a short secret note", "pw", kFast).fileBytes;
+  ASSERT_EQ(StrongDecrypt(file, "pw").status, StrongStatus::Ok);
+  for (size_t i = 0; i < file.size(); ++i) {
+    for (char flip : {'\x01', '\x80'}) {
+      std::string changed = file;
+      changed[i] ^= flip;
+      const StrongDecryptResult d = StrongDecrypt(changed, "pw");
+      EXPECT_NE(d.status, StrongStatus::Ok) << "byte " << i << " ^ " << int(static_cast<unsigned char>(flip));
+      EXPECT_TRUE(d.noteText.empty());
+    }
+  }
+}
+
+TEST(StrongCipher, CutOrLengthenedFilesAreRefused) {
+  // Two chunks: 64 KiB, then the rest. The sealed bytes are salt (16),
+  // stream header (24), then each chunk with 17 bytes of its own.
+  const std::string note = RandomBytes(70'000, 3);
+  const std::string file = StrongEncrypt(note, "pw", kFast).fileBytes;
+  const size_t firstChunkEnd = 16 + 24 + 64 * 1024 + 17;
+  struct Cut { const char* what; std::function<std::string(std::string)> edit; };
+  const Cut cuts[] = {
+      {"after the first chunk", [&](std::string b) { return b.substr(0, firstChunkEnd); }},
+      {"inside the last chunk", [&](std::string b) { return b.substr(0, b.size() - 5); }},
+      {"before the first chunk", [&](std::string b) { return b.substr(0, 40); }},
+      {"a byte added", [&](std::string b) { return b + 'x'; }},
+      {"the last chunk twice", [&](std::string b) { return b + b.substr(firstChunkEnd); }},
+  };
+  ASSERT_EQ(StrongDecrypt(EditSealed(file, [](std::string b) { return b; }), "pw").noteText, note);
+  for (const Cut& c : cuts) {
+    const StrongDecryptResult d = StrongDecrypt(EditSealed(file, c.edit), "pw");
+    EXPECT_NE(d.status, StrongStatus::Ok) << c.what;
+    EXPECT_TRUE(d.noteText.empty()) << c.what;
+  }
+}
+
+TEST(StrongCipher, UnknownOrOutrageousParametersAreRefusedBeforeAnyKeyIsMade) {
+  const std::string file = StrongEncrypt("note", "pw", kFast).fileBytes;
+  const Lines lines = TextLines(file);
+  const std::string ops = "ops=" + std::to_string(kFast.opsLimit);
+  const std::string mem = "mem=" + std::to_string(kFast.memLimit);
+  struct Case { const char* what; std::string first, second; StrongStatus status; };
+  const Case cases[] = {
+      {"newer version", "#KELPMARK-ENCRYPTED=2", lines[1], StrongStatus::UnsupportedVersion},
+      {"other key derivation", lines[0], Replace(lines[1], "argon2id13", "scrypt"), StrongStatus::UnsupportedVersion},
+      {"a terabyte of memory", lines[0], Replace(lines[1], mem, "mem=1099511627776"), StrongStatus::UnsupportedVersion},
+      {"no passes", lines[0], Replace(lines[1], ops, "ops=0"), StrongStatus::UnsupportedVersion},
+      {"no chunk size", lines[0], Replace(lines[1], "chunk=65536", "chunk=0"), StrongStatus::UnsupportedVersion},
+      {"signed number", lines[0], Replace(lines[1], ops, "ops=+1"), StrongStatus::Damaged},
+      {"missing line", lines[0], "", StrongStatus::Damaged},
+  };
+  for (const Case& c : cases) {
+    Lines edited = TextLines(file);
+    edited[0] = c.first;
+    edited[1] = c.second;
+    EXPECT_EQ(StrongDecrypt(JoinListEntries(edited), "pw").status, c.status) << c.what;
+  }
+  EXPECT_EQ(StrongDecrypt(TextLines(file)[0] + "\r\n", "pw").status, StrongStatus::Damaged);
+  EXPECT_EQ(StrongEncrypt("note", "pw", {0, kFast.memLimit}).status, StrongStatus::UnsupportedVersion);
+}
+
+TEST(StrongCipher, NeitherFormatIsTakenForTheOther) {
+  const std::string strong = StrongEncrypt("note", "pw", kFast).fileBytes;
+  const std::string legacy = ReadData("ascii.encoded.txt");
+  EXPECT_TRUE(IsStrongEncrypted(strong));
+  EXPECT_FALSE(IsEncodedText(strong));
+  EXPECT_FALSE(IsEncodedNote(LinesOfFileBytes(strong)));
+  EXPECT_EQ(Decipher(LinesOfFileBytes(strong), "pw").status, CipherStatus::NotEncoded);
+
+  EXPECT_TRUE(IsEncodedText(legacy));
+  EXPECT_FALSE(IsStrongEncrypted(legacy));
+  EXPECT_EQ(StrongDecrypt(legacy, "pw").status, StrongStatus::NotEncrypted);
+  // The strong tag counts only at the very start of the text.
+  EXPECT_FALSE(IsStrongEncrypted(" #KELPMARK-ENCRYPTED=1\r\n"));
 }
 
