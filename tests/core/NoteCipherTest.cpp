@@ -1,5 +1,6 @@
 // The note cipher: the legacy "#ENCODED=" scrambling (rules, golden files,
-// round trips, refusals) and the libsodium encryption beside it.
+// round trips, refusals), the libsodium encryption beside it, and the
+// command flows with their prompts and messages.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,8 +8,12 @@
 #include <random>
 #include <sstream>
 
+#include "Fakes.h"
+#include "ports/PasswordPrompt.h"
+#include "settings/Texts.h"
 #include "text/Lines.h"
 #include "tools/NoteCipher.h"
+#include "tools/NoteEncryption.h"
 #include "tools/StrongCipher.h"
 
 using namespace kelp;
@@ -408,3 +413,156 @@ TEST(StrongCipher, NeitherFormatIsTakenForTheOther) {
   EXPECT_FALSE(IsStrongEncrypted(" #KELPMARK-ENCRYPTED=1\r\n"));
 }
 
+// ---------------------------------------------------------------------------
+// The command flows
+
+namespace {
+
+class FakePasswordPrompt : public PasswordPrompt {
+ public:
+  std::deque<std::optional<std::string>> answers;
+  std::vector<test::FakeDialogs::PromptCall> calls;
+  std::optional<std::string> AskPassword(const std::string& title, const std::string& label,
+                                         const std::string& text) override {
+    calls.push_back({title, label, text});
+    if (answers.empty()) return std::nullopt;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+};
+
+struct Flow {
+  FakePasswordPrompt prompt;
+  test::FakeDialogs dialogs;
+  Language texts;
+  NoteEncryption cipher{prompt, dialogs, texts, FastestStrongParams()};
+};
+
+// The text an import gives for a saved file: every break CR LF.
+std::string Imported(const Lines& fileLines) { return NormalizeNoteText(JoinListEntries(fileLines)); }
+
+}  // namespace
+
+TEST(NoteEncryptionFlow, EncipheredFileDecipheredGivesTheNote) {
+  for (const std::string note : {"", "one", "a\r\nb", "a\r\n\r\n", "\r\n\r\n\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(note));
+    Flow f;
+    f.prompt.answers = {"pw", "pw"};
+    auto file = f.cipher.EncipherNote(note, kDefaultKeyMask);
+    ASSERT_TRUE(file);
+    auto text = f.cipher.DecipherNote(Imported(*file), kDefaultKeyMask);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(TextLines(*text), TextLines(note));
+    EXPECT_TRUE(f.dialogs.infos.empty());
+  }
+}
+
+TEST(NoteEncryptionFlow, PromptsOfferTheLastConfirmedPassword) {
+  Flow f;
+  f.prompt.answers = {"first", std::nullopt, "second"};
+  ASSERT_TRUE(f.cipher.EncipherNote("note", kDefaultKeyMask));
+  EXPECT_FALSE(f.cipher.DecipherNote("#ENCODED=0", kDefaultKeyMask));  // Cancel keeps "first"
+  ASSERT_TRUE(f.cipher.DecipherNote("#ENCODED=0", kDefaultKeyMask));
+  ASSERT_EQ(f.prompt.calls.size(), 3u);
+  EXPECT_EQ(f.prompt.calls[0].text, "");
+  EXPECT_EQ(f.prompt.calls[1].text, "first");
+  EXPECT_EQ(f.prompt.calls[2].text, "first");
+  EXPECT_EQ(f.cipher.RememberedPassword(), "second");
+  // The enciphering prompt's texts come from the language file, the
+  // deciphering one's are fixed.
+  Flow g;
+  g.texts.Set("Dialogs", "LockWord", "Mot");
+  g.texts.Set("Dialogs", "PasswMes", "Entrez");
+  g.prompt.answers = {"pw", "pw"};
+  g.cipher.EncipherNote("x", kDefaultKeyMask);
+  g.cipher.DecipherNote("#ENCODED=0", kDefaultKeyMask);
+  EXPECT_EQ(g.prompt.calls[0].title + "|" + g.prompt.calls[0].label, "Mot|Entrez");
+  EXPECT_EQ(g.prompt.calls[1].title + "|" + g.prompt.calls[1].label, "Locking Word|Enter a Password");
+}
+
+TEST(NoteEncryptionFlow, AnEmptyPasswordIsAskedAgain) {
+  Flow f;
+  f.prompt.answers = {"", "", "pw"};
+  EXPECT_TRUE(f.cipher.EncipherNote("note", kDefaultKeyMask));
+  EXPECT_EQ(f.prompt.calls.size(), 3u);
+  EXPECT_EQ(f.cipher.RememberedPassword(), "pw");
+  f.prompt.answers = {"", std::nullopt};
+  EXPECT_FALSE(f.cipher.EncipherNote("note", kDefaultKeyMask));
+  EXPECT_EQ(f.cipher.RememberedPassword(), "pw");
+}
+
+TEST(NoteEncryptionFlow, DecipherOutcomes) {
+  const Language english;
+  const std::string notEncoded = english.Text(TextId::Dialogs_EncrMes);
+  struct Case {
+    const char* what;
+    std::string note, password;
+    std::optional<std::string> text;
+    std::vector<std::string> infos;
+    size_t prompts;
+  };
+  // The default mask shifts by bit 1 of each password byte: 'b' by 2, 'a' by 0.
+  const Case cases[] = {
+      {"not encoded", "plain\r\n", "b", std::nullopt, {notEncoded}, 0},
+      {"right checksum", "#ENCODED=100\r\nd\r\n", "b", "b\r\n", {}, 1},
+      {"wrong checksum", "#ENCODED=7\r\nd\r\n", "b", "b\r\n", {"The file seems to be corrupted!"}, 1},
+      {"below 0: silent, note kept", "#ENCODED=1\r\n\x01\r\n", "b", std::nullopt, {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Flow f;
+    f.prompt.answers = {c.password};
+    EXPECT_EQ(f.cipher.DecipherNote(c.note, kDefaultKeyMask), c.text);
+    EXPECT_EQ(f.dialogs.infos, c.infos);
+    EXPECT_EQ(f.prompt.calls.size(), c.prompts);
+  }
+}
+
+TEST(NoteEncryptionFlow, ARefusedNoteSaysWhyAndGivesNothingToWrite) {
+  Flow f;
+  // Under the default mask 'a' shifts by 0 and 'b' by 2, which 255 cannot take.
+  f.prompt.answers = {"a"};
+  EXPECT_TRUE(f.cipher.EncipherNote("ok\r\nsome \xff", kDefaultKeyMask));
+  f.prompt.answers = {"b"};
+  EXPECT_FALSE(f.cipher.EncipherNote("ok\r\nsome \xff", kDefaultKeyMask));
+  ASSERT_EQ(f.dialogs.infos.size(), 1u);
+  EXPECT_NE(f.dialogs.infos[0].find("Character 6 of line 2"), std::string::npos) << f.dialogs.infos[0];
+}
+
+TEST(NoteEncryptionFlow, OfferDecryptionAsksOnlyForEncryptedNotes) {
+  Flow f;
+  EXPECT_FALSE(f.cipher.OfferDecryption("plain", kDefaultKeyMask));
+  EXPECT_TRUE(f.dialogs.confirms.empty());
+
+  f.dialogs.confirmAnswers = {false};
+  EXPECT_FALSE(f.cipher.OfferDecryption("#ENCODED=0\r\n", kDefaultKeyMask));
+  EXPECT_EQ(f.dialogs.confirms, Lines{"File seems to be Encrypted! Decrypt it?"});
+  EXPECT_TRUE(f.prompt.calls.empty());
+
+  f.dialogs.confirmAnswers = {true};
+  f.prompt.answers = {"b"};
+  EXPECT_EQ(f.cipher.OfferDecryption("#ENCODED=100\r\nd\r\n", kDefaultKeyMask), "b\r\n");
+
+  const std::string strong = StrongEncrypt("kept exactly", "s", FastestStrongParams()).fileBytes;
+  f.dialogs.confirmAnswers = {true};
+  f.prompt.answers = {"s"};
+  EXPECT_EQ(f.cipher.OfferDecryption(NormalizeNoteText(strong), kDefaultKeyMask), "kept exactly");
+}
+
+TEST(NoteEncryptionFlow, StrongEncryptionAsksTwiceAndOpensThroughDecrypt) {
+  Flow f;
+  f.prompt.answers = {"one", "two"};
+  EXPECT_FALSE(f.cipher.EncryptNoteStrong("note"));
+  EXPECT_EQ(f.dialogs.infos, Lines{"The two passwords differ. Nothing was written."});
+  EXPECT_EQ(f.cipher.RememberedPassword(), "");
+
+  f.prompt.answers = {"pw", "pw"};
+  auto file = f.cipher.EncryptNoteStrong("a\r\nnote\r\n");
+  ASSERT_TRUE(file);
+  f.prompt.answers = {"bad"};
+  EXPECT_FALSE(f.cipher.DecipherNote(Imported(*file), kDefaultKeyMask));
+  EXPECT_EQ(f.dialogs.infos.back(), StrongMessage(StrongStatus::WrongPassword));
+  f.prompt.answers = {"pw"};
+  EXPECT_EQ(f.cipher.DecipherNote(Imported(*file), kDefaultKeyMask), "a\r\nnote\r\n");
+}
