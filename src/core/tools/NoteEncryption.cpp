@@ -41,7 +41,7 @@ std::optional<std::vector<std::string>> NoteEncryption::EncipherNote(std::string
 }
 
 std::optional<std::vector<std::string>> NoteEncryption::EncryptNoteStrong(std::string_view noteText) {
-  const std::string title(kPasswordTitle);
+  const std::string& title = texts_.Text(TextId::Dialogs_LockWord);
   auto password = AskPassword(title, texts_.Text(TextId::Dialogs_PasswMes), remembered_);
   if (!password) return std::nullopt;
   auto again = AskPassword(title, std::string(kRepeatLabel), {});
