@@ -3,7 +3,7 @@
 # any of them is missing. Works as root or through sudo.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
-          libgtest-dev libgmock-dev libjpeg-dev xvfb xauth)
+          libgtest-dev libgmock-dev libjpeg-dev libsodium-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
