@@ -16,7 +16,6 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("kelpmark"));
   kelp::gui::MainWindow window;
   kelp::gui::SignalCloser closer(&window);
-  window.Start();
-  window.show();
+  window.ShowThenStart();
   return app.exec();
 }

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Bytes.h"
@@ -116,7 +117,15 @@ MainWindow::~MainWindow() {
   core_.reset();
 }
 
+void MainWindow::ShowThenStart() {
+  editor_->SetReadOnly(true);
+  show();
+  QTimer::singleShot(0, this, [this] { Start(); });
+}
+
 void MainWindow::Start() {
+  if (started_) return;
+  started_ = true;
   // The first note is shown before the window is: size the widgets now, so
   // wrapped lines are counted at the width they will have.
   layout()->activate();

@@ -34,6 +34,10 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
 
   // Runs the start-up sequence with the process's current directory.
   void Start();
+  // Shows the window at once and runs the start-up from the event loop, so
+  // a large first note does not keep the window from appearing. Until then
+  // the editor takes no typing.
+  void ShowThenStart();
 
   WindowCore& Core() { return *core_; }
   NoteEditor& Editor() { return *editor_; }
@@ -74,6 +78,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   ShortcutFilter* shortcuts_ = nullptr;
   QDialog* help_ = nullptr;
   bool quitting_ = false;
+  bool started_ = false;
 };
 
 }  // namespace kelp::gui

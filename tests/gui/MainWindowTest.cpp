@@ -125,6 +125,23 @@ class MainWindowTest : public QObject {
     QVERIFY(f_.window->Core().commands().IsChecked(kelp::CommandId::ToggleWrapLines));
   }
 
+  // The window is on screen before a large first note is read, and takes
+  // no typing until the note is there.
+  void theWindowShowsBeforeTheFirstNoteLoads() {
+    QByteArray note;
+    while (note.size() < (2 << 20)) note += "a line of the first note\r\n";
+    f_.Write("0-0.txt", note);
+    QDir::setCurrent(f_.dir->path());
+    f_.window = std::make_unique<MainWindow>(&f_.dialogs);
+    f_.window->ShowThenStart();
+    QVERIFY(f_.window->isVisible());
+    QVERIFY(f_.window->Editor().isReadOnly());
+    QCOMPARE(f_.window->Editor().toPlainText(), QString());
+    QTRY_COMPARE(f_.window->Editor().document()->blockCount(), int(note.count('\n')) + 1);
+    QVERIFY(!f_.window->Editor().isReadOnly());
+    QCOMPARE(f_.window->UpperTabs().count(), 3);
+  }
+
   // The help page is shipped inside the program; F1 and Help > Help open it.
   void helpShowsItsPage() {
     Open();

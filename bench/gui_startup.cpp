@@ -1,0 +1,129 @@
+// Start-up with a 10 MB first note: how soon the main window is on screen,
+// and how soon the note is in it, against a bare Qt window with an editor
+// (empty, and given the same note) started the same way. Each start is its
+// own process, as a user's start is.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "MainWindow.h"
+#include "NoteEditor.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+// One start in this process: prints "window <ms> note <ms>".
+int RunOnce(const std::string& kind, const std::string& folder, Clock::time_point t0) {
+  int argc = 1;
+  char name[] = "bench";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  QDir::setCurrent(QString::fromStdString(folder));
+  double window = -1, note = -1;
+  auto finish = [&] { std::printf("window %.1f note %.1f\n", window, note); };
+  if (kind == "kelpmark") {
+    kelp::gui::MainWindow w;
+    w.ShowThenStart();
+    window = Ms(t0);
+    // The start-up runs from the event loop; the note is in when the editor takes keys.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!w.Editor().isReadOnly()) {
+        note = Ms(t0);
+        app.quit();
+      }
+    });
+    poll.start(0);
+    app.exec();
+  } else {
+    QMainWindow w;
+    auto* editor = new QPlainTextEdit(&w);
+    w.setCentralWidget(editor);
+    w.resize(760, 560);
+    w.show();
+    QApplication::processEvents();
+    window = Ms(t0);
+    if (kind == "bare+note") {
+      std::ifstream in(folder + "/0-0.txt", std::ios::binary);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      editor->setPlainText(QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())));
+      QApplication::processEvents();
+    }
+    note = Ms(t0);
+  }
+  finish();
+  return 0;
+}
+
+std::pair<double, double> Median(const std::string& self, const std::string& kind, const std::string& folder) {
+  std::vector<double> windows, notes;
+  for (int run = 0; run < 7; ++run) {
+    int pipefd[2];
+    if (::pipe(pipefd) != 0) return {0, 0};
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(pipefd[1], 1);
+      ::execl(self.c_str(), self.c_str(), kind.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(pipefd[1]);
+    char buf[128] = {};
+    const ssize_t n = ::read(pipefd[0], buf, sizeof buf - 1);
+    ::close(pipefd[0]);
+    ::waitpid(child, nullptr, 0);
+    double w = 0, t = 0;
+    if (n > 0 && std::sscanf(buf, "window %lf note %lf", &w, &t) == 2 && run > 0) {  // the first run warms the caches
+      windows.push_back(w);
+      notes.push_back(t);
+    }
+  }
+  std::sort(windows.begin(), windows.end());
+  std::sort(notes.begin(), notes.end());
+  if (windows.empty()) return {0, 0};
+  return {windows[windows.size() / 2], notes[notes.size() / 2]};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto t0 = Clock::now();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (argc == 3) return RunOnce(argv[1], argv[2], t0);
+
+  QTemporaryDir dir;
+  std::string note;
+  for (int i = 0; note.size() < (10u << 20); ++i)
+    note += "A line of the first note, number " + std::to_string(i) + ", long enough to be a line.\r\n";
+  std::ofstream(dir.filePath("0-0.txt").toStdString(), std::ios::binary) << note;
+  const std::string self = "/proc/self/exe";
+  char path[4096] = {};
+  const ssize_t len = ::readlink(self.c_str(), path, sizeof path - 1);
+  const std::string exe = len > 0 ? std::string(path, static_cast<size_t>(len)) : std::string(argv[0]);
+  const auto [kWindow, kNote] = Median(exe, "kelpmark", dir.path().toStdString());
+  const auto [bWindow, bEmptyNote] = Median(exe, "bare", dir.path().toStdString());
+  const auto [bnWindow, bNote] = Median(exe, "bare+note", dir.path().toStdString());
+  (void)bEmptyNote;
+  (void)bnWindow;
+  std::printf("%-48s %9.1f ms   baseline (bare Qt window)              %9.1f ms   ratio %.2f\n",
+              "window on screen, 10 MB first note", kWindow, bWindow, kWindow / bWindow);
+  std::printf("%-48s %9.1f ms   baseline (bare window given the note)  %9.1f ms   ratio %.2f\n",
+              "first note shown and editable", kNote, bNote, kNote / bNote);
+  return 0;
+}
