@@ -42,7 +42,7 @@ IndexCategory AlphabeticalIndex();
 //     if (!AddTab(CalendarTabName(a.month, names))) return;  // cancelled
 //     editor text := AppendLines(editor text, CalendarLines(layout, a.month, names));
 //     set NoteModified;
-//     CalendarTableStep(the new tab's name) == ToggleTableView
+//     CalendarTableStepFor(the new tab's name) == CalendarTableStep::ToggleTableView
 //       ? ToggleTableView()   // appends "#", writes the tab list, shows the grid
 //       : NoteToGrid();       // already a table tab: fill its grid from the text
 //     return;
