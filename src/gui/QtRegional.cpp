@@ -1,0 +1,267 @@
+#include "QtRegional.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace kelp::gui {
+
+namespace {
+
+// One piece of a Qt format: a field in our letters, literal text, or a
+// field we leave out (time zone, milliseconds).
+struct Piece {
+  enum Kind { Field, Literal, Dropped } kind;
+  std::string text;  // ours for a field, UTF-8 for literal text
+  char qtLetter = 0;  // the Qt letter of a field
+};
+
+// The case Qt gives the AM/PM text for an "A", "AP", "a" or "ap" field.
+enum class AmPmCase { None, AsGiven, Upper, Lower };
+
+struct ParsedFormat {
+  std::vector<Piece> pieces;
+  AmPmCase amPm = AmPmCase::None;
+};
+
+int RunLength(const QString& s, qsizetype i) {
+  int n = 1;
+  while (i + n < s.size() && s.at(i + n) == s.at(i)) ++n;
+  return n;
+}
+
+// Reads a format the way QLocale writes one: a run longer than a field is
+// read as the longest field and the rest as the next piece ("yyyyy" is yyyy
+// and a literal y); unknown letters are text.
+ParsedFormat Parse(const QString& f) {
+  ParsedFormat out;
+  auto literal = [&](const QString& text) {
+    if (!out.pieces.empty() && out.pieces.back().kind == Piece::Literal) out.pieces.back().text += text.toStdString();
+    else out.pieces.push_back({Piece::Literal, text.toStdString()});
+  };
+  auto field = [&](std::string ours, char qt) { out.pieces.push_back({Piece::Field, std::move(ours), qt}); };
+  qsizetype i = 0;
+  while (i < f.size()) {
+    const QChar c = f.at(i);
+    if (c == u'\'') {
+      // '' is a quote; otherwise text up to the closing quote, where '' is
+      // a quote again.
+      if (i + 1 < f.size() && f.at(i + 1) == u'\'') {
+        literal(QStringLiteral("'"));
+        i += 2;
+        continue;
+      }
+      QString text;
+      ++i;
+      while (i < f.size()) {
+        if (f.at(i) == u'\'') {
+          if (i + 1 < f.size() && f.at(i + 1) == u'\'') {
+            text += u'\'';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        text += f.at(i++);
+      }
+      literal(text);
+      continue;
+    }
+    const int run = RunLength(f, i);
+    const char16_t u = c.unicode();
+    switch (u) {
+      case u'd': {
+        const int n = std::min(run, 4);
+        field(std::string(size_t(n), 'd'), 'd');
+        i += n;
+        continue;
+      }
+      case u'M': {
+        const int n = std::min(run, 4);
+        field(std::string(size_t(n), 'm'), 'M');
+        i += n;
+        continue;
+      }
+      case u'y':
+        if (run >= 4) {
+          field("yyyy", 'y');
+          i += 4;
+        } else if (run >= 2) {
+          field("yy", 'y');
+          i += 2;
+        } else {
+          literal(QStringLiteral("y"));
+          i += 1;
+        }
+        continue;
+      case u'h':
+      case u'H':
+      case u'm':
+      case u's': {
+        const int n = std::min(run, 2);
+        const char ours = u == u'm' ? 'm' : u == u's' ? 's' : 'h';
+        field(std::string(size_t(n), ours), char(u));
+        i += n;
+        continue;
+      }
+      case u'a':
+      case u'A': {
+        const bool two = i + 1 < f.size() && (f.at(i + 1) == u'p' || f.at(i + 1) == u'P');
+        const QChar second = two ? f.at(i + 1) : c;
+        const bool upper = c == u'A', secondUpper = second == u'P' || (!two && upper);
+        out.amPm = upper == secondUpper ? (upper ? AmPmCase::Upper : AmPmCase::Lower) : AmPmCase::AsGiven;
+        field("tt", 'a');
+        i += two ? 2 : 1;
+        continue;
+      }
+      case u't':
+      case u'z':
+        out.pieces.push_back({Piece::Dropped, {}});
+        i += run;
+        continue;
+      default:
+        literal(QString(c));
+        ++i;
+        continue;
+    }
+  }
+  return out;
+}
+
+bool IsBlankOrComma(char c) { return c == ' ' || c == ','; }
+
+// Leaves the dropped fields out, with what only framed them: brackets left
+// empty, and blanks and commas at the ends of the whole.
+std::vector<Piece> WithoutDropped(std::vector<Piece> pieces) {
+  std::vector<Piece> kept;
+  for (auto& p : pieces) {
+    if (p.kind == Piece::Dropped) continue;
+    if (p.kind == Piece::Literal && !kept.empty() && kept.back().kind == Piece::Literal) kept.back().text += p.text;
+    else kept.push_back(std::move(p));
+  }
+  for (auto& p : kept) {
+    if (p.kind != Piece::Literal) continue;
+    for (const char* empty : {"()", "( )"}) {
+      for (size_t at; (at = p.text.find(empty)) != std::string::npos;) p.text.erase(at, std::strlen(empty));
+    }
+  }
+  if (!kept.empty() && kept.front().kind == Piece::Literal) {
+    std::string& t = kept.front().text;
+    size_t n = 0;
+    while (n < t.size() && IsBlankOrComma(t[n])) ++n;
+    t.erase(0, n);
+  }
+  if (!kept.empty() && kept.back().kind == Piece::Literal) {
+    std::string& t = kept.back().text;
+    while (!t.empty() && IsBlankOrComma(t.back())) t.pop_back();
+  }
+  std::erase_if(kept, [](const Piece& p) { return p.kind == Piece::Literal && p.text.empty(); });
+  return kept;
+}
+
+// Literal text in our letters: quoted when a character in it would be read
+// as a field or a separator.
+std::string QuoteLiteral(const std::string& text) {
+  if (text.find_first_of("dmyhst/:'") == std::string::npos) return text;
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\'') out += "''";
+    else out += c;
+  }
+  return out + "'";
+}
+
+std::string Trimmed(const std::string& s) {
+  return QString::fromStdString(s).trimmed().toStdString();
+}
+
+// The first literal text between two fields that `between` accepts.
+template <class Accept>
+std::string SeparatorIn(const std::vector<Piece>& pieces, Accept between) {
+  for (size_t k = 1; k + 1 < pieces.size(); ++k) {
+    const Piece& p = pieces[k];
+    if (p.kind != Piece::Literal) continue;
+    const Piece& before = pieces[k - 1];
+    const Piece& after = pieces[k + 1];
+    if (before.kind == Piece::Field && after.kind == Piece::Field && between(before, after)) return Trimmed(p.text);
+  }
+  return {};
+}
+
+std::string Utf8(const QString& s) { return s.toStdString(); }
+
+}  // namespace
+
+std::string PatternFromQtFormat(const QString& format) {
+  std::string out;
+  for (const Piece& p : WithoutDropped(Parse(format).pieces)) out += p.kind == Piece::Field ? p.text : QuoteLiteral(p.text);
+  return out;
+}
+
+RegionalSettings QtRegional::Settings() const {
+  const QLocale locale = locale_ ? *locale_ : QLocale::system();
+  RegionalSettings r;
+  DateNames& n = r.names;
+  for (int day = 1; day <= 7; ++day) {  // Qt counts Monday 1 .. Sunday 7
+    n.shortDays[size_t(day % 7)] = Utf8(locale.standaloneDayName(day, QLocale::ShortFormat));
+    n.longDays[size_t(day % 7)] = Utf8(locale.standaloneDayName(day, QLocale::LongFormat));
+  }
+  for (int month = 1; month <= 12; ++month) {
+    n.shortMonths[size_t(month - 1)] = Utf8(locale.standaloneMonthName(month, QLocale::ShortFormat));
+    n.longMonths[size_t(month - 1)] = Utf8(locale.standaloneMonthName(month, QLocale::LongFormat));
+  }
+
+  const QString shortDate = locale.dateFormat(QLocale::ShortFormat);
+  const QString longTime = locale.timeFormat(QLocale::LongFormat);
+  r.shortDatePattern = PatternFromQtFormat(shortDate);
+  r.longTimePattern = PatternFromQtFormat(longTime);
+  if (r.shortDatePattern.empty()) r.shortDatePattern = "m/d/yyyy";
+  if (r.longTimePattern.empty()) r.longTimePattern = "hh:mm:ss";
+
+  n.dateSeparator = SeparatorIn(Parse(shortDate).pieces, [](const Piece&, const Piece&) { return true; });
+  if (n.dateSeparator.empty()) n.dateSeparator = "/";
+  n.timeSeparator = SeparatorIn(Parse(locale.timeFormat(QLocale::ShortFormat)).pieces,
+                                [](const Piece& a, const Piece& b) { return a.text[0] == 'h' && b.qtLetter == 'm'; });
+  const QString timeSeparator = QString::fromStdString(n.timeSeparator);
+  if (timeSeparator.isEmpty() || std::any_of(timeSeparator.begin(), timeSeparator.end(), [](QChar c) { return c.isLetter(); }))
+    n.timeSeparator = ":";
+
+  // The AM/PM text in the case the long time writes it.
+  QString am = locale.amText(), pm = locale.pmText();
+  switch (Parse(longTime).amPm) {
+    case AmPmCase::Upper:
+      am = am.toUpper();
+      pm = pm.toUpper();
+      break;
+    case AmPmCase::Lower:
+      am = am.toLower();
+      pm = pm.toLower();
+      break;
+    default:
+      break;
+  }
+  n.amText = Utf8(am);
+  n.pmText = Utf8(pm);
+  return r;
+}
+
+DateTime QtClock::Now() const {
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  DateTime out;
+  out.year = d.year();
+  out.month = d.month();
+  out.day = d.day();
+  out.weekday = d.dayOfWeek() % 7;  // Qt: Monday 1 .. Sunday 7
+  out.hour = t.hour();
+  out.minute = t.minute();
+  out.second = t.second();
+  return out;
+}
+
+}  // namespace kelp::gui
