@@ -131,7 +131,9 @@ size_t PageLayout::Fit(std::string_view s, int room, int& width) {
     fits = k;
     width = w;
     if (ends[k] == s.size()) return s.size();
-    k *= 2;
+    // On, in proportion to the width so far, at most twice as far.
+    const size_t ahead = w > 0 ? static_cast<size_t>(double(k) * room / w) : 2 * k;
+    k = std::clamp(ahead, k + 1, 2 * k);
   }
   // Guessing from the widths finds the end of even-width text at once;
   // every other step halves the range, for text that is not.
