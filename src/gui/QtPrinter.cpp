@@ -34,8 +34,10 @@ void QtPrinter::Fail() {
   const QString file = printer_.outputFileName();
   // The program's own message for a file it could not write; a printer has
   // no such text, so it is named.
-  const QString message = !file.isEmpty() ? QStringLiteral("Cannot create file ") + file
-                                          : QStringLiteral("Cannot print on ") + printer_.printerName();
+  const QString name = printer_.printerName();
+  const QString message = !file.isEmpty()    ? QStringLiteral("Cannot create file ") + file
+                          : name.isEmpty() ? QStringLiteral("Cannot print")
+                                           : QStringLiteral("Cannot print on ") + name;
   if (report_) {
     report_(message);
     return;
@@ -47,6 +49,13 @@ void QtPrinter::Fail() {
 
 void QtPrinter::BeginDoc(const std::string& title) {
   failed_ = false;
+  cancelled_ = false;
+  // Without a printer Qt falls back to PDF, with no file to write it to.
+  auto nowhere = [this] { return printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty(); };
+  if (nowhere() && chooseDestination_ && (!chooseDestination_() || nowhere())) {
+    failed_ = cancelled_ = true;
+    return;
+  }
   printer_.setDocName(FromBytes(title));
   const PrintFont font = font_ ? font_() : PrintFont{};
   if (!painter_.begin(&printer_)) {
@@ -169,7 +178,9 @@ void PrintTabsDialog::run(const PrintTabsTexts& texts, const QString& header, co
 
 // ---------------------------------------------------------------- dialogs port
 
-void QtPrintDialogs::PrinterSetup() {
+void QtPrintDialogs::PrinterSetup() { RunPrinterSetup(); }
+
+bool QtPrintDialogs::RunPrinterSetup() {
   QPrintDialog dlg(&printer_, parent_);
   dlg.setWindowTitle(QObject::tr("Printer Setup"));
   // The printouts are whole notes: no page ranges or selections to pick.
@@ -178,7 +189,7 @@ void QtPrintDialogs::PrinterSetup() {
   // It sets the printer up; the print commands print.
   if (auto* box = dlg.findChild<QDialogButtonBox*>())
     if (auto* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QObject::tr("OK"));
-  dlg.exec();
+  return dlg.exec() == QDialog::Accepted;
 }
 
 std::optional<std::string> QtPrintDialogs::AskHeader(const std::string& title, const std::string& label,

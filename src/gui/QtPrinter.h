@@ -42,6 +42,11 @@ class QtPrinter : public Printer {
 
   // The printer the jobs go to, kept for the whole run: the set-up changes it.
   QPrinter& device() { return printer_; }
+  // Where no printer is installed and none was chosen, a job first asks
+  // this (the printer set-up) for one; false cancels the job unreported.
+  void SetDestinationChooser(std::function<bool()> choose) { chooseDestination_ = std::move(choose); }
+  // The job was cancelled at the set-up rather than failed.
+  bool Cancelled() const { return cancelled_; }
 
   void BeginDoc(const std::string& title) override;
   void NewPage() override;
@@ -63,7 +68,9 @@ class QtPrinter : public Printer {
   std::function<PrintFont()> font_;
   QPointer<QWidget> parent_;
   std::function<void(const QString&)> report_;
+  std::function<bool()> chooseDestination_;
   bool failed_ = false;
+  bool cancelled_ = false;
 };
 
 // TSelectTabsForPrint. Select All and Deselect All act on the list; OK asks
@@ -92,6 +99,8 @@ class QtPrintDialogs : public PrintDialogs {
   QtPrintDialogs(QWidget* parent, QPrinter& printer) : parent_(parent), printer_(printer) {}
 
   void PrinterSetup() override;
+  // The set-up; true when the user confirmed it.
+  bool RunPrinterSetup();
   std::optional<std::string> AskHeader(const std::string& title, const std::string& label,
                                        const std::string& proposal) override;
   void ShowPrintTabs(const PrintTabsTexts& texts, const std::string& header, const std::vector<std::string>& tabs,

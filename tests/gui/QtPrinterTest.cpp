@@ -138,6 +138,34 @@ class QtPrinterTest : public QObject {
     QVERIFY(QFile::exists(job.Pdf()));
   }
 
+  void withNowhereToPrintTheSetUpIsAskedFirst() {
+    PdfJob job;
+    // No printer and no file: what Qt gives where no printer is installed.
+    job.printer.device().setOutputFileName(QString());
+    job.printer.device().setOutputFormat(QPrinter::PdfFormat);
+    int asked = 0;
+    job.printer.SetDestinationChooser([&] {
+      ++asked;
+      return false;
+    });
+    job.Print("Head", {"text"});
+    QCOMPARE(asked, 1);
+    QVERIFY(job.printer.Cancelled());
+    QVERIFY(job.errors.isEmpty());  // a cancel is no failure
+
+    job.printer.SetDestinationChooser([&] {
+      ++asked;
+      job.printer.device().setOutputFileName(job.Pdf());
+      return true;
+    });
+    job.Print("Head", {"text"});
+    job.Print("Head", {"text"});  // the choice stays
+    QCOMPARE(asked, 2);
+    QVERIFY(!job.printer.Aborted());
+    QVERIFY(job.errors.isEmpty());
+    QVERIFY(QFile::exists(job.Pdf()));
+  }
+
   void theSelectionDialogSelectsAndAsksTheCoreOnOk() {
     QWidget parent;
     QPrinter printer;
@@ -191,7 +219,6 @@ class QtPrinterTest : public QObject {
   void printerSetupIsThePrintDialogOnTheJobsPrinter() {
     QWidget parent;
     QtPrinter printer(TestFont);
-    printer.device().setOutputFileName("");
     QtPrintDialogs dialogs(&parent, printer.device());
     bool seen = false;
     test::WhenModalOpens([&](QWidget* modal) {
