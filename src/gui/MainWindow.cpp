@@ -16,7 +16,9 @@
 #include "Bytes.h"
 #include "CommandWidgets.h"
 #include "NoteEditor.h"
+#include "QtClipboard.h"
 #include "QtDialogs.h"
+#include "QtRegional.h"
 #include "ShortcutFilter.h"
 #include "TabDialogs.h"
 #include "TabStrip.h"
@@ -76,8 +78,12 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
   tabDialogs_ = std::make_unique<QtTabDialogs>(this);
   trash_ = std::make_unique<FreedesktopTrash>(FreedesktopTrash::ForThisProcess());
 
+  clipboard_ = std::make_unique<QtClipboard>();
+  clock_ = std::make_unique<QtClock>();
+  regional_ = std::make_unique<QtRegional>();
   core_ = std::make_unique<WindowCore>(Ports{*files, *trash_, *dialogs, *editor_, *tabs_, *subtabs_, *this,
-                                             *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_});
+                                             *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
+                                             *clipboard_, *clock_, *regional_});
   commandWidgets_->Bind(core_->commands());
 
   // The grid takes the editor's place and font while a table is shown.

@@ -17,7 +17,10 @@ namespace kelp::gui {
 
 class CommandWidgets;
 class NoteEditor;
+class QtClipboard;
+class QtClock;
 class QtDialogs;
+class QtRegional;
 class ShortcutFilter;
 class TabStrip;
 class TableGrid;
@@ -73,6 +76,9 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   TableGrid* grid_;
   std::unique_ptr<QtTabDialogs> tabDialogs_;
   std::unique_ptr<FreedesktopTrash> trash_;
+  std::unique_ptr<QtClipboard> clipboard_;
+  std::unique_ptr<QtClock> clock_;
+  std::unique_ptr<QtRegional> regional_;
   CommandWidgets* commandWidgets_;
   std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;

@@ -245,6 +245,23 @@ int NoteEditor::ShowDisplayLine(int textLine, int lineInText) {
   return line;
 }
 
+std::string NoteEditor::SelectedText() const {
+  QString text = textCursor().selectedText();
+  // A selection spanning lines holds U+2029 where the lines break.
+  text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+  return ToBytes(text);
+}
+
+void NoteEditor::ReplaceSelection(const std::string& text) {
+  QString shown = FromBytes(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  // Through the cursor, so it works while the editor is read-only to the user.
+  QTextCursor c = textCursor();
+  c.insertText(shown);
+  setTextCursor(c);
+}
+
 void NoteEditor::SetWordWrap(bool wrap) {
   setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);

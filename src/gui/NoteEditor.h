@@ -28,6 +28,9 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   void SetWordWrap(bool wrap) override;
   std::vector<int> WrapStarts(int textLine) const override;
   int ShowDisplayLine(int textLine, int lineInText) override;
+  std::string SelectedText() const override;
+  void ReplaceSelection(const std::string& text) override;
+  void Undo() override { undo(); }
 
  private:
   bool Wrapping() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }

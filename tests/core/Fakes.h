@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "FakeGrid.h"
+#include "FakeRegional.h"
 #include "FakeTabDialogs.h"
+#include "ports/Clipboard.h"
 #include "ports/Ports.h"
 #include "base/FileSystem.h"
 #include "text/Lines.h"
@@ -69,6 +71,8 @@ class FakeEditor : public EditorView {
   void SetText(const std::string& t) override {
     text = t;
     caret = 0;
+    selectionEnd = 0;
+    undoStack.clear();
     topLine = 0;
     Changed();
   }
@@ -141,6 +145,27 @@ class FakeEditor : public EditorView {
     return global;
   }
   mutable int wrapStartsCalls = 0;
+  size_t selectionEnd = 0;  // with caret: [caret, selectionEnd) is selected when larger
+  std::vector<std::string> undoStack;
+  std::string SelectedText() const override {
+    return selectionEnd > caret ? text.substr(caret, selectionEnd - caret) : std::string();
+  }
+  void ReplaceSelection(const std::string& t) override {
+    undoStack.push_back(text);
+    const size_t end = std::max(caret, selectionEnd);
+    text.replace(caret, end - caret, t);
+    caret += t.size();
+    selectionEnd = caret;
+    Changed();
+  }
+  void Undo() override {
+    if (undoStack.empty()) return;
+    // One level, as the platform's text field: a second Undo redoes.
+    std::string before = undoStack.back();
+    undoStack.back() = text;
+    text = std::move(before);
+    Changed();
+  }
 
  private:
   bool EndsWithBreak() const { return !text.empty() && (text.back() == '\n' || text.back() == '\r'); }
@@ -240,6 +265,17 @@ class FakeFrame : public FrameView {
   void ShowHelp(int topic) override { helpTopics.push_back(topic); }
   void ShowAbout() override { ++aboutCount; }
   void Quit() override { quit = true; }
+};
+
+class FakeClipboard : public Clipboard {
+ public:
+  std::string text;
+  int sets = 0;
+  std::string Text() const override { return text; }
+  void SetText(const std::string& t) override {
+    text = t;
+    ++sets;
+  }
 };
 
 // The real file layer with switches that make chosen calls fail, so fault
@@ -343,9 +379,13 @@ struct FakePorts {
   FakeChooser chooser;
   FakeListEditor listEditor;
   FakeTrash trash;
+  FakeClipboard clipboard;
+  FakeClock clock;
+  FakeRegional regional;
 
   Ports ports() {
-    return Ports{fs, trash, dialogs, editor, tabs, subtabs, categories, commandView, frame, grid, chooser, listEditor};
+    return Ports{fs,   trash,   dialogs,    editor,    tabs,  subtabs,  categories, commandView,
+                 frame, grid, chooser, listEditor, clipboard, clock, regional};
   }
 };
 

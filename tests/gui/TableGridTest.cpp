@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QClipboard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -86,6 +87,23 @@ class TableGridTest : public QObject {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::ControlModifier);
     QCOMPARE(QApplication::focusWidget(), &Grid());
     QCOMPARE(Cell(0, 1), QString("Bo"));
+  }
+
+  // The Edit shortcuts reach their commands while a cell is being edited in
+  // place: Ctrl+V gives the whole cell the clipboard's first line.
+  void editShortcutsActOnTheWholeCellWhileEditing() {
+    Open("Name\r\n__________\r\nAnn");
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellRect(0, 1).center());
+    Type("Bo");  // opens the in-place editor
+    QVERIFY(QApplication::focusWidget() != &Grid());
+    QGuiApplication::clipboard()->setText("first\nsecond\nthird");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Cell(0, 1), QString("first"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("first"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(Cell(0, 1), QString());
+    QVERIFY(f_.window->Core().session().State().NoteModified);
   }
 
   void columnsWidenToTheTextWidthPlus5() {

@@ -109,6 +109,7 @@ class Session {
     if (!unreadable_ && !notebook_.IsReadOnly()) state_.NoteModified = true;
   }
   bool NoteUnreadable() const { return unreadable_; }
+  bool TextLocked() const { return textLocked_; }
   // Lock Text: the editor is read-only while locked or while the note
   // could not be read.
   void SetTextLocked(bool locked);

@@ -70,6 +70,15 @@ class EditorView {
   // `textLine`, that line scrolled to the top (the end of the text when it
   // is on the last screenful). Returns its number among all display lines.
   virtual int ShowDisplayLine(int textLine, int lineInText) = 0;
+
+  // The selection as bytes (CR LF between lines); empty when none.
+  virtual std::string SelectedText() const = 0;
+  // Replaces the selection with `text`, or inserts it at the caret, even
+  // when the editor is read-only to the user; the caret ends after it.
+  // Raises the change event.
+  virtual void ReplaceSelection(const std::string& text) = 0;
+  // Undoes the editor's last edit (its own undo; a second Undo redoes).
+  virtual void Undo() = 0;
 };
 
 // A tab strip: the upper one (TabControl1) or the lower one (TabControl2).

@@ -150,6 +150,14 @@ void NotebookTransactions::DeleteCategoryFiles(int d, int count, const NameList&
   Tell(steps.Run());
 }
 
+void NotebookTransactions::AddCategory(const NameList& categories, const NameList& tabs) {
+  FileSteps steps(nb_, trash_);
+  // The tab list first, so the list never names a category without its tabs.
+  steps.WriteList(Notebook::TabListName(static_cast<int>(categories.size()) - 1), tabs);
+  steps.WriteList(Notebook::CategoryListName(), categories);
+  Tell(steps.Run());
+}
+
 void NotebookTransactions::WriteCategoryList(const NameList& categories) {
   nb_.WriteList(Notebook::CategoryListName(), categories);
 }

@@ -73,6 +73,9 @@ class NotebookTransactions {
   // `after`; `count` is the category count before.
   void DeleteCategoryFiles(int d, int count, const NameList& after);
   void WriteCategoryList(const NameList& categories);
+  // Appends a category: `categories` already holds it, last, and `tabs` is
+  // its tab list. Both lists are written in one run.
+  void AddCategory(const NameList& categories, const NameList& tabs);
 
  private:
   void Tell(const std::vector<std::string>& notices) {

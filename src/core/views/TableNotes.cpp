@@ -140,6 +140,20 @@ void TableNotes::OnCellEdited(int col, int row, const std::string& text) {
   grid_.TableChanged();
 }
 
+std::string TableNotes::CurrentCellText() const {
+  if (!shown_) return {};
+  const GridCell at = Current();
+  return cells_.Cell(at.col, at.row);
+}
+
+void TableNotes::SetCurrentCellText(const std::string& text) {
+  if (!shown_) return;
+  const GridCell at = Current();
+  // Through the in-place edit's path: a cell stays one line, and an empty
+  // row follows the row written.
+  OnCellEdited(at.col, at.row, text);
+}
+
 void TableNotes::OnGridPopup(int x, int y) { frame_.ShowPopup("PopupMenuOnGrid2", x, y); }
 
 void TableNotes::Changed(bool modifies) {

@@ -29,6 +29,10 @@ class TableNotes {
   void SelectSubtabRow(int k);
   // Puts the grid lines in step with the two line options.
   void ApplyGridLines();
+  // The current cell's whole text, and replacing it (the cell becomes one
+  // line; the note is marked modified).
+  std::string CurrentCellText() const;
+  void SetCurrentCellText(const std::string& text);
 
   // Commands and grid events.
   void ToggleTableView();

@@ -11,7 +11,10 @@ WindowCore::WindowCore(Ports ports)
       subtabs_(session_, commands_, language_, ports.subtabs),
       categoryEditor_(session_, commands_, language_, ports.listEditor),
       switching_(session_, commands_, language_, ports.frame),
-      options_(session_, commands_, ports.editor, ports.tabs, ports.subtabs) {
+      options_(session_, commands_, ports.editor, ports.tabs, ports.subtabs),
+      editCommands_(session_, commands_, table_, ports.clipboard),
+      stamps_(session_, commands_, table_, ports.clock, ports.regional),
+      indexes_(session_, commands_, language_, tabCommands_, table_, ports.clock, ports.regional) {
   commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
   commands_.SetView(&ports.commands);
 }

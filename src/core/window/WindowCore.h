@@ -7,6 +7,9 @@
 #include "settings/Texts.h"
 #include "store/CategoryEditor.h"
 #include "store/TabCommands.h"
+#include "tools/IndexCommands.h"
+#include "tools/StampCommands.h"
+#include "views/EditCommands.h"
 #include "views/Subtabs.h"
 #include "views/TableNotes.h"
 #include "base/Commands.h"
@@ -16,6 +19,9 @@
 namespace kelp {
 
 class CategoryBoxView;
+class Clipboard;
+class Clock;
+class Regional;
 class CategoryChooserView;
 class CommandView;
 class Dialogs;
@@ -42,6 +48,9 @@ struct Ports {
   GridView& grid;              // TableStringGrid1
   CategoryChooserView& chooser;   // TFormCategories
   ListEditorView& listEditor;     // TEditForm
+  Clipboard& clipboard;
+  const Clock& clock;
+  const Regional& regional;
 };
 
 class WindowCore {
@@ -90,6 +99,9 @@ class WindowCore {
   CategoryEditor categoryEditor_;
   NoteSwitching switching_;
   WindowOptions options_;
+  EditCommands editCommands_;
+  StampCommands stamps_;
+  IndexCommands indexes_;
 };
 
 }  // namespace kelp

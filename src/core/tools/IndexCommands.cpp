@@ -1,0 +1,63 @@
+#include "tools/IndexCommands.h"
+
+#include "base/Commands.h"
+#include "base/Session.h"
+#include "ports/Clock.h"
+#include "ports/Ports.h"
+#include "ports/Regional.h"
+#include "settings/Texts.h"
+#include "store/TabCommands.h"
+#include "views/TableNotes.h"
+
+namespace kelp {
+
+IndexCommands::IndexCommands(Session& session, Commands& commands, const Language& texts, TabCommands& tabs,
+                             TableNotes& table, const Clock& clock, const Regional& regional)
+    : session_(session), texts_(texts), tabs_(tabs), table_(table), clock_(clock), regional_(regional),
+      notebook_(session.Files(), session.TrashCan(), [&session](const std::string& m) { session.Boxes().Info(m); }) {
+  commands.Register(CommandId::AddAlphabeticalIndex, this, &IndexCommands::AddAlphabeticalIndex);
+  commands.Register(CommandId::AddCalendarFirst, [this] { AddCalendar(CalendarLayout::DayRows); });
+  commands.Register(CommandId::AddCalendarSecond, [this] { AddCalendar(CalendarLayout::WeekGrid); });
+}
+
+void IndexCommands::AddAlphabeticalIndex() {
+  session_.SaveNote();
+  const IndexCategory index = AlphabeticalIndex();
+  NameList categories = session_.CategoryList();
+  categories.push_back(index.name);
+  notebook_.AddCategory(categories, index.tabs);
+  auto& st = session_.State();
+  st.CurrentCategory = static_cast<int>(categories.size()) - 1;
+  session_.ShowCategories(std::move(categories));
+  // The first letter is shown, an empty table.
+  st.LastUsedTab = 0;
+  session_.LoadTabs();
+  session_.ReloadNote();
+}
+
+void IndexCommands::AddCalendar(CalendarLayout layout) {
+  const RegionalSettings regional = regional_.Settings();
+  for (;;) {
+    auto answer = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_Calendar), texts_.Text(TextId::Dialogs_CalMes),
+                                          MonthPromptText(clock_.Now(), regional.names));
+    if (!answer) return;
+    const MonthAnswer month = ReadMonthAnswer(*answer);
+    // No "/" in the answer: the same question again.
+    if (month.kind == MonthAnswer::Kind::AskAgain) continue;
+    if (month.kind == MonthAnswer::Kind::DateError) {
+      session_.Boxes().Error(std::string(kDateEncodeError));
+      return;
+    }
+    if (!tabs_.AddTab(CalendarTabName(month.month, regional.names))) return;
+    session_.SetNoteText(AppendLines(session_.NoteText(), CalendarLines(layout, month.month, regional.names)));
+    session_.MarkModified();
+    if (CalendarTableStepFor(session_.CurrentTabName()) == CalendarTableStep::ToggleTableView) {
+      table_.ToggleTableView();
+    } else {
+      table_.NoteToGrid();
+    }
+    return;
+  }
+}
+
+}  // namespace kelp

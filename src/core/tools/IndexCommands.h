@@ -1,0 +1,35 @@
+#pragma once
+// The index generators: a category of letter tabs like a phone book, and a
+// month's calendar as a new table tab.
+#include "store/NotebookTransactions.h"
+#include "tools/IndexGenerators.h"
+
+namespace kelp {
+
+class Clock;
+class Commands;
+class Language;
+class Regional;
+class Session;
+class TabCommands;
+class TableNotes;
+
+class IndexCommands {
+ public:
+  IndexCommands(Session& session, Commands& commands, const Language& texts, TabCommands& tabs, TableNotes& table,
+                const Clock& clock, const Regional& regional);
+
+  void AddAlphabeticalIndex();
+  void AddCalendar(CalendarLayout layout);
+
+ private:
+  Session& session_;
+  const Language& texts_;
+  TabCommands& tabs_;
+  TableNotes& table_;
+  const Clock& clock_;
+  const Regional& regional_;
+  NotebookTransactions notebook_;
+};
+
+}  // namespace kelp

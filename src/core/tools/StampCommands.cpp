@@ -1,0 +1,35 @@
+#include "tools/StampCommands.h"
+
+#include "base/Commands.h"
+#include "base/Session.h"
+#include "ports/Clock.h"
+#include "ports/Ports.h"
+#include "ports/Regional.h"
+#include "views/TableNotes.h"
+
+namespace kelp {
+
+StampCommands::StampCommands(Session& session, Commands& commands, TableNotes& table, const Clock& clock,
+                             const Regional& regional)
+    : session_(session), table_(table), clock_(clock), regional_(regional) {
+  commands.Register(CommandId::StampDate, [this] { Put(Stamp::Date); });
+  commands.Register(CommandId::StampCompactDate, [this] { Put(Stamp::CompactDate); });
+  commands.Register(CommandId::StampTime, [this] { Put(Stamp::Time); });
+  commands.Register(CommandId::StampTimeAndDate, [this] { Put(Stamp::TimeAndDate); });
+}
+
+void StampCommands::Put(Stamp which) {
+  // A note shown in place of one that could not be read takes no stamp. (A
+  // shown picture will stop stamps here too, once image notes exist.)
+  if (session_.NoteUnreadable()) return;
+  const std::string text = StampText(which, clock_, regional_);
+  if (table_.IsShown()) {
+    table_.SetCurrentCellText(text);
+  } else {
+    // Lock Text does not stop a stamp.
+    session_.Editor().ReplaceSelection(text);
+  }
+  session_.MarkModified();
+}
+
+}  // namespace kelp

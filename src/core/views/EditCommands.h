@@ -1,0 +1,30 @@
+#pragma once
+// Undo, Cut, Copy and Paste: on the editor's selection in the text view, on
+// the whole current cell in the table view, with the clipboard as the other
+// end.
+namespace kelp {
+
+class Clipboard;
+class Commands;
+class Session;
+class TableNotes;
+
+class EditCommands {
+ public:
+  EditCommands(Session& session, Commands& commands, TableNotes& table, Clipboard& clipboard);
+
+  void Undo();
+  void Cut();
+  void Copy();
+  void Paste();
+
+ private:
+  bool TableShown() const;
+
+  Session& session_;
+  Commands& commands_;
+  TableNotes& table_;
+  Clipboard& clipboard_;
+};
+
+}  // namespace kelp
