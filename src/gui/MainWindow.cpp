@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <cstdlib>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -81,9 +85,12 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
   clipboard_ = std::make_unique<QtClipboard>();
   clock_ = std::make_unique<QtClock>();
   regional_ = std::make_unique<QtRegional>();
+  fileDialogs_ = std::make_unique<QtFileDialogs>(this);
+  passwords_ = std::make_unique<QtPasswordPrompt>(this);
+  setAcceptDrops(true);
   core_ = std::make_unique<WindowCore>(Ports{*files, *trash_, *dialogs, *editor_, *tabs_, *subtabs_, *this,
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
-                                             *clipboard_, *clock_, *regional_});
+                                             *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_});
   commandWidgets_->Bind(core_->commands());
 
   // The grid takes the editor's place and font while a table is shown.
@@ -170,6 +177,8 @@ void MainWindow::ShowAbout() {
   box->show();
 }
 
+bool MainWindow::ShiftHeld() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }
+
 void MainWindow::Quit() {
   quitting_ = true;
   close();
@@ -190,6 +199,23 @@ void MainWindow::Select(int index) {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (quitting_ || core_->OnCloseRequested()) event->accept();
   else event->ignore();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  // File managers hand over text/uri-list; only the first file is taken.
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty()) return;
+  event->acceptProposedAction();
+  if (!urls.front().isLocalFile()) {
+    core_->session().Boxes().Info("Only files on this computer can be opened here:\r" +
+                                  urls.front().toDisplayString().toStdString());
+    return;
+  }
+  core_->OnFilesDropped({QFile::encodeName(urls.front().toLocalFile()).toStdString()});
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -21,6 +21,8 @@ class QtClipboard;
 class QtClock;
 class QtDialogs;
 class QtRegional;
+class QtFileDialogs;
+class QtPasswordPrompt;
 class ShortcutFilter;
 class TabStrip;
 class TableGrid;
@@ -56,6 +58,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void ShowHelp(int topic) override;
   void ShowAbout() override;
   void Quit() override;
+  bool ShiftHeld() const override;
 
   // CategoryBoxView
   void SetItems(const std::vector<std::string>& items) override;
@@ -64,6 +67,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   std::unique_ptr<PosixFileSystem> ownFiles_;
@@ -79,6 +84,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtClipboard> clipboard_;
   std::unique_ptr<QtClock> clock_;
   std::unique_ptr<QtRegional> regional_;
+  std::unique_ptr<QtFileDialogs> fileDialogs_;
+  std::unique_ptr<QtPasswordPrompt> passwords_;
   CommandWidgets* commandWidgets_;
   std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;

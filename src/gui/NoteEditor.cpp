@@ -262,6 +262,14 @@ void NoteEditor::ReplaceSelection(const std::string& text) {
   setTextCursor(c);
 }
 
+void NoteEditor::AppendLine(const std::string& line) {
+  QTextCursor c(document());
+  c.movePosition(QTextCursor::End);
+  const bool afterBreak = document()->lastBlock().length() <= 1 && document()->characterCount() > 1;
+  const bool empty = document()->characterCount() <= 1;
+  c.insertText((empty || afterBreak ? QString() : QStringLiteral("\n")) + FromBytes(line));
+}
+
 void NoteEditor::SetWordWrap(bool wrap) {
   setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);

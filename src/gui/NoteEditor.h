@@ -31,6 +31,7 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   std::string SelectedText() const override;
   void ReplaceSelection(const std::string& text) override;
   void Undo() override { undo(); }
+  void AppendLine(const std::string& line) override;
 
  private:
   bool Wrapping() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }

@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,63 @@ bool QtDialogs::Confirm(const std::string& message) {
 
 void QtDialogs::Error(const std::string& message) {
   ShowBox(parent_, QMessageBox::Critical, message, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+namespace {
+
+// "*.txt;*.bmp" as Qt writes a filter: "*.txt;*.bmp (*.txt *.bmp)".
+QStringList QtFilters(const std::vector<FileFilter>& filters) {
+  QStringList out;
+  for (const auto& f : filters) {
+    QString patterns = QString::fromStdString(f.patterns);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    out << QString::fromStdString(f.text) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+  }
+  return out;
+}
+
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+std::optional<std::string> QtFileDialogs::OpenFile(const std::string& folder, const std::vector<FileFilter>& filters) {
+  QFileDialog dlg(parent_);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+  dlg.setNameFilters(QtFilters(filters));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return PathBytes(dlg.selectedFiles().front());
+}
+
+std::optional<SaveChoice> QtFileDialogs::SaveFile(const std::string& folder, const std::string& name,
+                                                  const std::vector<FileFilter>& filters) {
+  QFileDialog dlg(parent_);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  // The caller asks about overwriting, in the program's own words.
+  dlg.setOption(QFileDialog::DontConfirmOverwrite);
+  dlg.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+  const QStringList qtFilters = QtFilters(filters);
+  dlg.setNameFilters(qtFilters);
+  dlg.selectFile(FromBytes(name));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return SaveChoice{PathBytes(dlg.selectedFiles().front()),
+                    static_cast<int>(std::max<qsizetype>(0, qtFilters.indexOf(dlg.selectedNameFilter())))};
+}
+
+std::optional<std::string> QtPasswordPrompt::AskPassword(const std::string& title, const std::string& label,
+                                                         const std::string& text) {
+  QInputDialog dlg(parent_);
+  dlg.setWindowTitle(FromBytes(title));
+  dlg.setLabelText(MessageText(label));
+  dlg.setInputMode(QInputDialog::TextInput);
+  dlg.setTextEchoMode(QLineEdit::Password);
+  dlg.setTextValue(FromBytes(text));
+  for (auto* l : dlg.findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
+  if (auto* edit = dlg.findChild<QLineEdit*>()) edit->setMaxLength(255);
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  return SingleLine(ToBytes(dlg.textValue().left(255)));
 }
 
 }  // namespace kelp::gui

@@ -1,4 +1,6 @@
 #pragma once
+#include "ports/FileDialogs.h"
+#include "ports/PasswordPrompt.h"
 #include "ports/Ports.h"
 
 class QWidget;
@@ -14,6 +16,29 @@ class QtDialogs : public Dialogs {
   void Info(const std::string& message) override;
   bool Confirm(const std::string& message) override;
   void Error(const std::string& message) override;
+
+ private:
+  QWidget* parent_;
+};
+
+// The desktop's file dialogs (its own where it has one, Qt's otherwise).
+class QtFileDialogs : public FileDialogs {
+ public:
+  explicit QtFileDialogs(QWidget* parent) : parent_(parent) {}
+  std::optional<std::string> OpenFile(const std::string& folder, const std::vector<FileFilter>& filters) override;
+  std::optional<SaveChoice> SaveFile(const std::string& folder, const std::string& name,
+                                     const std::vector<FileFilter>& filters) override;
+
+ private:
+  QWidget* parent_;
+};
+
+// A prompt whose typing is hidden.
+class QtPasswordPrompt : public PasswordPrompt {
+ public:
+  explicit QtPasswordPrompt(QWidget* parent) : parent_(parent) {}
+  std::optional<std::string> AskPassword(const std::string& title, const std::string& label,
+                                         const std::string& text) override;
 
  private:
   QWidget* parent_;

@@ -17,6 +17,8 @@
 #include "FakeRegional.h"
 #include "FakeTabDialogs.h"
 #include "ports/Clipboard.h"
+#include "ports/FileDialogs.h"
+#include "ports/PasswordPrompt.h"
 #include "ports/Ports.h"
 #include "base/FileSystem.h"
 #include "text/Lines.h"
@@ -158,6 +160,12 @@ class FakeEditor : public EditorView {
     selectionEnd = caret;
     Changed();
   }
+  void AppendLine(const std::string& line) override {
+    undoStack.push_back(text);
+    if (!text.empty() && !EndsWithBreak()) text += "\r\n";
+    text += line;
+    Changed();
+  }
   void Undo() override {
     if (undoStack.empty()) return;
     // One level, as the platform's text field: a second Undo redoes.
@@ -265,6 +273,8 @@ class FakeFrame : public FrameView {
   void ShowHelp(int topic) override { helpTopics.push_back(topic); }
   void ShowAbout() override { ++aboutCount; }
   void Quit() override { quit = true; }
+  bool shift = false;
+  bool ShiftHeld() const override { return shift; }
 };
 
 class FakeClipboard : public Clipboard {
@@ -275,6 +285,45 @@ class FakeClipboard : public Clipboard {
   void SetText(const std::string& t) override {
     text = t;
     ++sets;
+  }
+};
+
+// Answers the file dialogs from scripts (nullopt: Cancel) and records
+// where they started and what they proposed.
+class FakeFileDialogs : public FileDialogs {
+ public:
+  std::deque<std::optional<std::string>> opens;
+  std::deque<std::optional<SaveChoice>> saves;
+  struct Call { std::string folder, name; };
+  std::vector<Call> openCalls, saveCalls;
+  std::optional<std::string> OpenFile(const std::string& folder, const std::vector<FileFilter>&) override {
+    openCalls.push_back({folder, {}});
+    if (opens.empty()) return std::nullopt;
+    auto a = opens.front();
+    opens.pop_front();
+    return a;
+  }
+  std::optional<SaveChoice> SaveFile(const std::string& folder, const std::string& name,
+                                     const std::vector<FileFilter>&) override {
+    saveCalls.push_back({folder, name});
+    if (saves.empty()) return std::nullopt;
+    auto a = saves.front();
+    saves.pop_front();
+    return a;
+  }
+};
+
+class FakePasswordPrompt : public PasswordPrompt {
+ public:
+  std::deque<std::optional<std::string>> answers;
+  std::vector<FakeDialogs::PromptCall> calls;
+  std::optional<std::string> AskPassword(const std::string& title, const std::string& label,
+                                         const std::string& text) override {
+    calls.push_back({title, label, text});
+    if (answers.empty()) return std::nullopt;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
   }
 };
 
@@ -382,10 +431,12 @@ struct FakePorts {
   FakeClipboard clipboard;
   FakeClock clock;
   FakeRegional regional;
+  FakeFileDialogs fileDialogs;
+  FakePasswordPrompt passwords;
 
   Ports ports() {
-    return Ports{fs,   trash,   dialogs,    editor,    tabs,  subtabs,  categories, commandView,
-                 frame, grid, chooser, listEditor, clipboard, clock, regional};
+    return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
+                 grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords};
   }
 };
 

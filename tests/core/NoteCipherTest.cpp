@@ -418,19 +418,7 @@ TEST(StrongCipher, NeitherFormatIsTakenForTheOther) {
 
 namespace {
 
-class FakePasswordPrompt : public PasswordPrompt {
- public:
-  std::deque<std::optional<std::string>> answers;
-  std::vector<test::FakeDialogs::PromptCall> calls;
-  std::optional<std::string> AskPassword(const std::string& title, const std::string& label,
-                                         const std::string& text) override {
-    calls.push_back({title, label, text});
-    if (answers.empty()) return std::nullopt;
-    auto a = answers.front();
-    answers.pop_front();
-    return a;
-  }
-};
+using test::FakePasswordPrompt;
 
 struct Flow {
   FakePasswordPrompt prompt;
@@ -477,7 +465,8 @@ TEST(NoteEncryptionFlow, PromptsOfferTheLastConfirmedPassword) {
   g.prompt.answers = {"pw", "pw"};
   g.cipher.EncipherNote("x", kDefaultKeyMask);
   g.cipher.DecipherNote("#ENCODED=0", kDefaultKeyMask);
-  EXPECT_EQ(g.prompt.calls[0].title + "|" + g.prompt.calls[0].label, "Mot|Entrez");
+  // The enciphering prompt also says that it only scrambles.
+  EXPECT_TRUE((g.prompt.calls[0].title + "|" + g.prompt.calls[0].label).starts_with("Mot|Entrez\r(light scrambling"));
   EXPECT_EQ(g.prompt.calls[1].title + "|" + g.prompt.calls[1].label, "Locking Word|Enter a Password");
 }
 

@@ -82,6 +82,7 @@ constexpr CommandEntry kEntries[] = {
     {CommandId::StampTimeAndDate, "TimeAndDateStamp1", "Goodies1", EntryKind::Item, "Time a&nd Date Stamp", "F5", "", "TimeAndDateStamp1Click", 0, ""},
     {CommandId::None, "", "Goodies1", EntryKind::Separator, "", "", "", "", 0, ""},
     {CommandId::SaveEncrypted, "Encrypttext1", "Goodies1", EntryKind::Item, "Save Tab En&crypted to File...", "", "", "Encrypttext1Click", 0, ""},
+    {CommandId::SaveEncryptedStrong, "Encrypttextstrong1", "Goodies1", EntryKind::Item, "Save Tab Encrypted (&strong)...", "", "", "EncryptStrong1Click", 0, ""},
     {CommandId::DecryptNote, "Decrypttext1", "Goodies1", EntryKind::Item, "Decry&pt text...", "", "", "Decrypttext1Click", 0, ""},
     {CommandId::None, "", "Goodies1", EntryKind::Separator, "", "", "", "", 0, ""},
     {CommandId::UseOneColour, "Color1", "Goodies1", EntryKind::Item, "Same &Color...", "", "", "Color2Click", kCheckable | kRadio, ""},

@@ -63,6 +63,7 @@ enum class CommandId {
   StampTimeAndDate,
   SaveEncrypted,
   DecryptNote,
+  SaveEncryptedStrong,
   UseOneColour,
   UseRandomColours,
   ToggleToolbarHandCursor,

@@ -146,6 +146,9 @@ class Session {
   // Lower tab k was clicked; line is its separator line, or -1 when the
   // strip no longer matches the text.
   Signal<int, int> subtabChosen;
+  // A picture was added to the shown note as a new subtab; the image view
+  // shows it.
+  Signal<std::string> pictureImported;
 
  private:
   Notebook notebook_;

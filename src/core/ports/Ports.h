@@ -77,6 +77,9 @@ class EditorView {
   // when the editor is read-only to the user; the caret ends after it.
   // Raises the change event.
   virtual void ReplaceSelection(const std::string& text) = 0;
+  // Adds `line` as the last text line, after a line break when the text
+  // does not end in one. Raises the change event.
+  virtual void AppendLine(const std::string& line) = 0;
   // Undoes the editor's last edit (its own undo; a second Undo redoes).
   virtual void Undo() = 0;
 };
@@ -133,6 +136,8 @@ class FrameView {
   virtual void ShowAbout() = 0;
   // Ends the event loop; the ending sequence has already run.
   virtual void Quit() = 0;
+  // A Shift key is held down at this moment.
+  virtual bool ShiftHeld() const = 0;
 };
 
 }  // namespace kelp

@@ -28,7 +28,10 @@ std::optional<std::string> NoteEncryption::AskPassword(const std::string& title,
 
 std::optional<std::vector<std::string>> NoteEncryption::EncipherNote(std::string_view noteText,
                                                                       uint8_t keyMask) {
-  auto password = AskPassword(texts_.Text(TextId::Dialogs_LockWord), texts_.Text(TextId::Dialogs_PasswMes),
+  // The prompt tells the truth about what this does.
+  auto password = AskPassword(texts_.Text(TextId::Dialogs_LockWord),
+                              texts_.Text(TextId::Dialogs_PasswMes) + "\r" +
+                                  "(light scrambling, not encryption: for secrets use Save Tab Encrypted (strong))",
                               remembered_);
   if (!password) return std::nullopt;
   remembered_ = *password;

@@ -175,6 +175,12 @@ void Subtabs::BuildSubtabLabels() {
   for (const auto& s : separators) labels_.push_back(s.label);
 }
 
+void Subtabs::AppendSection(const std::string& label) {
+  labels_.push_back(label);
+  LayoutSubtabStrip();
+  strip_.SelectTab(static_cast<int>(labels_.size()) - 1);
+}
+
 void Subtabs::LayoutSubtabStrip() {
   if (!StripWanted()) {
     strip_.SetVisible(false);

@@ -66,6 +66,9 @@ class Subtabs {
   void SetCharactersOnSubtabs(int n);
 
   const std::vector<std::string>& SubtabLabels() const { return labels_; }
+  // A section added at the end of the note: its label joins the strip,
+  // selected.
+  void AppendSection(const std::string& label);
 
  private:
   // A separator display line: display line `lineInText` of text line

@@ -140,6 +140,14 @@ void TableNotes::OnCellEdited(int col, int row, const std::string& text) {
   grid_.TableChanged();
 }
 
+void TableNotes::AppendRow(const std::vector<std::string>& cells) {
+  if (!shown_) return;
+  const int row = cells_.Rows();
+  cells_.SetSize(std::max(cells_.Cols(), static_cast<int>(cells.size())), row + 1);
+  for (size_t i = 0; i < cells.size(); ++i) cells_.SetCell(static_cast<int>(i), row, cells[i]);
+  Changed(true);
+}
+
 std::string TableNotes::CurrentCellText() const {
   if (!shown_) return {};
   const GridCell at = Current();

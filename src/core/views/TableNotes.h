@@ -31,6 +31,9 @@ class TableNotes {
   void ApplyGridLines();
   // The current cell's whole text, and replacing it (the cell becomes one
   // line; the note is marked modified).
+  // A row after the last one, holding `cells` from column 0 (the grid widens
+  // when they need more columns).
+  void AppendRow(const std::vector<std::string>& cells);
   std::string CurrentCellText() const;
   void SetCurrentCellText(const std::string& text);
 

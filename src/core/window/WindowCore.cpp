@@ -14,7 +14,9 @@ WindowCore::WindowCore(Ports ports)
       options_(session_, commands_, ports.editor, ports.tabs, ports.subtabs),
       editCommands_(session_, commands_, table_, ports.clipboard),
       stamps_(session_, commands_, table_, ports.clock, ports.regional),
-      indexes_(session_, commands_, language_, tabCommands_, table_, ports.clock, ports.regional) {
+      indexes_(session_, commands_, language_, tabCommands_, table_, ports.clock, ports.regional),
+      files_(session_, commands_, ports.fileDialogs, ports.frame, subtabs_, table_),
+      cipher_(session_, commands_, language_, ports.passwordPrompt, files_) {
   commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
   commands_.SetView(&ports.commands);
 }
@@ -44,6 +46,14 @@ void WindowCore::OnGridPopup(int x, int y) { table_.OnGridPopup(x, y); }
 void WindowCore::OnResize() { subtabs_.LayoutSubtabStrip(); }
 
 bool WindowCore::OnCloseRequested() { return switching_.End(); }
+
+void WindowCore::OnFilesDropped(const std::vector<std::string>& paths) {
+  try {
+    files_.OnFilesDropped(paths);
+  } catch (const FileError& err) {
+    session_.ReportFailure(err);
+  }
+}
 
 bool WindowCore::OnKey(const std::string& key) {
   // F1 is the window's help key, not a menu entry's.

@@ -7,6 +7,8 @@
 #include "settings/Texts.h"
 #include "store/CategoryEditor.h"
 #include "store/TabCommands.h"
+#include "files/ImportExport.h"
+#include "tools/CipherCommands.h"
 #include "tools/IndexCommands.h"
 #include "tools/StampCommands.h"
 #include "views/EditCommands.h"
@@ -20,6 +22,8 @@ namespace kelp {
 
 class CategoryBoxView;
 class Clipboard;
+class FileDialogs;
+class PasswordPrompt;
 class Clock;
 class Regional;
 class CategoryChooserView;
@@ -51,6 +55,8 @@ struct Ports {
   Clipboard& clipboard;
   const Clock& clock;
   const Regional& regional;
+  FileDialogs& fileDialogs;
+  PasswordPrompt& passwordPrompt;
 };
 
 class WindowCore {
@@ -77,6 +83,8 @@ class WindowCore {
   // A key pressed anywhere in the window: true when the window takes it (a
   // menu shortcut, or F1 for help), false when the focused control keeps it.
   bool OnKey(const std::string& key);
+  // Files dropped on the window (local paths, in order).
+  void OnFilesDropped(const std::vector<std::string>& paths);
 
   Session& session() { return session_; }
   Commands& commands() { return commands_; }
@@ -86,6 +94,7 @@ class WindowCore {
   TabCommands& tabCommands() { return tabCommands_; }
   CategoryEditor& categoryEditor() { return categoryEditor_; }
   NoteSwitching& switching() { return switching_; }
+  ImportExport& files() { return files_; }
 
  private:
   Commands commands_;
@@ -102,6 +111,8 @@ class WindowCore {
   EditCommands editCommands_;
   StampCommands stamps_;
   IndexCommands indexes_;
+  ImportExport files_;
+  CipherCommands cipher_;
 };
 
 }  // namespace kelp

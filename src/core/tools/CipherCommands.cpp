@@ -1,0 +1,38 @@
+#include "tools/CipherCommands.h"
+
+#include "base/Commands.h"
+#include "base/Session.h"
+#include "files/ImportExport.h"
+
+namespace kelp {
+
+CipherCommands::CipherCommands(Session& session, Commands& commands, const Language& texts, PasswordPrompt& prompt,
+                               ImportExport& files)
+    : session_(session), files_(files), cipher_(prompt, session.Boxes(), texts) {
+  commands.Register(CommandId::SaveEncrypted, this, &CipherCommands::SaveEncrypted);
+  commands.Register(CommandId::SaveEncryptedStrong, this, &CipherCommands::SaveEncryptedStrong);
+  commands.Register(CommandId::DecryptNote, this, &CipherCommands::Decrypt);
+  files_.SetImportedTextFilter([this](const std::string& text) { return cipher_.OfferDecryption(text, keyMask_); });
+}
+
+// The text of the note's last load or save, as the editor holds it; the note
+// and its file are not touched.
+void CipherCommands::SaveEncrypted() {
+  if (!session_.HasShownTab() || session_.NoteUnreadable()) return;
+  if (auto lines = cipher_.EncipherNote(session_.NoteText(), keyMask_)) files_.SaveLinesToFile(*lines);
+}
+
+void CipherCommands::SaveEncryptedStrong() {
+  if (!session_.HasShownTab() || session_.NoteUnreadable()) return;
+  if (auto lines = cipher_.EncryptNoteStrong(session_.NoteText())) files_.SaveLinesToFile(*lines);
+}
+
+void CipherCommands::Decrypt() {
+  if (!session_.HasShownTab() || session_.NoteUnreadable()) return;
+  if (auto text = cipher_.DecipherNote(session_.NoteText(), keyMask_)) {
+    session_.SetNoteText(*text);
+    session_.MarkModified();
+  }
+}
+
+}  // namespace kelp

@@ -1,0 +1,39 @@
+#pragma once
+// The note cipher's commands: save the shown note scrambled (or strongly
+// encrypted) to a file, decipher the shown note, and the offer to decipher
+// a text file just opened.
+#include <cstdint>
+
+#include "tools/NoteCipher.h"
+#include "tools/NoteEncryption.h"
+
+namespace kelp {
+
+class Commands;
+class Dialogs;
+class ImportExport;
+class Language;
+class PasswordPrompt;
+class Session;
+class TableNotes;
+
+class CipherCommands {
+ public:
+  CipherCommands(Session& session, Commands& commands, const Language& texts, PasswordPrompt& prompt,
+                 ImportExport& files);
+
+  void SaveEncrypted();
+  void SaveEncryptedStrong();
+  void Decrypt();
+
+  // The scrambling's mixing constant (a setting once settings exist).
+  void SetKeyMask(uint8_t mask) { keyMask_ = mask; }
+
+ private:
+  Session& session_;
+  ImportExport& files_;
+  NoteEncryption cipher_;
+  uint8_t keyMask_ = kDefaultKeyMask;
+};
+
+}  // namespace kelp

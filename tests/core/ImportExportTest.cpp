@@ -1,0 +1,140 @@
+// Opening and dropping files, Save As, and the cipher commands that write
+// and read files through them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Fakes.h"
+#include "NotebookFixture.h"
+#include "files/ImportExport.h"
+#include "tools/NoteCipher.h"
+
+using namespace kelp;
+using namespace kelp::test;
+
+namespace {
+
+// A notebook with a text tab and a table tab, and a folder of files
+// outside it.
+struct FilesHarness : Harness {
+  TempDir outside;
+  explicit FilesHarness(bool table = false) {
+    dir.Write("tab0.tbs", "text\r\ntable#\r\n");
+    dir.Write("0-0.txt", "note");
+    dir.Write("0-1.txt", "a\r\n__________\r\nb");
+    state().LastUsedTab = table ? 1 : 0;
+    Start();
+  }
+  std::string Out(const std::string& name) const { return outside.file(name); }
+};
+
+}  // namespace
+
+TEST(ImportFile, KindsByExtension) {
+  struct Case { const char* path; FileKind kind; };
+  const Case cases[] = {
+      {"/x/photo.JPG", FileKind::Picture}, {"/x/photo.jpeg", FileKind::Text}, {"/x/a.bmp", FileKind::Picture},
+      {"/x/b.Wmf", FileKind::Picture},     {"/x/readme.TXT", FileKind::Text}, {"/x.jpg/notes", FileKind::Text},
+      {"notes", FileKind::Text},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KindOf(c.path), c.kind) << c.path;
+}
+
+TEST(ImportFile, TextFileBecomesANewTabMarkedModified) {
+  FilesHarness h;
+  h.outside.Write("readme.TXT", "first\nsecond\rthird");
+  h.editor.Type("!");
+  h.core->files().ImportFile(h.Out("readme.TXT"));
+  EXPECT_EQ(h.dir.Read("0-0.txt"), "note!");  // the shown note saved first
+  EXPECT_EQ(h.session().TabList().back(), "readme.TXT");
+  EXPECT_EQ(h.dir.Read("tab0.tbs"), "text\r\ntable#\r\nreadme.TXT\r\n");
+  EXPECT_EQ(h.state().CurrentTab, 2);
+  EXPECT_EQ(h.editor.text, "first\r\nsecond\r\nthird");
+  EXPECT_TRUE(h.state().NoteModified);
+  EXPECT_FALSE(h.dir.Exists("0-2.txt"));  // written at the next save
+  h.core->OnTabClicked(0);
+  EXPECT_EQ(h.dir.Read("0-2.txt"), "first\r\nsecond\r\nthird");
+}
+
+TEST(ImportFile, ATextFileNamedLikeATableKeepsItsText) {
+  FilesHarness h;
+  h.outside.Write("list#", "x\r\n__________\r\ny");
+  h.core->files().ImportFile(h.Out("list#"));
+  ASSERT_TRUE(h.grid.shown);
+  EXPECT_EQ(h.grid.Shown(), (std::vector<std::vector<std::string>>{{"x", ""}, {"y", ""}}));
+  h.core->OnTabClicked(0);
+  EXPECT_EQ(h.dir.Read("0-2.txt"), "x\r\n__________\r\ny");
+}
+
+TEST(ImportFile, AnUnreadableFileAddsNoTab) {
+  FilesHarness h;
+  h.core->OnFilesDropped({h.Out("missing.txt")});
+  EXPECT_EQ(h.session().TabList().size(), 2u);
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_NE(h.dialogs.errors[0].find("Cannot open file"), std::string::npos);
+}
+
+TEST(ImportFile, PicturesAndShiftAddLines) {
+  struct Case { const char* what; bool table, shift; std::string file; std::string noteEnd; int rowsAdded; };
+  const Case cases[] = {
+      {"picture into text", false, false, "photo.JPG", "note\r\n__________\r\nphoto.JPG\r\n#IMAGE=", 0},
+      {"shift: the path only", false, true, "photo.jpg", "note\r\n", 0},
+      {"picture into a table", true, false, "p.bmp", "b\r\n__________\r\np.bmp\r\n#IMAGE=", 1},
+      {"shift into a table", true, true, "p.bmp", "b\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FilesHarness h(c.table);
+    const int rows = c.table ? h.grid.cells->Rows() : 0;
+    h.frame.shift = c.shift;
+    h.core->OnFilesDropped({h.Out(c.file), h.Out("second.txt"), h.Out("third.txt")});
+    const std::string text = h.session().NoteText();
+    EXPECT_TRUE(text.ends_with(h.Out(c.file))) << text;
+    EXPECT_NE(text.find(c.noteEnd), std::string::npos) << text;
+    EXPECT_TRUE(h.state().NoteModified);
+    EXPECT_EQ(h.session().TabList().size(), 2u) << "only the first file, and no new tab";
+    if (c.table) {
+      EXPECT_EQ(h.grid.cells->Rows(), rows + c.rowsAdded);
+    }
+    if (!c.shift) {
+      EXPECT_EQ(h.subtabs.tabs.back(), std::string(c.file).substr(0, 6));
+      EXPECT_EQ(h.subtabs.selected, static_cast<int>(h.subtabs.tabs.size()) - 1);
+    }
+  }
+}
+
+TEST(SaveAs, WritesTheNoteAndAsksBeforeReplacing) {
+  FilesHarness h;
+  h.editor.Type(" typed");
+  h.fileDialogs.saves = {SaveChoice{h.Out("copy"), 0}};
+  h.Run("SaveTabtoFile1");
+  EXPECT_EQ(h.fileDialogs.saveCalls.at(0).name, "text");
+  EXPECT_EQ(h.fileDialogs.saveCalls.at(0).folder, h.state().WorkingDir);
+  EXPECT_EQ(h.outside.Read("copy.txt"), "note typed");  // "*.txt" chosen: the extension is added
+  // Cancel at the question writes nothing; the next dialog starts where the last file went.
+  h.fileDialogs.saves = {SaveChoice{h.Out("copy.txt"), 1}};
+  h.dialogs.confirmAnswers = {false};
+  h.editor.Type(" more");
+  h.Run("SaveTabtoFile1");
+  EXPECT_EQ(h.dialogs.confirms.back(), "File exist! Overwrite?");
+  EXPECT_EQ(h.outside.Read("copy.txt"), "note typed");
+  EXPECT_EQ(h.fileDialogs.saveCalls.at(1).folder, h.outside.path() + "/");
+}
+
+TEST(CipherCommands, ScrambledCopyOpensAgainAndDeciphers) {
+  FilesHarness h;
+  h.passwords.answers = {std::string("pw")};
+  h.fileDialogs.saves = {SaveChoice{h.Out("secret.txt"), 0}};
+  h.Run("Encrypttext1");
+  const std::string file = h.outside.Read("secret.txt").value_or("");
+  ASSERT_TRUE(file.starts_with("#ENCODED=")) << file;
+  EXPECT_EQ(h.dir.Read("0-0.txt"), "note");  // the note itself untouched
+  // Opening the file offers to decipher it at once.
+  h.dialogs.confirmAnswers = {true};
+  h.passwords.answers = {std::string("pw")};
+  h.fileDialogs.opens = {h.Out("secret.txt")};
+  h.Run("LoadTabFromFile1");
+  EXPECT_EQ(h.session().TabList().back(), "secret.txt");
+  EXPECT_EQ(h.editor.text, "note\r\n");
+  EXPECT_TRUE(h.state().NoteModified);
+}
