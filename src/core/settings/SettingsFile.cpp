@@ -1,0 +1,209 @@
+#include "settings/SettingsFile.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "settings/Utf8.h"
+
+namespace kelp {
+
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void AppendHexEscape(std::string& out, unsigned char b) {
+  out += "\\x";
+  out += kHex[b >> 4];
+  out += kHex[b & 0xF];
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+constexpr uint64_t kMaxSettingsFileBytes = 64u << 20;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+std::string EscapeSettingText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      char32_t cp;
+      const size_t n = Utf8SequenceAt(text, i, cp);
+      if (n == 0) {
+        AppendHexEscape(out, c);
+        ++i;
+      } else {
+        out.append(text.substr(i, n));
+        i += n;
+      }
+      continue;
+    }
+    ++i;
+    switch (c) {
+      case '\\': out += "\\\\"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\0': out += "\\0"; continue;
+      default: break;
+    }
+    // A blank at either end would be taken for layout when read back.
+    const bool edgeBlank = c == ' ' && (i == 1 || i == text.size());
+    if (c < 0x20 || c == 0x7F || c == '=' || edgeBlank) AppendHexEscape(out, c);
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+std::optional<std::string> UnescapeSettingText(std::string_view s) {
+  // No escape is longer than four bytes, so this decodes to more than the
+  // limit: no need to look at it.
+  if (s.size() / 4 > kMaxSettingBytes) return std::nullopt;
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      char32_t cp;
+      const size_t n = Utf8SequenceAt(s, i, cp);
+      if (n == 0) return std::nullopt;
+      out.append(s.substr(i, n));
+      i += n;
+      continue;
+    }
+    if (c == '\t') {  // a raw tab inside a hand-edited value is still text
+      out += '\t';
+      ++i;
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F) return std::nullopt;
+    if (c != '\\') {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (i + 1 >= s.size()) return std::nullopt;
+    const char e = s[i + 1];
+    i += 2;
+    switch (e) {
+      case '\\': out += '\\'; break;
+      case 'r': out += '\r'; break;
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case '0': out += '\0'; break;
+      case 'x': {
+        if (i + 2 > s.size()) return std::nullopt;
+        const int hi = HexDigit(s[i]), lo = HexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        break;
+      }
+      default: return std::nullopt;
+    }
+  }
+  if (out.size() > kMaxSettingBytes) return std::nullopt;
+  return out;
+}
+
+std::optional<std::string> ConfigHomeFrom(const char* xdgConfigHome, const char* home) {
+  // Relative paths in $XDG_CONFIG_HOME are invalid and ignored.
+  if (xdgConfigHome && xdgConfigHome[0] == '/') return std::string(xdgConfigHome);
+  if (home && home[0] == '/') {
+    std::string h = home;
+    while (h.size() > 1 && h.back() == '/') h.pop_back();
+    return (h == "/" ? std::string() : h) + "/.config";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ConfigHomeOfThisUser() {
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/') {
+    if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
+  }
+  return ConfigHomeFrom(std::getenv("XDG_CONFIG_HOME"), home);
+}
+
+SettingsFile::SettingsFile(FileSystem& fs, std::string configHome)
+    : fs_(fs), configHome_(std::move(configHome)) {
+  while (configHome_.size() > 1 && configHome_.back() == '/') configHome_.pop_back();
+  folder_ = configHome_ + "/Brumex";
+  file_ = folder_ + "/KelpMark.ini";
+}
+
+StoredSettings SettingsFile::ReadAll() {
+  StoredSettings out;
+  // Without a usable config home there is no store: the first run's defaults.
+  if (configHome_.empty() || configHome_[0] != '/' || !fs_.Exists(file_)) return out;
+  // Ours is a few kilobytes; one this big is not read into memory at all.
+  if (auto stamp = fs_.Stamp(file_); stamp && stamp->size > kMaxSettingsFileBytes) return out;
+  std::string bytes;
+  try {
+    bytes = fs_.Read(file_);
+  } catch (const FileError&) {
+    return out;
+  }
+  std::string_view rest = bytes;
+  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+  while (!rest.empty()) {
+    const size_t end = rest.find_first_of("\r\n");
+    const std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view key = Trimmed(line.substr(0, eq));
+    if (key.empty()) continue;
+    StoredSetting value;
+    if (auto text = UnescapeSettingText(Trimmed(line.substr(eq + 1)))) {
+      value.state = StoredSetting::State::Text;
+      value.text = std::move(*text);
+    } else {
+      value.state = StoredSetting::State::NotText;
+    }
+    out.Add(std::string(key), std::move(value));
+  }
+  return out;
+}
+
+void SettingsFile::WriteAll(std::span<const SettingValue> values) {
+  if (configHome_.empty() || configHome_[0] != '/') throw SettingsWriteError("Failed to create key " + folder_);
+  // The config home itself, and folders above it, may be missing on a
+  // fresh account.
+  for (size_t slash = configHome_.find('/', 1); slash != std::string::npos; slash = configHome_.find('/', slash + 1))
+    fs_.MakeDir(configHome_.substr(0, slash));
+  fs_.MakeDir(configHome_);
+  if (!fs_.MakeDir(folder_)) throw SettingsWriteError("Failed to create key " + folder_);
+  std::string bytes;
+  for (const auto& v : values) {
+    bytes.append(v.name);
+    bytes += '=';
+    bytes += EscapeSettingText(v.text);
+    bytes += '\n';
+  }
+  try {
+    fs_.Write(file_, bytes);
+  } catch (const FileError&) {
+    throw SettingsWriteError("Failed to set data for '" + file_ + "'");
+  }
+}
+
+}  // namespace kelp
