@@ -66,6 +66,7 @@ constexpr TextEntry kTexts[] = {
     {TextId::MainMenu_TimeStamp, "MainMenu", "TimeStamp", "&Time Stamp", TextUse::Caption, "TimeStamp1", ""},
     {TextId::MainMenu_TimeAndDate, "MainMenu", "TimeAndDate", "Time a&nd Date Stamp", TextUse::Caption, "TimeAndDateStamp1", ""},
     {TextId::MainMenu_SaveEncrypted, "MainMenu", "SaveEncrypted", "Save Tab En&crypted to File...", TextUse::Caption, "Encrypttext1", ""},
+    {TextId::MainMenu_SaveEncryptedStrong, "MainMenu", "SaveEncryptedStrong", "Save Tab Encrypted (&strong)...", TextUse::Caption, "Encrypttextstrong1", ""},
     {TextId::MainMenu_DecryptText, "MainMenu", "DecryptText", "Decry&pt text...", TextUse::Caption, "Decrypttext1", ""},
     {TextId::MainMenu_SameColor, "MainMenu", "SameColor", "Same &Color...", TextUse::Caption, "Color1", "Color2"},
     {TextId::MainMenu_RandomColor, "MainMenu", "RandomColor", "&Random color", TextUse::Caption, "Randomcolor2", "Randomcolor1"},

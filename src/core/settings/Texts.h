@@ -70,6 +70,7 @@ enum class TextId {
   MainMenu_TimeStamp,
   MainMenu_TimeAndDate,
   MainMenu_SaveEncrypted,
+  MainMenu_SaveEncryptedStrong,
   MainMenu_DecryptText,
   MainMenu_SameColor,
   MainMenu_RandomColor,
