@@ -657,6 +657,17 @@ class PictureLoaderTest : public QObject {
     QCOMPARE(r.image.pixel(75, 25), green);
     QCOMPARE(r.image.pixel(125, 25), blue);
     QCOMPARE(r.image.pixel(175, 25), blue);
+
+    // RestoreDC with a positive number goes back to that saved state,
+    // dropping the later ones.
+    Wmf w2;
+    w2.WindowExt(200, 100).Pen(5, 0, 0).Select(0).Brush(0, red).Brush(0, green).Brush(0, blue);
+    w2.Select(1).R(0x001E, {}).Select(2).R(0x001E, {}).Select(3).R(0x001E, {});
+    w2.R(0x0127, {1}).Rect(0, 0, 50, 50);
+    w2.R(0x0127, {-1}).Rect(50, 0, 100, 50);  // nothing left to restore
+    const WmfRender r2 = Play(w2.Bytes());
+    QCOMPARE(r2.image.pixel(25, 25), red);
+    QCOMPARE(r2.image.pixel(75, 25), red);
   }
 
   void hatchesRunTheirWay() {
@@ -703,7 +714,7 @@ class PictureLoaderTest : public QObject {
         {"left top", 0, [](QRect b) { return b.left() >= 100 && b.left() < 106 && b.top() >= 50 && b.top() < 60; }},
         {"right", 2, [](QRect b) { return b.right() <= 100 && b.right() > 94; }},
         {"centre", 6, [](QRect b) { return std::abs(b.center().x() - 100) <= 2; }},
-        {"bottom", 8, [](QRect b) { return b.bottom() < 50 && b.bottom() > 40; }},
+        {"bottom", 8, [](QRect b) { return b.bottom() < 48 && b.bottom() > 40; }},
         {"baseline", 24, [](QRect b) { return b.bottom() <= 50 && b.bottom() >= 48; }},
     };
     for (const auto& c : cases) {
