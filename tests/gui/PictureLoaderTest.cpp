@@ -371,20 +371,27 @@ class PictureLoaderTest : public QObject {
 
   void jpegColourKindsDecodeToTheirPixels() {
     using C = JpegOptions::Colour;
+    auto options = [](C colour, bool progressive, bool adobe = true) {
+      JpegOptions o;
+      o.colour = colour;
+      o.progressive = progressive;
+      o.adobeMarker = adobe;
+      return o;
+    };
     struct Case {
       const char* what;
       JpegOptions options;
       bool grey;
     };
     const Case cases[] = {
-        {"baseline RGB", {C::Rgb, false}, false},
-        {"progressive RGB", {C::Rgb, true}, false},
-        {"greyscale", {C::Grey, false}, true},
-        {"progressive greyscale", {C::Grey, true}, true},
-        {"CMYK with Adobe's inverted values", {C::Cmyk, false, true}, false},
-        {"CMYK without the Adobe marker", {C::Cmyk, false, false}, false},
-        {"YCCK (Adobe)", {C::Ycck, false, true}, false},
-        {"progressive CMYK", {C::Cmyk, true, true}, false},
+        {"baseline RGB", options(C::Rgb, false), false},
+        {"progressive RGB", options(C::Rgb, true), false},
+        {"greyscale", options(C::Grey, false), true},
+        {"progressive greyscale", options(C::Grey, true), true},
+        {"CMYK with Adobe's inverted values", options(C::Cmyk, false), false},
+        {"CMYK without the Adobe marker", options(C::Cmyk, false, false), false},
+        {"YCCK (Adobe)", options(C::Ycck, false), false},
+        {"progressive CMYK", options(C::Cmyk, true), false},
     };
     for (const auto& c : cases) {
       const QImage source = Quadrants(96, 64, c.grey);
@@ -493,6 +500,18 @@ class PictureLoaderTest : public QObject {
       QVERIFY2(l.outcome == PictureLoad::Outcome::Failed, c.what);
       QVERIFY2(!l.error.isEmpty() && l.error.contains(c.message), qPrintable(QString(c.what) + ": " + l.error));
     }
+    // Random damage, progressive files too: a picture or a message, never
+    // an exit or a crash from inside libjpeg.
+    JpegOptions progressive;
+    progressive.progressive = true;
+    std::mt19937 rng(99);
+    for (const QByteArray& file : {good, EncodeJpeg(Quadrants(), progressive)})
+      for (int round = 0; round < 400; ++round) {
+        QByteArray bad = file;
+        for (int i = 1 + int(rng() % 6); i > 0; --i) bad[int(rng() % quint32(bad.size()))] = char(rng());
+        const JpegDecode d = Decode(bad);
+        QVERIFY(d.image.isNull() != d.error.isEmpty());
+      }
   }
 
   // ---------------------------------------------------------- files
