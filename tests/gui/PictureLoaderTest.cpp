@@ -282,12 +282,28 @@ class Wmf {
     Put16(p, quint16(y)), Put16(p, quint16(x));
     return Record(0x0521, p);
   }
-  // StretchDIB of a 24-bit bottom-up DIB of the picture.
-  Wmf& StretchDib(const QImage& img, QRect dst) {
+  Wmf& ExtTextOut(int x, int y, const QByteArray& s, int options, QRect rect, const std::vector<int>& dx) {
+    QByteArray p;
+    Put16(p, quint16(y)), Put16(p, quint16(x)), Put16(p, quint16(s.size())), Put16(p, quint16(options));
+    if (options & 6) Put16(p, quint16(rect.left())), Put16(p, quint16(rect.top())), Put16(p, quint16(rect.right() + 1)), Put16(p, quint16(rect.bottom() + 1));
+    QByteArray padded = s;
+    if (padded.size() % 2) padded.append('\0');
+    p += padded;
+    for (int d : dx) Put16(p, quint16(d));
+    return Record(0x0A32, p);
+  }
+  Wmf& BkColor(QRgb c) { return Record(0x0201, Color(c)); }
+  Wmf& IntersectClip(int l, int t, int r, int b) { return R(0x0416, {b, r, t, l}); }
+  Wmf& ExcludeClip(int l, int t, int r, int b) { return R(0x0415, {b, r, t, l}); }
+  Wmf& PatBlt(int x, int y, int w, int h, quint32 rop) { return R(0x061D, {int(rop & 0xffff), int(rop >> 16), h, w, y, x}); }
+  // StretchDIB of a 24-bit bottom-up DIB of the picture; src in the DIB's
+  // own terms, y counted from its bottom row.
+  Wmf& StretchDib(const QImage& img, QRect dst, QRect src = {}) {
+    if (src.isNull()) src = QRect(0, 0, img.width(), img.height());
     QByteArray p;
     Put32(p, 0x00CC0020);
     Put16(p, 0);
-    for (int v : {img.height(), img.width(), 0, 0, dst.height(), dst.width(), dst.top(), dst.left()}) Put16(p, quint16(v));
+    for (int v : {src.height(), src.width(), src.top(), src.left(), dst.height(), dst.width(), dst.top(), dst.left()}) Put16(p, quint16(v));
     const int stride = (img.width() * 3 + 3) & ~3;
     QByteArray dib;
     Put32(dib, 40), Put32(dib, quint32(img.width())), Put32(dib, quint32(img.height()));
@@ -741,6 +757,56 @@ class PictureLoaderTest : public QObject {
       const QRect box = Ink(r.image, ink);
       QVERIFY2(!box.isEmpty() && c.placed(box), qPrintable(QString("%1: ink at %2,%3 %4x%5").arg(c.what).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
     }
+  }
+
+  void clipsBitmapsAndFills() {
+    const QRgb red = qRgb(255, 0, 0), green = qRgb(0, 255, 0), white = qRgb(255, 255, 255);
+    QImage rows(4, 4, QImage::Format_RGB32);  // top row red, the others green
+    rows.fill(green);
+    for (int x = 0; x < 4; ++x) rows.setPixel(x, 0, red);
+    auto base = [] { return Wmf().WindowExt(200, 100).Pen(5, 0, 0).Select(0).Brush(0, qRgb(255, 0, 0)).Select(1); };
+    struct Case {
+      const char* what;
+      Wmf wmf;
+      QRgb colour;
+      QRect ink;
+    };
+    const Case cases[] = {
+        {"intersected clip", base().IntersectClip(0, 0, 100, 50).Rect(0, 0, 200, 100), red, QRect(0, 0, 100, 50)},
+        {"excluded clip", base().ExcludeClip(0, 0, 100, 100).Rect(0, 0, 200, 50), red, QRect(100, 0, 100, 50)},
+        {"RestoreDC brings the clip back",
+         base().IntersectClip(0, 0, 100, 100).R(0x001E, {}).IntersectClip(0, 0, 10, 10).R(0x0127, {-1}).Rect(0, 0, 200, 50),
+         red, QRect(0, 0, 100, 50)},
+        {"StretchDIB, whole", base().StretchDib(rows, QRect(0, 0, 40, 40)), red, QRect(0, 0, 40, 10)},
+        // The source's y counts from the DIB's bottom row: y 3 is the top.
+        {"StretchDIB, top row from the bottom", base().StretchDib(rows, QRect(0, 0, 40, 40), QRect(0, 3, 4, 1)), red,
+         QRect(0, 0, 40, 40)},
+        {"StretchDIB, bottom row", base().StretchDib(rows, QRect(0, 0, 40, 40), QRect(0, 0, 4, 1)), green,
+         QRect(0, 0, 40, 40)},
+        {"PatBlt with the brush", base().PatBlt(20, 10, 30, 40, 0x00F00021), red, QRect(20, 10, 30, 40)},
+        {"PatBlt whiteness", base().PatBlt(20, 10, 30, 40, 0x00FF0062), white, QRect(20, 10, 30, 40)},
+        {"ExtTextOut's opaque rectangle", base().BkColor(green).ExtTextOut(10, 10, "", 2, QRect(10, 10, 50, 20), {}), green,
+         QRect(10, 10, 50, 20)},
+    };
+    for (const auto& c : cases) {
+      const WmfRender r = Play(c.wmf.Bytes());
+      QVERIFY2(r.error.isEmpty() && r.playback.skipped == 0, c.what);
+      const QRect ink = Ink(r.image, c.colour);
+      QVERIFY2(ink == c.ink, qPrintable(QString("%1: %2,%3 %4x%5").arg(c.what).arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+    }
+  }
+
+  void extTextOutSpacesByItsAdvances() {
+    const QRgb ink = qRgb(0, 0, 200);
+    auto text = [&](const QByteArray& s, const std::vector<int>& dx) {
+      return Ink(Play(Wmf().WindowExt(200, 100).Font(-20, "DejaVu Sans").Select(0).BkMode(1).TextColor(ink)
+                          .ExtTextOut(10, 10, s, 0, {}, dx).Bytes()).image, ink);
+    };
+    const QRect one = text("H", {}), spaced = text("HEH", {40, 40, 40});
+    QVERIFY(!one.isEmpty());
+    // The last H starts 80 units after the first.
+    QCOMPARE(spaced.left(), one.left());
+    QVERIFY2(std::abs(spaced.right() - (one.right() + 80)) <= 1, qPrintable(QString::number(spaced.right())));
   }
 
   void unknownRecordsAreSkippedBySize() {
