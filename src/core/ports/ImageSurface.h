@@ -62,8 +62,9 @@ class ImageSurface {
   // Paints the whole paint area in the back colour.
   virtual void FillBackground() = 0;
   // Draws the held picture at its natural size with its top-left corner at
-  // `at`, without filling anything first; later repaints (an expose) draw
-  // it there again with the back colour around it.
+  // `at`, without filling anything first. Later repaints (an expose, a
+  // resize) draw it there again with the back colour around it, so after a
+  // resize re-centres the picture, hand the new origin here.
   virtual void DrawPicture(PixelPoint at) = 0;
 };
 

@@ -835,7 +835,7 @@ class Player {
 
 bool WmfPlayer::Open(const unsigned char* data, size_t size) {
   data_ = data;
-  size_bytes_ = size;
+  dataSize_ = size;
   error_.clear();
   const Bytes all{data, size};
   size_t header = 0;
@@ -899,7 +899,7 @@ bool WmfPlayer::Open(const unsigned char* data, size_t size) {
 
 WmfPlayer::Playback WmfPlayer::Play(QPainter& painter, const QRectF& target) const {
   Player player(painter, frame_, target);
-  return player.Run(Bytes{data_, size_bytes_}, firstRecord_);
+  return player.Run(Bytes{data_, dataSize_}, firstRecord_);
 }
 
 WmfRender RenderWmf(const unsigned char* data, size_t size) {

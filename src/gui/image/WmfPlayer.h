@@ -50,7 +50,7 @@ class WmfPlayer {
 
  private:
   const unsigned char* data_ = nullptr;
-  size_t size_bytes_ = 0;
+  size_t dataSize_ = 0;
   size_t firstRecord_ = 0;
   QSize size_;
   QRectF frame_;
