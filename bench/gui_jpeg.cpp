@@ -1,0 +1,147 @@
+// A 4000 x 3000 photo in an image note: reading and decoding the file and
+// the first paint of the image surface, against libjpeg decoding the same
+// file on its own (into its plain RGB rows) in the same run; and a drag step
+// against a repaint that fills the area first.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "BenchUtil.h"
+#include "image/ImageView.h"
+#include "image/JpegDecoder.h"
+#include "image/PictureLoader.h"
+
+using namespace kelp;
+using namespace kelp::gui;
+
+namespace {
+
+constexpr int kWidth = 4000, kHeight = 3000;
+
+// Smooth light and shade with some grain, compressed as a camera would
+// (quality 90, 4:2:0); orientation 6 adds an EXIF block that turns it.
+std::string PhotoJpeg(int orientation) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = kWidth;
+  c.image_height = kHeight;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 90, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  if (orientation != 1) {
+    const unsigned char exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0,
+                                  1,   0,   0,   0,   static_cast<unsigned char>(orientation), 0, 0, 0, 0, 0, 0, 0};
+    jpeg_write_marker(&c, JPEG_APP0 + 1, exif, sizeof exif);
+  }
+  std::mt19937 rng(7);
+  std::vector<unsigned char> row(kWidth * 3);
+  while (c.next_scanline < c.image_height) {
+    const int y = int(c.next_scanline);
+    for (int x = 0; x < kWidth; ++x) {
+      const int grain = int(rng() % 24);
+      row[3 * x] = static_cast<unsigned char>((x * 200 / kWidth + grain) & 0xff);
+      row[3 * x + 1] = static_cast<unsigned char>((y * 180 / kHeight + (x / 97 % 5) * 10 + grain) & 0xff);
+      row[3 * x + 2] = static_cast<unsigned char>((120 + ((x + y) / 61 % 7) * 15 + grain) & 0xff);
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string bytes(reinterpret_cast<char*>(out), size);
+  std::free(out);
+  return bytes;
+}
+
+// libjpeg alone: the file read, decoded into its default RGB rows, in a
+// buffer of its own each time as a picture is.
+size_t LibjpegDecode(const std::string& path) {
+  std::vector<unsigned char> pixels;
+  const std::string file = bench::PosixRead(path);
+  jpeg_decompress_struct d;
+  jpeg_error_mgr err;
+  d.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(file.data()), file.size());
+  jpeg_read_header(&d, TRUE);
+  jpeg_start_decompress(&d);
+  const size_t stride = size_t(d.output_width) * size_t(d.output_components);
+  pixels.resize(stride * d.output_height);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW rows[1] = {pixels.data() + stride * d.output_scanline};
+    jpeg_read_scanlines(&d, rows, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return pixels.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  const std::string upright = QFile::encodeName(dir.filePath("photo.jpg")).toStdString();
+  const std::string turned = QFile::encodeName(dir.filePath("turned.jpg")).toStdString();
+  bench::PosixWrite(upright, PhotoJpeg(1));
+  bench::PosixWrite(turned, PhotoJpeg(6));
+  std::printf("4000 x 3000 JPEG: %zu bytes\n", bench::PosixRead(upright).size());
+
+  ImageView view;
+  view.resize(1284, 804);  // a 1280 x 800 note area
+  view.SetBackColor(0);
+  view.Show();
+  QApplication::processEvents();
+
+  constexpr int kRuns = 11;
+  const double baseline = bench::MedianSeconds(kRuns, [&] {
+    if (LibjpegDecode(upright) == 0) std::abort();
+  });
+
+  auto showPicture = [&view](const std::string& path) {
+    const PictureLoad load = view.LoadPicture(path, PictureKind::Jpeg);
+    if (load.outcome != PictureLoad::Outcome::Loaded) std::abort();
+    view.DrawPicture({0, 0});
+    QApplication::processEvents();  // the first paint, done before we return
+  };
+  const double decode = bench::MedianSeconds(kRuns, [&] {
+    if (LoadPictureFile(upright).image.isNull()) std::abort();
+  });
+  const double shown = bench::MedianSeconds(kRuns, [&] { showPicture(upright); });
+  const double turnedShown = bench::MedianSeconds(kRuns, [&] { showPicture(turned); });
+  // A drag step: the picture drawn once at a new place, against PaintPicture
+  // (the whole area filled, then the picture drawn).
+  int step = 0;
+  auto next = [&step] {
+    ++step;
+    return PixelPoint{-(step % 100) * 7, -(step % 50) * 5};
+  };
+  const double drag = bench::MedianSeconds(kRuns * 5, [&] {
+    view.DrawPicture(next());
+    QApplication::processEvents();
+  });
+  const double full = bench::MedianSeconds(kRuns * 5, [&] {
+    view.FillBackground();
+    view.DrawPicture(next());
+    QApplication::processEvents();
+  });
+
+  bench::Report("read + decode (RGB32)", decode, baseline, "libjpeg decode");
+  bench::Report("read + decode + first paint", shown, baseline, "libjpeg decode");
+  bench::Report("same, EXIF orientation 6 (turned)", turnedShown, baseline, "libjpeg decode");
+  bench::Report("one drag step, 1280 x 800 area", drag, full, "fill + draw");
+  return 0;
+}

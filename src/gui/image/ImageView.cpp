@@ -1,0 +1,125 @@
+#include "image/ImageView.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "Bytes.h"
+#include "image/PictureLoader.h"
+
+namespace kelp::gui {
+
+namespace {
+
+MouseButton ButtonOf(Qt::MouseButton b) {
+  switch (b) {
+    case Qt::LeftButton: return MouseButton::Left;
+    case Qt::RightButton: return MouseButton::Right;
+    default: return MouseButton::Middle;
+  }
+}
+
+}  // namespace
+
+ImageView::ImageView(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("Panel1"));
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(kFrameWidth);
+  setCursor(Qt::PointingHandCursor);
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  // We paint every pixel ourselves; Qt must not clear what a drag step
+  // leaves in place.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  SetBackColor(0);
+  QFrame::hide();
+}
+
+PictureLoad ImageView::LoadPicture(const std::string& path, PictureKind kind) {
+  LoadedPicture loaded = LoadPictureFile(path, kind);
+  PictureLoad out;
+  out.outcome = loaded.outcome;
+  if (loaded.outcome == PictureLoad::Outcome::Failed) out.error = ToBytes(loaded.error);
+  if (loaded.outcome != PictureLoad::Outcome::Loaded) return out;
+  // Converted once here, so that no paint converts it again.
+  const QImage::Format fast =
+      loaded.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  picture_ = loaded.image.format() == fast ? std::move(loaded.image) : loaded.image.convertToFormat(fast);
+  drawn_ = false;
+  out.size = {picture_.width(), picture_.height()};
+  return out;
+}
+
+void ImageView::Show() {
+  QFrame::show();
+  if (parentWidget()) raise();  // over the editor and the grid
+}
+
+void ImageView::Hide() {
+  QFrame::hide();
+  picture_ = QImage();
+  drawn_ = false;
+}
+
+PixelSize ImageView::Size() const { return {contentsRect().width(), contentsRect().height()}; }
+
+void ImageView::SetBackColor(std::uint32_t color) {
+  back_ = QColor(int(color & 0xff), int(color >> 8 & 0xff), int(color >> 16 & 0xff));
+  QPalette p = palette();
+  p.setColor(QPalette::Window, back_);
+  setPalette(p);
+  update();
+}
+
+void ImageView::FillBackground() {
+  fillAll_ = true;
+  update(contentsRect());
+}
+
+QRect ImageView::PictureRect() const {
+  if (picture_.isNull() || !drawn_) return {};
+  return QRect(contentsRect().topLeft() + QPoint(at_.x, at_.y), picture_.size());
+}
+
+void ImageView::DrawPicture(PixelPoint at) {
+  at_ = at;
+  drawn_ = true;
+  if (fillAll_) return;  // the whole area is repainted anyway
+  // A drag step repaints only where the picture now is: along an axis it
+  // pans it covers the whole area, along the other it does not move.
+  update(PictureRect() & contentsRect());
+}
+
+void ImageView::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  const QRect area = contentsRect();
+  const QRect pic = PictureRect();
+  if (fillAll_) {
+    p.fillRect(area, back_);
+    fillAll_ = false;
+  } else {
+    // Only what the picture does not cover: nothing at all on a drag step.
+    // Under a picture with transparent parts too, or it would smear.
+    QRegion around = event->region().intersected(area);
+    if (!picture_.hasAlphaChannel()) around -= pic;
+    for (const QRect& r : around) p.fillRect(r, back_);
+  }
+  drawFrame(&p);
+  if (!pic.isEmpty()) {
+    p.setClipRect(area);
+    p.drawImage(pic.topLeft(), picture_);
+  }
+}
+
+void ImageView::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint() - contentsRect().topLeft();
+  emit pressed(ButtonOf(event->button()), at.x(), at.y());
+}
+
+void ImageView::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint() - contentsRect().topLeft();
+  emit moved(at.x(), at.y());
+}
+
+void ImageView::mouseReleaseEvent(QMouseEvent* event) { emit released(ButtonOf(event->button())); }
+
+}  // namespace kelp::gui

@@ -1,0 +1,59 @@
+#pragma once
+// The image surface as a widget: a frame 2 pixels wide round the paint area
+// (Panel1 round PaintBox1). It holds the loaded picture and draws it where
+// the core says; mouse presses, moves and releases on the paint area are
+// only reported, the core decides what a drag does.
+#include <QFrame>
+#include <QImage>
+
+#include "ports/ImageSurface.h"
+#include "ports/Ports.h"
+
+namespace kelp::gui {
+
+class ImageView : public QFrame, public ImageSurface {
+  Q_OBJECT
+ public:
+  static constexpr int kFrameWidth = 2;
+
+  // Hidden, black, with the hand pointer; a right click asks for the
+  // context menu through customContextMenuRequested.
+  explicit ImageView(QWidget* parent = nullptr);
+
+  PictureLoad LoadPicture(const std::string& path, PictureKind kind) override;
+  void Show() override;
+  void Hide() override;
+  bool IsShown() const override { return isVisible(); }
+  PixelSize Size() const override;
+  void SetBackColor(std::uint32_t color) override;
+  void FillBackground() override;
+  void DrawPicture(PixelPoint at) override;
+
+  const QImage& Picture() const { return picture_; }
+  QColor BackColor() const { return back_; }
+  // The paint area in widget coordinates.
+  QRect PaintArea() const { return contentsRect(); }
+
+ signals:
+  // In paint-area coordinates.
+  void pressed(kelp::MouseButton button, int x, int y);
+  void moved(int x, int y);
+  void released(kelp::MouseButton button);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QRect PictureRect() const;  // in widget coordinates
+
+  QImage picture_;
+  QColor back_{Qt::black};
+  PixelPoint at_;
+  bool drawn_ = false;      // DrawPicture has placed the picture
+  bool fillAll_ = false;    // FillBackground is waiting for the next paint
+};
+
+}  // namespace kelp::gui

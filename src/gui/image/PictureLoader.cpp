@@ -1,0 +1,117 @@
+#include "image/PictureLoader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QImageReader>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "Bytes.h"
+#include "image/JpegDecoder.h"
+#include "image/WmfPlayer.h"
+#include "views/PictureGeometry.h"
+
+namespace kelp::gui {
+
+namespace {
+
+constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+
+LoadedPicture Failed(QString message) {
+  LoadedPicture out;
+  out.outcome = PictureLoad::Outcome::Failed;
+  out.error = std::move(message);
+  return out;
+}
+
+LoadedPicture Loaded(QImage image) {
+  LoadedPicture out;
+  out.outcome = PictureLoad::Outcome::Loaded;
+  out.image = std::move(image);
+  return out;
+}
+
+// The whole file, read with POSIX calls so that any byte name opens. What
+// to answer instead when it cannot be had: NotFound when there is no
+// regular file under that name, Failed when there is one we cannot read.
+std::optional<LoadedPicture> ReadWhole(const std::string& path, QByteArray& bytes) {
+  const QString shown = FromBytes(path);
+  auto cannot = [&shown](int error) {
+    return Failed(QStringLiteral("Cannot open file %1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(error))));
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP) return LoadedPicture{};
+    return cannot(errno);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return LoadedPicture{};  // a folder, a pipe or a device is no picture file
+  }
+  if (st.st_size > kMaxFileBytes) {
+    ::close(fd);
+    return Failed(QStringLiteral("Cannot open file %1: larger than 1 GiB").arg(shown));
+  }
+  bytes.resize(qsizetype(st.st_size));
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      ::close(fd);
+      return cannot(e);
+    }
+    if (n == 0) break;  // shrank while we read: decode what is there
+    done += n;
+  }
+  bytes.resize(done);
+  ::close(fd);
+  return std::nullopt;
+}
+
+}  // namespace
+
+LoadedPicture DecodePicture(const QByteArray& bytes, PictureKind kind) {
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+  switch (kind) {
+    case PictureKind::Jpeg: {
+      JpegDecode jpeg = DecodeJpeg(data, size_t(bytes.size()));
+      if (jpeg.image.isNull()) return Failed(jpeg.error);
+      return Loaded(std::move(jpeg.image));
+    }
+    case PictureKind::Metafile: {
+      WmfRender wmf = RenderWmf(data, size_t(bytes.size()));
+      if (wmf.image.isNull()) return Failed(wmf.error);
+      return Loaded(std::move(wmf.image));
+    }
+    case PictureKind::Bitmap: {
+      QBuffer buffer;
+      buffer.setData(bytes);
+      buffer.open(QIODevice::ReadOnly);
+      QImageReader reader(&buffer, "bmp");
+      QImage image = reader.read();
+      if (image.isNull()) return Failed(reader.errorString());
+      return Loaded(std::move(image));
+    }
+    case PictureKind::None:
+      break;
+  }
+  return {};
+}
+
+LoadedPicture LoadPictureFile(const std::string& path, PictureKind kind) {
+  if (kind == PictureKind::None) return {};
+  QByteArray bytes;
+  if (auto instead = ReadWhole(path, bytes)) return *instead;
+  return DecodePicture(bytes, kind);
+}
+
+LoadedPicture LoadPictureFile(const std::string& path) { return LoadPictureFile(path, PictureKindOf(path)); }
+
+}  // namespace kelp::gui
