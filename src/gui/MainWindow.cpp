@@ -27,6 +27,7 @@
 #include "TabDialogs.h"
 #include "TabStrip.h"
 #include "TableGrid.h"
+#include "image/ImageView.h"
 #include "window/WindowCore.h"
 
 // Resources of a static library are dropped by the linker unless someone
@@ -87,10 +88,25 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
   regional_ = std::make_unique<QtRegional>();
   fileDialogs_ = std::make_unique<QtFileDialogs>(this);
   passwords_ = std::make_unique<QtPasswordPrompt>(this);
+  colours_ = std::make_unique<QtColourDialog>(this);
+  images_ = new ImageView(central);
+  images_->setObjectName("Panel1");
+  images_->setContextMenuPolicy(Qt::CustomContextMenu);
+  editor_->installEventFilter(this);
+  grid_->installEventFilter(this);
   setAcceptDrops(true);
   core_ = std::make_unique<WindowCore>(Ports{*files, *trash_, *dialogs, *editor_, *tabs_, *subtabs_, *this,
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
-                                             *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_});
+                                             *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_, *images_,
+                                             *colours_});
+  connect(images_, &ImageView::pressed, this,
+          [this](MouseButton b, int x, int y) { core_->OnPicturePressed(b, x, y); });
+  connect(images_, &ImageView::moved, this, [this](int x, int y) { core_->OnPictureMoved(x, y); });
+  connect(images_, &ImageView::released, this, [this](MouseButton b) { core_->OnPictureReleased(b); });
+  connect(images_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+    const QPoint global = images_->mapToGlobal(at);
+    core_->OnPicturePopup(global.x(), global.y());
+  });
   commandWidgets_->Bind(core_->commands());
 
   // The grid takes the editor's place and font while a table is shown.
@@ -199,6 +215,22 @@ void MainWindow::Select(int index) {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (quitting_ || core_->OnCloseRequested()) event->accept();
   else event->ignore();
+}
+
+void MainWindow::PlaceImageSurface() {
+  QWidget* view = grid_->isVisible() ? static_cast<QWidget*>(grid_) : static_cast<QWidget*>(editor_);
+  if (images_->geometry() == view->geometry()) return;
+  images_->setGeometry(view->geometry());
+  images_->raise();
+  // A shown picture is centred again in its new room.
+  if (core_) core_->images().OnResize();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == editor_ || watched == grid_) &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
+    PlaceImageSurface();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

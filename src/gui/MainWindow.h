@@ -23,6 +23,8 @@ class QtDialogs;
 class QtRegional;
 class QtFileDialogs;
 class QtPasswordPrompt;
+class QtColourDialog;
+class ImageView;
 class ShortcutFilter;
 class TabStrip;
 class TableGrid;
@@ -46,6 +48,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
 
   WindowCore& Core() { return *core_; }
   NoteEditor& Editor() { return *editor_; }
+  ImageView& Images() { return *images_; }
   TabStrip& UpperTabs() { return *tabs_; }
   TabStrip& LowerTabs() { return *subtabs_; }
   TableGrid& Grid() { return *grid_; }
@@ -69,6 +72,13 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The picture surface covers the note's view, the editor's or the grid's.
+  void PlaceImageSurface();
+
+ protected:
 
  private:
   std::unique_ptr<PosixFileSystem> ownFiles_;
@@ -86,6 +96,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtRegional> regional_;
   std::unique_ptr<QtFileDialogs> fileDialogs_;
   std::unique_ptr<QtPasswordPrompt> passwords_;
+  std::unique_ptr<QtColourDialog> colours_;
+  ImageView* images_ = nullptr;
   CommandWidgets* commandWidgets_;
   std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;

@@ -1,5 +1,6 @@
 #include "QtDialogs.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -98,6 +99,26 @@ std::optional<SaveChoice> QtFileDialogs::SaveFile(const std::string& folder, con
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
   return SaveChoice{PathBytes(dlg.selectedFiles().front()),
                     static_cast<int>(std::max<qsizetype>(0, qtFilters.indexOf(dlg.selectedNameFilter())))};
+}
+
+namespace {
+QColor ToQColor(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+std::uint32_t FromQColor(const QColor& c) {
+  return static_cast<std::uint32_t>(c.red()) | static_cast<std::uint32_t>(c.green()) << 8 |
+         static_cast<std::uint32_t>(c.blue()) << 16;
+}
+}  // namespace
+
+std::optional<std::uint32_t> QtColourDialog::ChooseColour(std::uint32_t colour, CustomColours& custom) {
+  for (int i = 0; i < QColorDialog::customCount() && i < static_cast<int>(custom.size()); ++i)
+    QColorDialog::setCustomColor(i, ToQColor(custom[static_cast<size_t>(i)]));
+  QColorDialog dlg(ToQColor(colour), parent_);
+  const bool ok = dlg.exec() == QDialog::Accepted;
+  // Custom colours edited in the dialog stay, chosen or not.
+  for (int i = 0; i < QColorDialog::customCount() && i < static_cast<int>(custom.size()); ++i)
+    custom[static_cast<size_t>(i)] = FromQColor(QColorDialog::customColor(i));
+  if (!ok) return std::nullopt;
+  return FromQColor(dlg.selectedColor());
 }
 
 std::optional<std::string> QtPasswordPrompt::AskPassword(const std::string& title, const std::string& label,

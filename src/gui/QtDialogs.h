@@ -1,4 +1,5 @@
 #pragma once
+#include "ports/ColourDialog.h"
 #include "ports/FileDialogs.h"
 #include "ports/PasswordPrompt.h"
 #include "ports/Ports.h"
@@ -28,6 +29,16 @@ class QtFileDialogs : public FileDialogs {
   std::optional<std::string> OpenFile(const std::string& folder, const std::vector<FileFilter>& filters) override;
   std::optional<SaveChoice> SaveFile(const std::string& folder, const std::string& name,
                                      const std::vector<FileFilter>& filters) override;
+
+ private:
+  QWidget* parent_;
+};
+
+// Qt's colour chooser, offering the program's 16 custom colours.
+class QtColourDialog : public ColourDialog {
+ public:
+  explicit QtColourDialog(QWidget* parent) : parent_(parent) {}
+  std::optional<std::uint32_t> ChooseColour(std::uint32_t colour, CustomColours& custom) override;
 
  private:
   QWidget* parent_;

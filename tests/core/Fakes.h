@@ -17,6 +17,8 @@
 #include "FakeRegional.h"
 #include "FakeTabDialogs.h"
 #include "ports/Clipboard.h"
+#include "ports/ColourDialog.h"
+#include "ports/ImageSurface.h"
 #include "ports/FileDialogs.h"
 #include "ports/PasswordPrompt.h"
 #include "ports/Ports.h"
@@ -327,6 +329,49 @@ class FakePasswordPrompt : public PasswordPrompt {
   }
 };
 
+// A picture surface of a fixed size: "loads" a file whose name holds
+// "WxH" (for example "photo-1000x200.jpg") when it exists, and records
+// what it is asked to draw.
+class FakeImageSurface : public ImageSurface {
+ public:
+  PixelSize size{400, 300};
+  bool shown = false;
+  std::uint32_t back = 0;
+  int fills = 0;
+  std::vector<PixelPoint> draws;
+  std::string failWith;  // a decoder error for every load, when set
+  PictureLoad LoadPicture(const std::string& path, PictureKind) override {
+    if (!std::filesystem::is_regular_file(path)) return {PictureLoad::Outcome::NotFound, {}, {}};
+    if (!failWith.empty()) return {PictureLoad::Outcome::Failed, {}, failWith};
+    int w = 10, h = 10;
+    const auto name = path.substr(path.rfind('/') + 1);
+    const auto x = name.find('x');
+    if (x != std::string::npos) std::sscanf(name.c_str() + name.rfind('-', x) + 1, "%dx%d", &w, &h);
+    loaded = path;
+    return {PictureLoad::Outcome::Loaded, {w, h}, {}};
+  }
+  void Show() override { shown = true; }
+  void Hide() override {
+    shown = false;
+    loaded.clear();
+  }
+  bool IsShown() const override { return shown; }
+  PixelSize Size() const override { return size; }
+  void SetBackColor(std::uint32_t c) override { back = c; }
+  void FillBackground() override { ++fills; }
+  void DrawPicture(PixelPoint at) override { draws.push_back(at); }
+  std::string loaded;
+};
+
+class FakeColourDialog : public ColourDialog {
+ public:
+  std::optional<std::uint32_t> answer;
+  std::optional<std::uint32_t> ChooseColour(std::uint32_t, CustomColours& custom) override {
+    custom[0] = 0x123456;  // the user edited a custom colour
+    return answer;
+  }
+};
+
 // The real file layer with switches that make chosen calls fail, so fault
 // paths can be tested while running as root.
 class FaultyFileSystem : public PosixFileSystem {
@@ -433,10 +478,13 @@ struct FakePorts {
   FakeRegional regional;
   FakeFileDialogs fileDialogs;
   FakePasswordPrompt passwords;
+  FakeImageSurface images;
+  FakeColourDialog colours;
 
   Ports ports() {
     return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
-                 grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords};
+                 grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords,   images,
+                 colours};
   }
 };
 

@@ -110,6 +110,9 @@ class Session {
   }
   bool NoteUnreadable() const { return unreadable_; }
   bool TextLocked() const { return textLocked_; }
+  // A picture is shown over the note (stamps stay out of the note then).
+  bool PictureShown() const { return pictureShown_ && pictureShown_(); }
+  void SetPictureShownQuery(std::function<bool()> query) { pictureShown_ = std::move(query); }
   // Lock Text: the editor is read-only while locked or while the note
   // could not be read.
   void SetTextLocked(bool locked);
@@ -159,6 +162,7 @@ class Session {
   std::vector<std::string> tabs_;
   const std::string* justLoaded_ = nullptr;
   std::function<bool()> holderWants_;
+  std::function<bool()> pictureShown_;
   std::optional<std::string> held_;
   bool unreadable_ = false;
   bool textLocked_ = false;

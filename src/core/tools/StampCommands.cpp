@@ -19,9 +19,9 @@ StampCommands::StampCommands(Session& session, Commands& commands, TableNotes& t
 }
 
 void StampCommands::Put(Stamp which) {
-  // A note shown in place of one that could not be read takes no stamp. (A
-  // shown picture will stop stamps here too, once image notes exist.)
-  if (session_.NoteUnreadable()) return;
+  // Nothing while a picture covers the note, or in place of a note that
+  // could not be read.
+  if (session_.PictureShown() || session_.NoteUnreadable()) return;
   const std::string text = StampText(which, clock_, regional_);
   if (table_.IsShown()) {
     table_.SetCurrentCellText(text);

@@ -9,6 +9,7 @@ WindowCore::WindowCore(Ports ports)
       table_(session_, commands_, ports.grid, ports.frame),
       tabCommands_(session_, commands_, language_, ports.chooser),
       subtabs_(session_, commands_, language_, ports.subtabs),
+      images_(session_, commands_, ports.imageSurface, ports.colourDialog, table_, ports.frame),
       categoryEditor_(session_, commands_, language_, ports.listEditor),
       switching_(session_, commands_, language_, ports.frame),
       options_(session_, commands_, ports.editor, ports.tabs, ports.subtabs),
@@ -43,7 +44,18 @@ void WindowCore::OnCellEdited(int col, int row, const std::string& text) { table
 
 void WindowCore::OnGridPopup(int x, int y) { table_.OnGridPopup(x, y); }
 
-void WindowCore::OnResize() { subtabs_.LayoutSubtabStrip(); }
+void WindowCore::OnResize() {
+  subtabs_.LayoutSubtabStrip();
+  images_.OnResize();
+}
+
+void WindowCore::OnPicturePressed(MouseButton button, int x, int y) { images_.OnPressed(button, x, y); }
+
+void WindowCore::OnPictureMoved(int x, int y) { images_.OnMoved(x, y); }
+
+void WindowCore::OnPictureReleased(MouseButton button) { images_.OnReleased(button); }
+
+void WindowCore::OnPicturePopup(int x, int y) { images_.OnPopup(x, y); }
 
 bool WindowCore::OnCloseRequested() { return switching_.End(); }
 

@@ -12,6 +12,7 @@
 #include "tools/IndexCommands.h"
 #include "tools/StampCommands.h"
 #include "views/EditCommands.h"
+#include "views/ImageNotes.h"
 #include "views/Subtabs.h"
 #include "views/TableNotes.h"
 #include "base/Commands.h"
@@ -22,6 +23,8 @@ namespace kelp {
 
 class CategoryBoxView;
 class Clipboard;
+class ColourDialog;
+class ImageSurface;
 class FileDialogs;
 class PasswordPrompt;
 class Clock;
@@ -57,6 +60,8 @@ struct Ports {
   const Regional& regional;
   FileDialogs& fileDialogs;
   PasswordPrompt& passwordPrompt;
+  ImageSurface& imageSurface;     // Panel1
+  ColourDialog& colourDialog;
 };
 
 class WindowCore {
@@ -78,6 +83,11 @@ class WindowCore {
   void OnCellEdited(int col, int row, const std::string& text);
   void OnGridPopup(int x, int y);
   void OnResize();
+  // The picture surface's mouse, in its coordinates.
+  void OnPicturePressed(MouseButton button, int x, int y);
+  void OnPictureMoved(int x, int y);
+  void OnPictureReleased(MouseButton button);
+  void OnPicturePopup(int x, int y);
   // The window asks to close; false keeps it open (a note could not be saved).
   bool OnCloseRequested();
   // A key pressed anywhere in the window: true when the window takes it (a
@@ -95,6 +105,7 @@ class WindowCore {
   CategoryEditor& categoryEditor() { return categoryEditor_; }
   NoteSwitching& switching() { return switching_; }
   ImportExport& files() { return files_; }
+  ImageNotes& images() { return images_; }
 
  private:
   Commands commands_;
@@ -105,6 +116,7 @@ class WindowCore {
   TableNotes table_;
   TabCommands tabCommands_;
   Subtabs subtabs_;
+  ImageNotes images_;
   CategoryEditor categoryEditor_;
   NoteSwitching switching_;
   WindowOptions options_;

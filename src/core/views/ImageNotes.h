@@ -1,0 +1,58 @@
+#pragma once
+// Pictures in a note: a subtab whose reference line names a picture file
+// shows it over the note, centred on the background colour, or pannable by
+// dragging when it is larger than the note area.
+#include <cstdint>
+#include <string>
+
+#include "ports/ColourDialog.h"
+#include "ports/ImageSurface.h"
+#include "views/PictureGeometry.h"
+
+namespace kelp {
+
+class Commands;
+class FrameView;
+class Session;
+class TableNotes;
+enum class MouseButton;
+
+class ImageNotes {
+ public:
+  ImageNotes(Session& session, Commands& commands, ImageSurface& surface, ColourDialog& colours, TableNotes& table,
+             FrameView& frame);
+
+  // k: the clicked subtab; separatorLine: its separator line as the jump
+  // found it (0 for the first subtab, -1 when the strip is out of date).
+  void ShowSubtabPicture(int k, int separatorLine);
+  void ShowPicture(const std::string& path);
+  void Hide();
+  bool IsShown() const { return surface_.IsShown(); }
+
+  void OnPressed(MouseButton button, int x, int y);
+  void OnMoved(int x, int y);
+  void OnReleased(MouseButton button);
+  void OnResize();
+  void OnPopup(int x, int y);
+  void ChooseBackground();
+
+  std::uint32_t BackColour() const { return back_; }
+  void SetBackColour(std::uint32_t colour);
+  CustomColours& Custom() { return custom_; }
+
+ private:
+  void CenterPicture();
+  void PaintPicture();
+
+  Session& session_;
+  ImageSurface& surface_;
+  ColourDialog& colours_;
+  TableNotes& table_;
+  FrameView& frame_;
+  PicturePan pan_;
+  PixelSize picture_{};
+  std::uint32_t back_ = 0;  // black
+  CustomColours custom_{};
+};
+
+}  // namespace kelp
