@@ -226,6 +226,14 @@ void CommandWidgets::SetCaption(const std::string& entry, const std::string& cap
   if (e->kind == EntryKind::Item || e->kind == EntryKind::Submenu) act->setText(MenuText(caption, e->shortcut));
 }
 
+void CommandWidgets::SetHint(const std::string& entry, const std::string& hint) {
+  const QString tip = FromBytes(std::string(ShortHint(hint)));
+  if (QAction* act = actions_.value(QString::fromStdString(entry))) {
+    act->setToolTip(tip);
+    if (act->text().isEmpty() || EntryNamed(entry).kind == EntryKind::Button) act->setText(tip);
+  }
+}
+
 void CommandWidgets::SetVisible(const std::string& entry, bool visible) {
   const QString name = QString::fromStdString(entry);
   wantVisible_[name] = visible;

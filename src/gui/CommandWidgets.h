@@ -38,6 +38,7 @@ class CommandWidgets : public QObject, public CommandView {
   void SetChecked(const std::string& entry, bool checked) override;
   void SetCaption(const std::string& entry, const std::string& caption) override;
   void SetVisible(const std::string& entry, bool visible) override;
+  void SetHint(const std::string& entry, const std::string& hint) override;
 
  private:
   void ApplyVisibility(const QString& name);

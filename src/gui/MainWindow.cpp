@@ -28,6 +28,7 @@
 #include "TabStrip.h"
 #include "TableGrid.h"
 #include "image/ImageView.h"
+#include "settings/SettingsFile.h"
 #include "window/WindowCore.h"
 
 // Resources of a static library are dropped by the linker unless someone
@@ -36,7 +37,7 @@ static void LoadResources() { Q_INIT_RESOURCE(kelpmark); }
 
 namespace kelp::gui {
 
-MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
+MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* settings) {
   LoadResources();
   setObjectName("TForm1");
   setWindowTitle(QStringLiteral("Kelpmark"));
@@ -89,6 +90,12 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
   fileDialogs_ = std::make_unique<QtFileDialogs>(this);
   passwords_ = std::make_unique<QtPasswordPrompt>(this);
   colours_ = std::make_unique<QtColourDialog>(this);
+  if (!settings) {
+    // Without a home folder there is nowhere to keep them: defaults, and a
+    // store that refuses to write.
+    ownSettings_ = std::make_unique<SettingsFile>(*files, ConfigHomeOfThisUser().value_or(std::string()));
+    settings = ownSettings_.get();
+  }
   images_ = new ImageView(central);
   images_->setObjectName("Panel1");
   images_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -98,7 +105,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
   core_ = std::make_unique<WindowCore>(Ports{*files, *trash_, *dialogs, *editor_, *tabs_, *subtabs_, *this,
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
                                              *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_, *images_,
-                                             *colours_});
+                                             *colours_, *settings});
   connect(images_, &ImageView::pressed, this,
           [this](MouseButton b, int x, int y) { core_->OnPicturePressed(b, x, y); });
   connect(images_, &ImageView::moved, this, [this](int x, int y) { core_->OnPictureMoved(x, y); });

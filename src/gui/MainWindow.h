@@ -4,6 +4,7 @@
 
 #include "base/FreedesktopTrash.h"
 #include "ports/Ports.h"
+#include "ports/SettingsBackend.h"
 #include "base/FileSystem.h"
 
 class QComboBox;
@@ -36,7 +37,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   Q_OBJECT
  public:
   // dialogs: where prompts and messages go; null for the real modal boxes.
-  explicit MainWindow(Dialogs* dialogs = nullptr, FileSystem* files = nullptr);
+  // settings: where the settings live; null for the user's own file.
+  explicit MainWindow(Dialogs* dialogs = nullptr, FileSystem* files = nullptr, SettingsBackend* settings = nullptr);
   ~MainWindow() override;
 
   // Runs the start-up sequence with the process's current directory.
@@ -97,6 +99,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtFileDialogs> fileDialogs_;
   std::unique_ptr<QtPasswordPrompt> passwords_;
   std::unique_ptr<QtColourDialog> colours_;
+  std::unique_ptr<SettingsBackend> ownSettings_;
   ImageView* images_ = nullptr;
   CommandWidgets* commandWidgets_;
   std::unique_ptr<WindowCore> core_;

@@ -19,6 +19,7 @@
 #include "ports/Clipboard.h"
 #include "ports/ColourDialog.h"
 #include "ports/ImageSurface.h"
+#include "ports/SettingsBackend.h"
 #include "ports/FileDialogs.h"
 #include "ports/PasswordPrompt.h"
 #include "ports/Ports.h"
@@ -260,6 +261,8 @@ class FakeCommandView : public CommandView {
   void SetChecked(const std::string& e, bool v) override { checked[e] = v; }
   void SetCaption(const std::string& e, const std::string& c) override { captions[e] = c; }
   void SetVisible(const std::string& e, bool v) override { visible[e] = v; }
+  std::map<std::string, std::string> hints;
+  void SetHint(const std::string& e, const std::string& h) override { hints[e] = h; }
 };
 
 class FakeFrame : public FrameView {
@@ -361,6 +364,31 @@ class FakeImageSurface : public ImageSurface {
   void FillBackground() override { ++fills; }
   void DrawPicture(PixelPoint at) override { draws.push_back(at); }
   std::string loaded;
+};
+
+// The settings store in memory: what was last written is what the next
+// read gives.
+class FakeSettings : public SettingsBackend {
+ public:
+  std::vector<std::pair<std::string, std::string>> values;
+  int writes = 0;
+  bool failWrites = false;
+  StoredSettings ReadAll() override {
+    StoredSettings out;
+    for (const auto& [k, v] : values) out.Add(k, {StoredSetting::State::Text, v});
+    return out;
+  }
+  void WriteAll(std::span<const SettingValue> all) override {
+    if (failWrites) throw SettingsWriteError("Failed to set data for 'settings'");
+    ++writes;
+    values.clear();
+    for (const auto& v : all) values.emplace_back(std::string(v.name), v.text);
+  }
+  std::string Value(const std::string& key) const {
+    for (const auto& [k, v] : values)
+      if (k == key) return v;
+    return "<missing>";
+  }
 };
 
 class FakeColourDialog : public ColourDialog {
@@ -480,11 +508,12 @@ struct FakePorts {
   FakePasswordPrompt passwords;
   FakeImageSurface images;
   FakeColourDialog colours;
+  FakeSettings settings;
 
   Ports ports() {
     return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
                  grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords,   images,
-                 colours};
+                 colours, settings};
   }
 };
 

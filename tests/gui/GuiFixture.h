@@ -18,6 +18,7 @@
 
 #include "MainWindow.h"
 #include "ports/Ports.h"
+#include "ports/SettingsBackend.h"
 
 namespace kelp::gui::test {
 
@@ -59,9 +60,21 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
 
 // The main window started on `folder`, shown and active; null when it never
 // got on screen.
+// Settings in memory, so one test's window leaves nothing for the next.
+class MemorySettings : public SettingsBackend {
+ public:
+  StoredSettings ReadAll() override { return {}; }
+  void WriteAll(std::span<const SettingValue>) override {}
+};
+
+inline SettingsBackend& TestSettings() {
+  static MemorySettings settings;
+  return settings;
+}
+
 inline std::unique_ptr<MainWindow> OpenWindow(const QString& folder, Dialogs& dialogs, QSize size = {}) {
   QDir::setCurrent(folder);
-  auto window = std::make_unique<MainWindow>(&dialogs);
+  auto window = std::make_unique<MainWindow>(&dialogs, nullptr, &TestSettings());
   if (size.isValid()) window->resize(size);
   window->Start();
   window->show();

@@ -132,7 +132,7 @@ class MainWindowTest : public QObject {
     while (note.size() < (2 << 20)) note += "a line of the first note\r\n";
     f_.Write("0-0.txt", note);
     QDir::setCurrent(f_.dir->path());
-    f_.window = std::make_unique<MainWindow>(&f_.dialogs);
+    f_.window = std::make_unique<MainWindow>(&f_.dialogs, nullptr, &TestSettings());
     f_.window->ShowThenStart();
     QVERIFY(f_.window->isVisible());
     QVERIFY(f_.window->Editor().isReadOnly());

@@ -142,7 +142,7 @@ class SubtabsTest : public QObject {
     f.write(note + "__________\r\nend\r\nx");
     f.close();
     QDir::setCurrent(f_.dir->path());
-    f_.window = std::make_unique<MainWindow>(&f_.dialogs);
+    f_.window = std::make_unique<MainWindow>(&f_.dialogs, nullptr, &TestSettings());
     f_.window->resize(640, 480);
     // As the stored options will: wrap on before the first note is shown.
     f_.window->Core().commands().SetChecked(EntryNamed("Wraplines1").id, true);

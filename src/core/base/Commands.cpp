@@ -13,6 +13,7 @@ Commands::Commands() {
   for (size_t i = 0; i < table.size(); ++i) {
     entries_[i].visible = !(table[i].flags & kStartHidden);
     entries_[i].caption = std::string(table[i].caption);
+    entries_[i].hint = std::string(table[i].hint);
   }
 }
 
@@ -136,6 +137,15 @@ void Commands::SetVisible(std::string_view entry, bool visible) {
 }
 
 bool Commands::IsVisible(std::string_view entry) const { return entries_[EntryIndex(entry)].visible; }
+
+void Commands::SetHint(std::string_view entry, std::string hint) {
+  EntryState& s = entries_[EntryIndex(entry)];
+  if (s.hint == hint) return;
+  s.hint = std::move(hint);
+  if (view_) view_->SetHint(std::string(entry), s.hint);
+}
+
+std::string Commands::Hint(std::string_view entry) const { return entries_[EntryIndex(entry)].hint; }
 
 void Commands::SetFailureHandler(std::function<void(const FileError&)> handler) {
   onFailure_ = std::move(handler);

@@ -54,6 +54,8 @@ class Commands {
   std::string Caption(std::string_view entry) const;
   void SetVisible(std::string_view entry, bool visible);
   bool IsVisible(std::string_view entry) const;
+  void SetHint(std::string_view entry, std::string hint);
+  std::string Hint(std::string_view entry) const;
 
   // Runs the entry's command when the entry is effectively enabled and the
   // command implemented. Returns whether it ran. An unknown name runs nothing.
@@ -79,6 +81,7 @@ class Commands {
     bool enabled = true;
     bool visible = true;
     std::string caption;
+    std::string hint;
   };
   static size_t Index(CommandId id) { return static_cast<size_t>(id); }
   // The index of an entry in the table; an unknown name throws.

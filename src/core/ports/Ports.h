@@ -123,6 +123,8 @@ class CommandView {
   virtual void SetChecked(const std::string& entry, bool checked) = 0;
   virtual void SetCaption(const std::string& entry, const std::string& caption) = 0;
   virtual void SetVisible(const std::string& entry, bool visible) = 0;
+  // A tool button's tooltip ("short|long": the short part is shown).
+  virtual void SetHint(const std::string& entry, const std::string& hint) = 0;
 };
 
 // The main window itself.

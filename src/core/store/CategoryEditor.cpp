@@ -22,7 +22,7 @@ void CategoryEditor::EditCategories() {
   copy_ = session_.CategoryList();
   onDisk_ = copy_;
   // The editor's title is the hint of the category box.
-  const ListEditorCaptions captions{std::string(ShortHint(EntryNamed("Categories").hint)),
+  const ListEditorCaptions captions{std::string(ShortHint(texts_.Text(TextId::HintButtons_Categories))),
                                     texts_.Text(TextId::DialogButt_AddCat), texts_.Text(TextId::DialogButt_DeleteCat),
                                     texts_.Text(TextId::DialogButt_RenameCat),
                                     texts_.Text(TextId::DialogButt_CloseButton)};

@@ -33,7 +33,7 @@ std::string UserNotebookFolder(const char* home) {
   return WithTrailingSlash(home) + "Kelpmark";
 }
 
-void NoteSwitching::Start(const std::string& currentDir, const std::string& fallbackDir) {
+bool NoteSwitching::EnterStartFolder(const std::string& currentDir, const std::string& fallbackDir) {
   auto& st = session_.State();
   FileSystem& fs = session_.Files().Files();
   std::string start = currentDir;
@@ -41,15 +41,17 @@ void NoteSwitching::Start(const std::string& currentDir, const std::string& fall
     const std::string shown = start.empty() ? std::string("The folder Kelpmark was started in") : start;
     if (fallbackDir.empty() || !fs.MakeDir(fallbackDir) || !fs.ChangeDir(fallbackDir)) {
       session_.Boxes().Error(shown + " cannot be found or entered, and there is no notebook folder of your own to open instead.");
-      return;
+      return false;
     }
     session_.Boxes().Info(shown + " cannot be found or entered." + "\r" + "Opening " + fallbackDir + " instead.");
     start = fallbackDir;
   }
   st.StartFolder = WithTrailingSlash(start);
   st.WorkingDir = st.StartFolder;
-  // The settings store supplies the stored position, folder and locks; until
-  // it exists the defaults stand: position 0/0, the start folder, no locks.
+  return true;
+}
+
+void NoteSwitching::OpenNotebook() {
   session_.SetTextLocked(commands_.IsChecked(CommandId::ToggleTextLock));
   try {
     session_.OpenWorkingFolder();
@@ -68,7 +70,7 @@ bool NoteSwitching::End() {
   auto& st = session_.State();
   st.LastUsedTab = st.CurrentTab;
   st.LastUsedCategory = st.CurrentCategory;
-  // The settings store writes the settings here once it exists.
+  ending.Emit();
   return true;
 }
 

@@ -3,6 +3,8 @@
 // Text, the tab width of a category, help and about.
 #include <string>
 
+#include "base/Signal.h"
+
 namespace kelp {
 
 class Commands;
@@ -15,14 +17,19 @@ class NoteSwitching {
  public:
   NoteSwitching(Session& session, Commands& commands, const Language& texts, FrameView& frame);
 
-  // The start folder becomes the working folder, which is opened; a failure
-  // is shown and the window starts without a note. A start folder that
-  // cannot be entered (deleted under the program, say) gives way to
-  // `fallbackDir`, the user's own notebook folder, made when missing.
-  void Start(const std::string& currentDir, const std::string& fallbackDir);
+  // The start folder becomes the working folder. A start folder that cannot
+  // be entered (deleted under the program, say) gives way to `fallbackDir`,
+  // the user's own notebook folder, made when missing; false (and said so)
+  // when there is none either.
+  bool EnterStartFolder(const std::string& currentDir, const std::string& fallbackDir);
+  // Opens the working folder; a failure is shown and the window starts
+  // without a note.
+  void OpenNotebook();
   // The ending: the shown note is saved and the position kept. False when
   // the note could not be saved: rather stay open than lose the text.
   bool End();
+  // The ending has saved the note and kept the position: settings go now.
+  Signal<> ending;
 
   void OnTabClicked(int index);
   void OnCategoryChosen(int index);

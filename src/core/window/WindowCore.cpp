@@ -17,15 +17,21 @@ WindowCore::WindowCore(Ports ports)
       stamps_(session_, commands_, table_, ports.clock, ports.regional),
       indexes_(session_, commands_, language_, tabCommands_, table_, ports.clock, ports.regional),
       files_(session_, commands_, ports.fileDialogs, ports.frame, subtabs_, table_),
-      cipher_(session_, commands_, language_, ports.passwordPrompt, files_) {
+      cipher_(session_, commands_, language_, ports.passwordPrompt, files_),
+      settings_(session_, commands_, language_, ports.settings, ports.fileDialogs, subtabs_, table_, images_) {
+  switching_.ending.Connect([this] { settings_.SaveSettings(); });
   commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
   commands_.SetView(&ports.commands);
 }
 
 void WindowCore::Start(const std::string& currentDir, const std::string& fallbackDir) {
+  if (switching_.EnterStartFolder(currentDir, fallbackDir)) {
+    settings_.LoadSettings();
+    settings_.LoadLanguage();
+  }
   options_.Apply();
   subtabs_.ApplyOptions();
-  switching_.Start(currentDir, fallbackDir);
+  if (!session_.State().StartFolder.empty()) switching_.OpenNotebook();
 }
 
 void WindowCore::OnNoteEdited() { session_.MarkModified(); }

@@ -17,6 +17,7 @@
 #include "views/TableNotes.h"
 #include "base/Commands.h"
 #include "window/NoteSwitching.h"
+#include "window/SettingsFlow.h"
 #include "window/WindowOptions.h"
 
 namespace kelp {
@@ -25,6 +26,7 @@ class CategoryBoxView;
 class Clipboard;
 class ColourDialog;
 class ImageSurface;
+class SettingsBackend;
 class FileDialogs;
 class PasswordPrompt;
 class Clock;
@@ -62,6 +64,7 @@ struct Ports {
   PasswordPrompt& passwordPrompt;
   ImageSurface& imageSurface;     // Panel1
   ColourDialog& colourDialog;
+  SettingsBackend& settings;      // the per-user settings store
 };
 
 class WindowCore {
@@ -125,6 +128,7 @@ class WindowCore {
   IndexCommands indexes_;
   ImportExport files_;
   CipherCommands cipher_;
+  SettingsFlow settings_;
 };
 
 }  // namespace kelp

@@ -1,0 +1,110 @@
+#include "window/SettingsFlow.h"
+
+#include "base/Commands.h"
+#include "base/Session.h"
+#include "ports/FileDialogs.h"
+#include "ports/Ports.h"
+#include "ports/SettingsBackend.h"
+#include "settings/Texts.h"
+#include "views/ImageNotes.h"
+#include "views/Subtabs.h"
+#include "views/TableNotes.h"
+
+namespace kelp {
+
+namespace {
+
+// The yes/no settings that are a command's check mark.
+struct CheckSetting {
+  SettingId setting;
+  CommandId command;
+};
+constexpr CheckSetting kChecks[] = {
+    {SettingId::WrapLines, CommandId::ToggleWrapLines},
+    {SettingId::Multilinetabs, CommandId::ToggleMultiRowTabs},
+    {SettingId::ShowGoodies, CommandId::ToggleVerticalBar},
+    {SettingId::TableVLines, CommandId::ToggleVerticalLines},
+    {SettingId::TableHLines, CommandId::ToggleHorizontalLines},
+    {SettingId::ShowSubtabsOnNote, CommandId::ToggleSubtabsOnNotes},
+    {SettingId::ShowSubtabsOnTable, CommandId::ToggleSubtabsOnTables},
+    {SettingId::LockTabs, CommandId::ToggleTabLock},
+    {SettingId::LockText, CommandId::ToggleTextLock},
+};
+
+}  // namespace
+
+SettingsFlow::SettingsFlow(Session& session, Commands& commands, Language& texts, SettingsBackend& store,
+                           FileDialogs& files, Subtabs& subtabs, TableNotes& table, ImageNotes& images)
+    : session_(session), commands_(commands), texts_(texts), store_(store), files_(files), subtabs_(subtabs),
+      table_(table), images_(images) {
+  commands_.Register(CommandId::LoadLanguageFile, this, &SettingsFlow::LoadLanguageFromFile);
+  commands_.Register(CommandId::UseBuiltInEnglish, this, &SettingsFlow::UseBuiltInEnglish);
+}
+
+void SettingsFlow::LoadSettings() {
+  auto& st = session_.State();
+  SettingsLoad load = ReadSettingsRecord(store_, st.StartFolder);
+  record_ = std::move(load.record);
+  if (!load.messages.empty()) {
+    std::string message;
+    for (const auto& m : load.messages) message += (message.empty() ? "" : "\r") + m;
+    session_.Boxes().Error(message);
+  }
+  // What the store does not hold keeps the state the modules started in,
+  // which is the settings' defaults.
+  const StoredSettings stored = store_.ReadAll();
+  auto has = [&](SettingId id) { return stored.Find(RowOf(id).key).state == StoredSetting::State::Text; };
+  for (const auto& c : kChecks)
+    if (has(c.setting)) commands_.SetChecked(c.command, record_.YesNo(c.setting));
+  if (has(SettingId::ShowGoodies)) commands_.SetVisible("VerticalBar", record_.YesNo(SettingId::ShowGoodies));
+  table_.ApplyGridLines();
+  if (has(SettingId::LastUsedCategory)) st.LastUsedCategory = record_.Integer(SettingId::LastUsedCategory);
+  if (has(SettingId::LastUsedTab)) st.LastUsedTab = record_.Integer(SettingId::LastUsedTab);
+  if (has(SettingId::ImageBackColor))
+    images_.SetBackColour(static_cast<std::uint32_t>(record_.Colour(SettingId::ImageBackColor)));
+  // The notebook opens there, or in the start folder when it cannot.
+  if (has(SettingId::WorkingDir)) st.WorkingDir = WithTrailingSlash(record_.Text(SettingId::WorkingDir));
+  if (has(SettingId::CharactersOnSubtabs))
+    subtabs_.SetCharactersOnSubtabs(record_.Integer(SettingId::CharactersOnSubtabs));
+}
+
+void SettingsFlow::SaveSettings() {
+  const auto& st = session_.State();
+  for (const auto& c : kChecks) record_.SetYesNo(c.setting, commands_.IsChecked(c.command));
+  record_.SetYesNo(SettingId::ShowGoodies, commands_.IsVisible("VerticalBar"));
+  record_.SetInteger(SettingId::LastUsedCategory, st.LastUsedCategory);
+  record_.SetInteger(SettingId::LastUsedTab, st.LastUsedTab);
+  record_.SetColour(SettingId::ImageBackColor, static_cast<int32_t>(images_.BackColour()));
+  if (!st.WorkingDir.empty()) record_.SetText(SettingId::WorkingDir, st.WorkingDir);
+  record_.SetInteger(SettingId::CharactersOnSubtabs, subtabs_.CharactersOnSubtabs());
+  // A failed write is told; the notes are saved already, so the program
+  // still ends rather than keep the user from closing it.
+  if (auto failed = WriteSettingsRecord(record_, store_)) session_.Boxes().Error(*failed);
+}
+
+void SettingsFlow::LoadLanguage() {
+  LoadLanguageFile(texts_, session_.Files().Files(), session_.State().StartFolder, record_.Text(SettingId::Language));
+  ApplyEntryTexts();
+}
+
+void SettingsFlow::ApplyEntryTexts() {
+  for (const auto& t : EntryTexts(texts_)) {
+    if (t.use == TextUse::Caption) commands_.SetCaption(t.entry, std::string(t.text));
+    else commands_.SetHint(t.entry, std::string(t.text));
+  }
+}
+
+void SettingsFlow::LoadLanguageFromFile() {
+  const auto path = files_.OpenFile(session_.State().StartFolder, {{std::string(kLanguageFilePattern), std::string(kLanguageFilePattern)}});
+  session_.Files().Files().ChangeDir(session_.State().WorkingDir);
+  if (!path) return;
+  record_.SetText(SettingId::Language, LanguageFileName(*path));
+  LoadLanguage();
+}
+
+void SettingsFlow::UseBuiltInEnglish() {
+  record_.SetText(SettingId::Language, std::string(kBuiltInEnglishName));
+  session_.Boxes().Info(std::string(kRestartForEnglishMessage));
+}
+
+}  // namespace kelp
