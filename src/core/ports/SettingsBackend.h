@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/Lines.h"
+
 namespace kelp {
 
 struct StoredSetting {
@@ -37,16 +39,7 @@ class StoredSettings {
   size_t size() const { return values_.size(); }
 
  private:
-  static bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-      char x = a[i], y = b[i];
-      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-      if (x != y) return false;
-    }
-    return true;
-  }
+  static bool SameName(std::string_view a, std::string_view b) { return SameAsciiName(a, b); }
   std::vector<std::pair<std::string, StoredSetting>> values_;
 };
 

@@ -36,5 +36,7 @@ std::string SingleLine(std::string_view text);
 
 // ASCII-only lower case, used where names are compared without case.
 std::string AsciiLower(std::string_view s);
+// Equal but for the case of A to Z.
+bool SameAsciiName(std::string_view a, std::string_view b);
 
 }  // namespace kelp
