@@ -15,6 +15,8 @@
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Bytes.h"
@@ -90,6 +92,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   fileDialogs_ = std::make_unique<QtFileDialogs>(this);
   passwords_ = std::make_unique<QtPasswordPrompt>(this);
   colours_ = std::make_unique<QtColourDialog>(this);
+  fonts_ = std::make_unique<QtFontDialog>(this);
   if (!settings) {
     // Without a home folder there is nowhere to keep them: defaults, and a
     // store that refuses to write.
@@ -105,7 +108,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   core_ = std::make_unique<WindowCore>(Ports{*files, *trash_, *dialogs, *editor_, *tabs_, *subtabs_, *this,
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
                                              *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_, *images_,
-                                             *colours_, *settings});
+                                             *colours_, *settings, *fonts_});
   connect(images_, &ImageView::pressed, this,
           [this](MouseButton b, int x, int y) { core_->OnPicturePressed(b, x, y); });
   connect(images_, &ImageView::moved, this, [this](int x, int y) { core_->OnPictureMoved(x, y); });
@@ -198,6 +201,26 @@ void MainWindow::ShowAbout() {
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
   box->show();
+}
+
+void MainWindow::SetStayOnTop(bool onTop) {
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+  // Changing a window flag hides the window; it comes back where it was.
+  if (shown) show();
+}
+
+void MainWindow::SetVerticalBarLeft(bool left) {
+  if (QToolBar* bar = commandWidgets_->Bar(QStringLiteral("VerticalBar")))
+    addToolBar(left ? Qt::LeftToolBarArea : Qt::RightToolBarArea, bar);
+}
+
+void MainWindow::SetHandCursors(bool bars, bool upperTabs, bool lowerTabs) {
+  for (const char* name : {"ToolBar", "ToolBar1", "VerticalBar"})
+    if (QToolBar* bar = commandWidgets_->Bar(QString::fromLatin1(name)))
+      for (QWidget* w : bar->findChildren<QToolButton*>()) w->setCursor(bars ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  tabs_->setHandCursor(upperTabs);
+  subtabs_->setHandCursor(lowerTabs);
 }
 
 bool MainWindow::ShiftHeld() const { return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier; }

@@ -25,6 +25,7 @@ class QtRegional;
 class QtFileDialogs;
 class QtPasswordPrompt;
 class QtColourDialog;
+class QtFontDialog;
 class ImageView;
 class ShortcutFilter;
 class TabStrip;
@@ -64,6 +65,9 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void ShowAbout() override;
   void Quit() override;
   bool ShiftHeld() const override;
+  void SetStayOnTop(bool onTop) override;
+  void SetVerticalBarLeft(bool left) override;
+  void SetHandCursors(bool bars, bool upperTabs, bool lowerTabs) override;
 
   // CategoryBoxView
   void SetItems(const std::vector<std::string>& items) override;
@@ -99,6 +103,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtFileDialogs> fileDialogs_;
   std::unique_ptr<QtPasswordPrompt> passwords_;
   std::unique_ptr<QtColourDialog> colours_;
+  std::unique_ptr<QtFontDialog> fonts_;
   std::unique_ptr<SettingsBackend> ownSettings_;
   ImageView* images_ = nullptr;
   CommandWidgets* commandWidgets_;

@@ -9,6 +9,7 @@
 #include <QTextLayout>
 
 #include "Bytes.h"
+#include "QtLook.h"
 
 namespace kelp::gui {
 
@@ -268,6 +269,19 @@ void NoteEditor::AppendLine(const std::string& line) {
   const bool afterBreak = document()->lastBlock().length() <= 1 && document()->characterCount() > 1;
   const bool empty = document()->characterCount() <= 1;
   c.insertText((empty || afterBreak ? QString() : QStringLiteral("\n")) + FromBytes(line));
+}
+
+FontSpec NoteEditor::Font() const { return FromQFont(font(), textColour_); }
+
+void NoteEditor::SetFont(const FontSpec& f) {
+  setFont(ToQFont(f));
+  textColour_ = f.colour;
+  ApplyColours(*this, textColour_, background_);
+}
+
+void NoteEditor::SetBackground(std::uint32_t colour) {
+  background_ = colour;
+  ApplyColours(*this, textColour_, background_);
 }
 
 void NoteEditor::SetWordWrap(bool wrap) {

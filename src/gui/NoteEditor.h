@@ -32,6 +32,9 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   void ReplaceSelection(const std::string& text) override;
   void Undo() override { undo(); }
   void AppendLine(const std::string& line) override;
+  FontSpec Font() const override;
+  void SetFont(const FontSpec& font) override;
+  void SetBackground(std::uint32_t colour) override;
 
  private:
   bool Wrapping() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
@@ -50,6 +53,8 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
 
   // The size the widget was told before it was first shown.
   QSize presizedFor_;
+  std::uint32_t textColour_ = 0x80000008;
+  std::uint32_t background_ = 0x80000005;
   mutable bool laidOut_ = false;
   mutable int laidOutWidth_ = -1;  // viewport width the layout was made for
   // Text of the last block a whole wrapped line was read from.

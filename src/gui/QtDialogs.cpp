@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 
 #include <QColorDialog>
+#include <QFontDialog>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QMessageBox>
 
 #include "Bytes.h"
+#include "QtLook.h"
 #include "text/Lines.h"
 
 namespace kelp::gui {
@@ -101,13 +103,12 @@ std::optional<SaveChoice> QtFileDialogs::SaveFile(const std::string& folder, con
                     static_cast<int>(std::max<qsizetype>(0, qtFilters.indexOf(dlg.selectedNameFilter())))};
 }
 
-namespace {
-QColor ToQColor(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-std::uint32_t FromQColor(const QColor& c) {
-  return static_cast<std::uint32_t>(c.red()) | static_cast<std::uint32_t>(c.green()) << 8 |
-         static_cast<std::uint32_t>(c.blue()) << 16;
+std::optional<FontSpec> QtFontDialog::ChooseFont(const FontSpec& font) {
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), parent_);
+  if (!ok) return std::nullopt;
+  return FromQFont(chosen, font.colour);
 }
-}  // namespace
 
 std::optional<std::uint32_t> QtColourDialog::ChooseColour(std::uint32_t colour, CustomColours& custom) {
   for (int i = 0; i < QColorDialog::customCount() && i < static_cast<int>(custom.size()); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 #include "ports/ColourDialog.h"
 #include "ports/FileDialogs.h"
+#include "ports/FontDialog.h"
 #include "ports/PasswordPrompt.h"
 #include "ports/Ports.h"
 
@@ -39,6 +40,16 @@ class QtColourDialog : public ColourDialog {
  public:
   explicit QtColourDialog(QWidget* parent) : parent_(parent) {}
   std::optional<std::uint32_t> ChooseColour(std::uint32_t colour, CustomColours& custom) override;
+
+ private:
+  QWidget* parent_;
+};
+
+// Qt's font chooser.
+class QtFontDialog : public FontDialog {
+ public:
+  explicit QtFontDialog(QWidget* parent) : parent_(parent) {}
+  std::optional<FontSpec> ChooseFont(const FontSpec& font) override;
 
  private:
   QWidget* parent_;

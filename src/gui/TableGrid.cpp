@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "Bytes.h"
+#include "QtLook.h"
 
 namespace kelp::gui {
 
@@ -169,6 +170,17 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
     editChanged_ = true;
     Forward(index.column(), index.row() + 1, ToBytes(text));
   });
+}
+
+void TableGrid::SetFont(const FontSpec& f) {
+  setFont(ToQFont(f));
+  textColour_ = f.colour;
+  ApplyColours(*this, textColour_, background_);
+}
+
+void TableGrid::SetBackground(std::uint32_t colour) {
+  background_ = colour;
+  ApplyColours(*this, textColour_, background_);
 }
 
 int TableGrid::RowHeight() const {

@@ -10,6 +10,8 @@
 
 #include "ports/GridView.h"
 
+#include <cstdint>
+
 namespace kelp::gui {
 
 // The core's cells as a Qt model, read in place: body row i is table row
@@ -88,6 +90,8 @@ class TableGrid : public QTableView, public GridView {
   void SetCurrentCell(int col, int row) override;
   void SetGridLines(bool vertical, bool horizontal) override;
   void Focus() override { setFocus(Qt::OtherFocusReason); }
+  void SetFont(const FontSpec& font) override;
+  void SetBackground(std::uint32_t colour) override;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -122,6 +126,8 @@ class TableGrid : public QTableView, public GridView {
   QPersistentModelIndex editIndex_;
   QString editOriginal_;
   bool editChanged_ = false;
+  std::uint32_t textColour_ = 0x80000008;
+  std::uint32_t background_ = 0x80000005;
 };
 
 }  // namespace kelp::gui

@@ -37,6 +37,10 @@ class FakeGrid : public GridView {
   GridCell CurrentCell() const override { return current; }
   void SetCurrentCell(int col, int row) override { current = {col, row}; }
   void Focus() override { ++focusCount; }
+  FontSpec font;
+  std::uint32_t background = 0x80000005;
+  void SetFont(const FontSpec& f) override { font = f; }
+  void SetBackground(std::uint32_t c) override { background = c; }
   void SetGridLines(bool v, bool h) override {
     vertical = v;
     horizontal = h;

@@ -18,6 +18,7 @@
 #include "FakeTabDialogs.h"
 #include "ports/Clipboard.h"
 #include "ports/ColourDialog.h"
+#include "ports/FontDialog.h"
 #include "ports/ImageSurface.h"
 #include "ports/SettingsBackend.h"
 #include "ports/FileDialogs.h"
@@ -163,6 +164,11 @@ class FakeEditor : public EditorView {
     selectionEnd = caret;
     Changed();
   }
+  FontSpec font{"Sans", 10, 0x80000008, false, false};
+  std::uint32_t background = 0x80000005;
+  FontSpec Font() const override { return font; }
+  void SetFont(const FontSpec& f) override { font = f; }
+  void SetBackground(std::uint32_t c) override { background = c; }
   void AppendLine(const std::string& line) override {
     undoStack.push_back(text);
     if (!text.empty() && !EndsWithBreak()) text += "\r\n";
@@ -280,6 +286,14 @@ class FakeFrame : public FrameView {
   void Quit() override { quit = true; }
   bool shift = false;
   bool ShiftHeld() const override { return shift; }
+  bool onTop = false, barLeft = true, handBars = false, handUpper = false, handLower = false;
+  void SetStayOnTop(bool t) override { onTop = t; }
+  void SetVerticalBarLeft(bool l) override { barLeft = l; }
+  void SetHandCursors(bool b, bool u, bool l) override {
+    handBars = b;
+    handUpper = u;
+    handLower = l;
+  }
 };
 
 class FakeClipboard : public Clipboard {
@@ -389,6 +403,12 @@ class FakeSettings : public SettingsBackend {
       if (k == key) return v;
     return "<missing>";
   }
+};
+
+class FakeFontDialog : public FontDialog {
+ public:
+  std::optional<FontSpec> answer;
+  std::optional<FontSpec> ChooseFont(const FontSpec&) override { return answer; }
 };
 
 class FakeColourDialog : public ColourDialog {
@@ -509,11 +529,12 @@ struct FakePorts {
   FakeImageSurface images;
   FakeColourDialog colours;
   FakeSettings settings;
+  FakeFontDialog fonts;
 
   Ports ports() {
     return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
                  grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords,   images,
-                 colours, settings};
+                 colours, settings, fonts};
   }
 };
 

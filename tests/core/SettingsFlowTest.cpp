@@ -24,7 +24,8 @@ TEST(SettingsFlow, OptionsAndPositionComeBackAtTheNextStart) {
   EXPECT_EQ(first.settings.Value("Multilinetabs"), "0");
   EXPECT_EQ(first.settings.Value("LastUsedCategory"), "1");
   EXPECT_EQ(first.settings.Value("WorkingDir"), first.dir.path() + "/");
-  EXPECT_EQ(first.settings.Value("FontName"), "MS Sans Serif");  // what nothing changes is kept as read
+  EXPECT_EQ(first.settings.Value("FontName"), "Sans");  // the editor's font as it is
+  EXPECT_EQ(first.settings.Value("FormHeight"), "350");  // what nothing changes is kept as read
 
   // Started elsewhere: the stored working folder opens, as it was left.
   Harness next;

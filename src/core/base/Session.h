@@ -11,6 +11,7 @@
 
 #include "base/Notebook.h"
 #include "base/Signal.h"
+#include "ports/ColourDialog.h"
 #include "base/FileSystem.h"
 #include "base/NotebookLock.h"
 
@@ -110,6 +111,9 @@ class Session {
   }
   bool NoteUnreadable() const { return unreadable_; }
   bool TextLocked() const { return textLocked_; }
+  // The 16 colours the colour chooser offers as its custom colours, shared
+  // by every colour command; the first 8 are the per-tab colours.
+  CustomColours& ColourList() { return colourList_; }
   // A picture is shown over the note (stamps stay out of the note then).
   bool PictureShown() const { return pictureShown_ && pictureShown_(); }
   void SetPictureShownQuery(std::function<bool()> query) { pictureShown_ = std::move(query); }
@@ -163,6 +167,9 @@ class Session {
   const std::string* justLoaded_ = nullptr;
   std::function<bool()> holderWants_;
   std::function<bool()> pictureShown_;
+  // As the window starts: pale tints first, then stronger ones.
+  CustomColours colourList_{0xf0ffff, 0xffffc8, 0xc8ffff, 0xffc8ff, 0xc8ff64, 0x64c8ff, 0xffc864, 0xc8c8ff,
+                            0xc8ffc8, 0xffc8c8, 0x00c8c8, 0xc8c800, 0x8aabb8, 0x03c503, 0x8aafd0, 0xbbbbbb};
   std::optional<std::string> held_;
   bool unreadable_ = false;
   bool textLocked_ = false;

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ports/FontDialog.h"
 #include "text/TableText.h"
 
 namespace kelp {
@@ -36,6 +37,10 @@ class GridView {
   virtual void SetGridLines(bool vertical, bool horizontal) = 0;
   // Keys go to the grid.
   virtual void Focus() = 0;
+  // The editor's font (rows twice its size high) and a background colour,
+  // as the editor takes them.
+  virtual void SetFont(const FontSpec& font) = 0;
+  virtual void SetBackground(std::uint32_t colour) = 0;
 };
 
 }  // namespace kelp

@@ -1,7 +1,10 @@
 #pragma once
 // The view operations the core asks of the window. Each is a narrow
 // interface; the Qt layer implements them, tests use fakes that record.
+#include <cstdint>
 #include <optional>
+
+#include "ports/FontDialog.h"
 #include <string>
 #include <vector>
 
@@ -82,6 +85,11 @@ class EditorView {
   virtual void AppendLine(const std::string& line) = 0;
   // Undoes the editor's last edit (its own undo; a second Undo redoes).
   virtual void Undo() = 0;
+  // The text's font (face, size, style, colour), and the background:
+  // 0x00BBGGRR, or a system colour (0x80000000 + index) for the desktop's.
+  virtual FontSpec Font() const = 0;
+  virtual void SetFont(const FontSpec& font) = 0;
+  virtual void SetBackground(std::uint32_t colour) = 0;
 };
 
 // A tab strip: the upper one (TabControl1) or the lower one (TabControl2).
@@ -140,6 +148,11 @@ class FrameView {
   virtual void Quit() = 0;
   // A Shift key is held down at this moment.
   virtual bool ShiftHeld() const = 0;
+  virtual void SetStayOnTop(bool onTop) = 0;
+  // The vertical tool bar at the left edge, or the right.
+  virtual void SetVerticalBarLeft(bool left) = 0;
+  // The hand pointer over the tool bars, the upper and the lower tab strip.
+  virtual void SetHandCursors(bool bars, bool upperTabs, bool lowerTabs) = 0;
 };
 
 }  // namespace kelp

@@ -87,13 +87,15 @@ void ImageNotes::OnResize() {
 
 void ImageNotes::OnPopup(int x, int y) { frame_.ShowPopup("PopupMenuImage", x, y); }
 
+CustomColours& ImageNotes::Custom() { return session_.ColourList(); }
+
 void ImageNotes::SetBackColour(std::uint32_t colour) {
   back_ = colour;
   surface_.SetBackColor(colour);
 }
 
 void ImageNotes::ChooseBackground() {
-  auto chosen = colours_.ChooseColour(back_, custom_);
+  auto chosen = colours_.ChooseColour(back_, session_.ColourList());
   if (!chosen) return;
   SetBackColour(*chosen);
   if (IsShown()) {

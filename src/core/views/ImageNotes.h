@@ -38,7 +38,7 @@ class ImageNotes {
 
   std::uint32_t BackColour() const { return back_; }
   void SetBackColour(std::uint32_t colour);
-  CustomColours& Custom() { return custom_; }
+  CustomColours& Custom();
 
  private:
   void CenterPicture();
@@ -52,7 +52,6 @@ class ImageNotes {
   PicturePan pan_;
   PixelSize picture_{};
   std::uint32_t back_ = 0;  // black
-  CustomColours custom_{};
 };
 
 }  // namespace kelp

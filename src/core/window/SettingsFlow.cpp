@@ -9,6 +9,7 @@
 #include "views/ImageNotes.h"
 #include "views/Subtabs.h"
 #include "views/TableNotes.h"
+#include "window/WindowOptions.h"
 
 namespace kelp {
 
@@ -29,14 +30,32 @@ constexpr CheckSetting kChecks[] = {
     {SettingId::ShowSubtabsOnTable, CommandId::ToggleSubtabsOnTables},
     {SettingId::LockTabs, CommandId::ToggleTabLock},
     {SettingId::LockText, CommandId::ToggleTextLock},
+    {SettingId::ShowMenu, CommandId::ToggleMenu},
+    {SettingId::ShowToolbar, CommandId::ToggleToolbar},
+    {SettingId::StayonTop, CommandId::ToggleStayOnTop},
+    {SettingId::TBarHandPoint, CommandId::ToggleToolbarHandCursor},
+    {SettingId::UpTabsHandPoint, CommandId::ToggleUpperTabsHandCursor},
+    {SettingId::BotTabsHandPoint, CommandId::ToggleLowerTabsHandCursor},
+    {SettingId::DblClkMail, CommandId::ToggleDoubleClickOpens},
+};
+
+// The yes/no settings of a radio pair: yes checks the first, no the second.
+struct RadioSetting {
+  SettingId setting;
+  CommandId yes, no;
+};
+constexpr RadioSetting kRadios[] = {
+    {SettingId::SameColor, CommandId::UseOneColour, CommandId::UseRandomColours},
+    {SettingId::LeftGoodies, CommandId::PutVerticalBarLeft, CommandId::PutVerticalBarRight},
 };
 
 }  // namespace
 
 SettingsFlow::SettingsFlow(Session& session, Commands& commands, Language& texts, SettingsBackend& store,
-                           FileDialogs& files, Subtabs& subtabs, TableNotes& table, ImageNotes& images)
+                           FileDialogs& files, Subtabs& subtabs, TableNotes& table, ImageNotes& images,
+                           WindowOptions& options)
     : session_(session), commands_(commands), texts_(texts), store_(store), files_(files), subtabs_(subtabs),
-      table_(table), images_(images) {
+      table_(table), images_(images), options_(options) {
   commands_.Register(CommandId::LoadLanguageFile, this, &SettingsFlow::LoadLanguageFromFile);
   commands_.Register(CommandId::UseBuiltInEnglish, this, &SettingsFlow::UseBuiltInEnglish);
 }
@@ -57,6 +76,20 @@ void SettingsFlow::LoadSettings() {
   for (const auto& c : kChecks)
     if (has(c.setting)) commands_.SetChecked(c.command, record_.YesNo(c.setting));
   if (has(SettingId::ShowGoodies)) commands_.SetVisible("VerticalBar", record_.YesNo(SettingId::ShowGoodies));
+  for (const auto& r : kRadios) {
+    if (!has(r.setting)) continue;
+    commands_.SetChecked(r.yes, record_.YesNo(r.setting));
+    commands_.SetChecked(r.no, !record_.YesNo(r.setting));
+  }
+  // The font as stored; without one the desktop's stays.
+  if (has(SettingId::FontName) || has(SettingId::FontSize) || has(SettingId::FontColor)) {
+    FontSpec font = options_.Font();
+    if (has(SettingId::FontName)) font.name = record_.Text(SettingId::FontName);
+    if (has(SettingId::FontSize)) font.points = record_.Integer(SettingId::FontSize);
+    if (has(SettingId::FontColor)) font.colour = static_cast<std::uint32_t>(record_.Colour(SettingId::FontColor));
+    options_.SetFont(font);
+  }
+  if (has(SettingId::Color)) options_.SetCommonColour(static_cast<std::uint32_t>(record_.Colour(SettingId::Color)));
   table_.ApplyGridLines();
   if (has(SettingId::LastUsedCategory)) st.LastUsedCategory = record_.Integer(SettingId::LastUsedCategory);
   if (has(SettingId::LastUsedTab)) st.LastUsedTab = record_.Integer(SettingId::LastUsedTab);
@@ -72,6 +105,12 @@ void SettingsFlow::SaveSettings() {
   const auto& st = session_.State();
   for (const auto& c : kChecks) record_.SetYesNo(c.setting, commands_.IsChecked(c.command));
   record_.SetYesNo(SettingId::ShowGoodies, commands_.IsVisible("VerticalBar"));
+  for (const auto& r : kRadios) record_.SetYesNo(r.setting, commands_.IsChecked(r.yes));
+  const FontSpec font = options_.Font();
+  record_.SetText(SettingId::FontName, font.name);
+  record_.SetInteger(SettingId::FontSize, font.points);
+  record_.SetColour(SettingId::FontColor, static_cast<int32_t>(font.colour));
+  record_.SetColour(SettingId::Color, static_cast<int32_t>(options_.CommonColour()));
   record_.SetInteger(SettingId::LastUsedCategory, st.LastUsedCategory);
   record_.SetInteger(SettingId::LastUsedTab, st.LastUsedTab);
   record_.SetColour(SettingId::ImageBackColor, static_cast<int32_t>(images_.BackColour()));

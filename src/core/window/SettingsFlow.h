@@ -16,11 +16,12 @@ class Session;
 class SettingsBackend;
 class Subtabs;
 class TableNotes;
+class WindowOptions;
 
 class SettingsFlow {
  public:
   SettingsFlow(Session& session, Commands& commands, Language& texts, SettingsBackend& store, FileDialogs& files,
-               Subtabs& subtabs, TableNotes& table, ImageNotes& images);
+               Subtabs& subtabs, TableNotes& table, ImageNotes& images, WindowOptions& options);
 
   // Reads the store and applies every value that has an option here; the
   // others are kept as read and written back unchanged.
@@ -44,6 +45,7 @@ class SettingsFlow {
   Subtabs& subtabs_;
   TableNotes& table_;
   ImageNotes& images_;
+  WindowOptions& options_;
   SettingsRecord record_;
 };
 

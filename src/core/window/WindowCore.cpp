@@ -12,13 +12,15 @@ WindowCore::WindowCore(Ports ports)
       images_(session_, commands_, ports.imageSurface, ports.colourDialog, table_, ports.frame),
       categoryEditor_(session_, commands_, language_, ports.listEditor),
       switching_(session_, commands_, language_, ports.frame),
-      options_(session_, commands_, ports.editor, ports.tabs, ports.subtabs),
+      options_(session_, commands_,
+               {ports.editor, ports.tabs, ports.subtabs, ports.grid, ports.frame, ports.colourDialog, ports.fontDialog}),
       editCommands_(session_, commands_, table_, ports.clipboard),
       stamps_(session_, commands_, table_, ports.clock, ports.regional),
       indexes_(session_, commands_, language_, tabCommands_, table_, ports.clock, ports.regional),
       files_(session_, commands_, ports.fileDialogs, ports.frame, subtabs_, table_),
       cipher_(session_, commands_, language_, ports.passwordPrompt, files_),
-      settings_(session_, commands_, language_, ports.settings, ports.fileDialogs, subtabs_, table_, images_) {
+      settings_(session_, commands_, language_, ports.settings, ports.fileDialogs, subtabs_, table_, images_,
+                options_) {
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
   commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
   commands_.SetView(&ports.commands);

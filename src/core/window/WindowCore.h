@@ -26,6 +26,7 @@ class CategoryBoxView;
 class Clipboard;
 class ColourDialog;
 class ImageSurface;
+class FontDialog;
 class SettingsBackend;
 class FileDialogs;
 class PasswordPrompt;
@@ -65,6 +66,7 @@ struct Ports {
   ImageSurface& imageSurface;     // Panel1
   ColourDialog& colourDialog;
   SettingsBackend& settings;      // the per-user settings store
+  FontDialog& fontDialog;
 };
 
 class WindowCore {
@@ -106,6 +108,7 @@ class WindowCore {
   TableNotes& table() { return table_; }
   TabCommands& tabCommands() { return tabCommands_; }
   CategoryEditor& categoryEditor() { return categoryEditor_; }
+  WindowOptions& options() { return options_; }
   NoteSwitching& switching() { return switching_; }
   ImportExport& files() { return files_; }
   ImageNotes& images() { return images_; }

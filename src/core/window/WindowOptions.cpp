@@ -1,36 +1,176 @@
 #include "window/WindowOptions.h"
 
-#include "base/Session.h"
-#include "ports/Ports.h"
 #include "base/Commands.h"
+#include "base/Session.h"
+#include "ports/ColourDialog.h"
+#include "ports/GridView.h"
+#include "ports/Ports.h"
 
 namespace kelp {
 
-WindowOptions::WindowOptions(Session& session, Commands& commands, EditorView& editor, TabStripView& tabs,
-                             TabStripView& subtabs)
-    : session_(session), commands_(commands), editor_(editor), tabs_(tabs), subtabs_(subtabs) {
+namespace {
+// The nine menus of the menu bar.
+constexpr const char* kMenus[] = {"File1", "Edit3", "Search1", "Tabs1", "Categories1",
+                                  "Table1", "Goodies1", "Options1", "Help2"};
+}  // namespace
+
+WindowOptions::WindowOptions(Session& session, Commands& commands, Views views)
+    : session_(session), commands_(commands), v_(views), font_(views.editor.Font()) {
   commands_.SetChecked(CommandId::ToggleMultiRowTabs, true);
   commands_.SetChecked(CommandId::ToggleWrapLines, false);
+  commands_.SetChecked(CommandId::ToggleMenu, true);
+  commands_.SetChecked(CommandId::ToggleToolbar, true);
+  commands_.SetChecked(CommandId::PutVerticalBarLeft, true);
+  commands_.SetChecked(CommandId::UseOneColour, true);
+  commands_.SetChecked(CommandId::ToggleLowerTabsHandCursor, true);
+  commands_.SetChecked(CommandId::ToggleDoubleClickOpens, true);
   // The vertical tool bar starts hidden: its show option defaults to off.
   commands_.SetVisible("VerticalBar", false);
   commands_.Register(CommandId::ToggleWrapLines, this, &WindowOptions::ToggleWrapLines);
   commands_.Register(CommandId::ToggleMultiRowTabs, this, &WindowOptions::ToggleMultiRowTabs);
+  commands_.Register(CommandId::ToggleMenu, this, &WindowOptions::ToggleMenu);
+  commands_.Register(CommandId::ToggleToolbar, this, &WindowOptions::ToggleToolbar);
+  commands_.Register(CommandId::ToggleVerticalBar, this, &WindowOptions::ToggleVerticalBar);
+  commands_.Register(CommandId::PutVerticalBarLeft, [this] { PutVerticalBar(true); });
+  commands_.Register(CommandId::PutVerticalBarRight, [this] { PutVerticalBar(false); });
+  commands_.Register(CommandId::ToggleStayOnTop, this, &WindowOptions::ToggleStayOnTop);
+  commands_.Register(CommandId::ChooseFont, this, &WindowOptions::ChooseFont);
+  commands_.Register(CommandId::IncreaseFont, [this] { ChangeFontSize(+2); });
+  commands_.Register(CommandId::DecreaseFont, [this] { ChangeFontSize(-2); });
+  commands_.Register(CommandId::UseOneColour, this, &WindowOptions::UseOneColour);
+  commands_.Register(CommandId::UseRandomColours, this, &WindowOptions::UseRandomColours);
+  commands_.Register(CommandId::ToggleToolbarHandCursor, [this] { ToggleHandCursor(0); });
+  commands_.Register(CommandId::ToggleUpperTabsHandCursor, [this] { ToggleHandCursor(1); });
+  commands_.Register(CommandId::ToggleLowerTabsHandCursor, [this] { ToggleHandCursor(2); });
+  // Read by the double click on a mail or web address.
+  commands_.Register(CommandId::ToggleDoubleClickOpens, [this] { commands_.Toggle(CommandId::ToggleDoubleClickOpens); });
+  // One colour per tab follows the shown note.
+  session_.noteShown.Connect([this] {
+    if (!commands_.IsChecked(CommandId::UseOneColour)) ApplyColour();
+  });
 }
 
 void WindowOptions::Apply() {
   const bool multi = commands_.IsChecked(CommandId::ToggleMultiRowTabs);
-  tabs_.SetMultiRow(multi);
-  subtabs_.SetMultiRow(multi);
-  editor_.SetWordWrap(commands_.IsChecked(CommandId::ToggleWrapLines));
+  v_.tabs.SetMultiRow(multi);
+  v_.subtabs.SetMultiRow(multi);
+  v_.editor.SetWordWrap(commands_.IsChecked(CommandId::ToggleWrapLines));
+  ApplyBars();
+  v_.frame.SetVerticalBarLeft(commands_.IsChecked(CommandId::PutVerticalBarLeft));
+  v_.frame.SetStayOnTop(commands_.IsChecked(CommandId::ToggleStayOnTop));
+  SetFont(font_);
+  ApplyColour();
+  ApplyHandCursors();
 }
 
-void WindowOptions::ToggleWrapLines() { editor_.SetWordWrap(commands_.Toggle(CommandId::ToggleWrapLines)); }
+void WindowOptions::ToggleWrapLines() { v_.editor.SetWordWrap(commands_.Toggle(CommandId::ToggleWrapLines)); }
 
 void WindowOptions::ToggleMultiRowTabs() {
   const bool on = commands_.Toggle(CommandId::ToggleMultiRowTabs);
-  tabs_.SetMultiRow(on);
-  subtabs_.SetMultiRow(on);
+  v_.tabs.SetMultiRow(on);
+  v_.subtabs.SetMultiRow(on);
   session_.layoutChanged.Emit();
+}
+
+void WindowOptions::ApplyBars() {
+  // Hidden menus keep their shortcuts: keys are dispatched from the table.
+  const bool menus = commands_.IsChecked(CommandId::ToggleMenu);
+  for (const char* m : kMenus) commands_.SetVisible(m, menus);
+  const bool bars = commands_.IsChecked(CommandId::ToggleToolbar);
+  commands_.SetVisible("ToolBar", bars);
+  commands_.SetVisible("ToolBar1", bars);
+}
+
+void WindowOptions::ToggleMenu() {
+  commands_.Toggle(CommandId::ToggleMenu);
+  ApplyBars();
+}
+
+void WindowOptions::ToggleToolbar() {
+  commands_.Toggle(CommandId::ToggleToolbar);
+  ApplyBars();
+}
+
+void WindowOptions::ToggleVerticalBar() {
+  commands_.SetVisible("VerticalBar", commands_.Toggle(CommandId::ToggleVerticalBar));
+}
+
+void WindowOptions::PutVerticalBar(bool left) {
+  commands_.SetChecked(CommandId::PutVerticalBarLeft, left);
+  commands_.SetChecked(CommandId::PutVerticalBarRight, !left);
+  v_.frame.SetVerticalBarLeft(left);
+}
+
+void WindowOptions::ToggleStayOnTop() {
+  const bool on = commands_.Toggle(CommandId::ToggleStayOnTop);
+  session_.SaveNote();
+  v_.frame.SetStayOnTop(on);
+  // The same position is shown again, as after a fresh start.
+  auto& st = session_.State();
+  st.LastUsedCategory = st.CurrentCategory;
+  st.LastUsedTab = st.CurrentTab;
+  session_.LoadCategories();
+  session_.LoadTabs();
+  session_.ReloadNote();
+}
+
+void WindowOptions::SetFont(const FontSpec& font) {
+  font_ = font;
+  // The grid always has the editor's font.
+  v_.editor.SetFont(font_);
+  v_.grid.SetFont(font_);
+}
+
+void WindowOptions::ChooseFont() {
+  if (auto chosen = v_.fonts.ChooseFont(font_)) SetFont(*chosen);
+}
+
+void WindowOptions::ChangeFontSize(int step) {
+  // Smaller only from above 8 points; larger without a limit.
+  if (step < 0 && font_.points <= 8) return;
+  FontSpec f = font_;
+  f.points += step;
+  SetFont(f);
+}
+
+void WindowOptions::ApplyColour() {
+  if (commands_.IsChecked(CommandId::UseOneColour)) {
+    v_.editor.SetBackground(common_);
+    v_.grid.SetBackground(common_);
+    return;
+  }
+  // Tabs 0 to 7 take the first 8 colours of the list, tab 8 the first again.
+  const int t = session_.State().CurrentTab;
+  const std::uint32_t colour = session_.ColourList()[static_cast<size_t>(((t % 8) + 8) % 8)];
+  if (commands_.IsChecked(CommandId::ToggleTableView)) v_.grid.SetBackground(colour);
+  else v_.editor.SetBackground(colour);
+}
+
+void WindowOptions::UseOneColour() {
+  commands_.SetChecked(CommandId::UseOneColour, true);
+  commands_.SetChecked(CommandId::UseRandomColours, false);
+  if (auto chosen = v_.colours.ChooseColour(common_, session_.ColourList())) common_ = *chosen;
+  // Cancelled or not, the one colour now applies.
+  ApplyColour();
+}
+
+void WindowOptions::UseRandomColours() {
+  commands_.SetChecked(CommandId::UseOneColour, false);
+  commands_.SetChecked(CommandId::UseRandomColours, true);
+  ApplyColour();
+}
+
+void WindowOptions::ApplyHandCursors() {
+  v_.frame.SetHandCursors(commands_.IsChecked(CommandId::ToggleToolbarHandCursor),
+                          commands_.IsChecked(CommandId::ToggleUpperTabsHandCursor),
+                          commands_.IsChecked(CommandId::ToggleLowerTabsHandCursor));
+}
+
+void WindowOptions::ToggleHandCursor(int which) {
+  constexpr CommandId kIds[] = {CommandId::ToggleToolbarHandCursor, CommandId::ToggleUpperTabsHandCursor,
+                                CommandId::ToggleLowerTabsHandCursor};
+  commands_.Toggle(kIds[which]);
+  ApplyHandCursors();
 }
 
 }  // namespace kelp
