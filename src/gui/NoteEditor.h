@@ -28,6 +28,8 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   void SetWordWrap(bool wrap) override;
   std::vector<int> WrapStarts(int textLine) const override;
   int ShowDisplayLine(int textLine, int lineInText) override;
+  TextPlace CaretPlace() const override;
+  void SelectInTextLine(int textLine, int fromChar, int toChar) override;
 
  private:
   bool Wrapping() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }

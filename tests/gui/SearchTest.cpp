@@ -1,0 +1,58 @@
+// The search on the real widgets, offscreen: places and selections in the
+// note editor counted in characters.
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QtTest>
+
+#include "NoteEditor.h"
+
+using namespace kelp;
+using namespace kelp::gui;
+
+class SearchTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void placesAndSelectionsCountCharactersNotUnits_data() {
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("selected");
+    // Line 1: e acute, a character outside the BMP (two UTF-16 units), then "needle".
+    QTest::newRow("after wide characters") << 1 << 2 << 8 << QString("needle");
+    QTest::newRow("the wide character itself") << 1 << 1 << 2 << QString::fromUtf8("\xF0\x9F\x99\x82");
+    QTest::newRow("cut at the line's end") << 0 << 0 << 99 << QString("a");
+    QTest::newRow("an undecodable byte is one character") << 2 << 1 << 2 << QString("x");
+    QTest::newRow("no such line leaves the selection") << 7 << 0 << 3 << QString("a");
+  }
+  void placesAndSelectionsCountCharactersNotUnits() {
+    QFETCH(int, line);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, selected);
+    NoteEditor editor;
+    editor.SetText("a\r\n\xC3\xA9\xF0\x9F\x99\x82needle\r\n\xFFx\r\n");
+    QTextCursor first(editor.document());
+    first.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    editor.setTextCursor(first);
+    editor.SelectInTextLine(line, from, to);
+    QCOMPARE(editor.textCursor().selectedText(), selected);
+    if (line < 3) {
+      const EditorView::TextPlace at = editor.CaretPlace();
+      QCOMPARE(at.line, line);
+      QCOMPARE(at.character, from);
+    }
+  }
+
+  void caretAfterAFinalBreakIsPastTheLastLine() {
+    NoteEditor editor;
+    editor.SetText("a\r\nb\r\n");
+    editor.moveCursor(QTextCursor::End);
+    const EditorView::TextPlace at = editor.CaretPlace();
+    QCOMPARE(at.line, 2);
+    QCOMPARE(at.character, 0);
+  }
+};
+
+QTEST_MAIN(SearchTest)
+#include "SearchTest.moc"
