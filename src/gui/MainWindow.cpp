@@ -16,6 +16,7 @@
 #include "CommandWidgets.h"
 #include "NoteEditor.h"
 #include "QtDialogs.h"
+#include "QtProgress.h"
 #include "ShortcutFilter.h"
 #include "TabDialogs.h"
 #include "TabStrip.h"
@@ -74,9 +75,11 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files) {
   commandWidgets_ = new CommandWidgets(this, categoryBox_);
   tabDialogs_ = std::make_unique<QtTabDialogs>(this);
   trash_ = std::make_unique<FreedesktopTrash>(FreedesktopTrash::ForThisProcess());
+  progress_ = std::make_unique<QtProgress>(this);
 
   core_ = std::make_unique<WindowCore>(Ports{*files, *trash_, *dialogs, *editor_, *tabs_, *subtabs_, *this,
-                                             *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_});
+                                             *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
+                                             *progress_});
   commandWidgets_->Bind(core_->commands());
 
   // The grid takes the editor's place and font while a table is shown.

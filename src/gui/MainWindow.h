@@ -18,6 +18,7 @@ namespace kelp::gui {
 class CommandWidgets;
 class NoteEditor;
 class QtDialogs;
+class QtProgress;
 class ShortcutFilter;
 class TabStrip;
 class TableGrid;
@@ -69,6 +70,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   TableGrid* grid_;
   std::unique_ptr<QtTabDialogs> tabDialogs_;
   std::unique_ptr<FreedesktopTrash> trash_;
+  std::unique_ptr<QtProgress> progress_;
   CommandWidgets* commandWidgets_;
   std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;

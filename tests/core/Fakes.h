@@ -16,6 +16,7 @@
 #include "FakeGrid.h"
 #include "FakeTabDialogs.h"
 #include "ports/Ports.h"
+#include "ports/Progress.h"
 #include "base/FileSystem.h"
 #include "text/ByteEscape.h"
 #include "text/Lines.h"
@@ -340,6 +341,25 @@ class FaultyFileSystem : public PosixFileSystem {
   }
 };
 
+// Records a long task's feedback; the user stops it at the Step call of
+// index stopAtStep (0-based; -1: never).
+class FakeProgress : public Progress {
+ public:
+  int begins = 0, ends = 0, steps = 0;
+  int total = -1;
+  int stopAtStep = -1;
+  std::string title, label;
+  void Begin(const std::string& t, const std::string& l, int n) override {
+    ++begins;
+    title = t;
+    label = l;
+    total = n;
+    steps = 0;
+  }
+  bool Step() override { return steps++ != stopAtStep; }
+  void End() override { ++ends; }
+};
+
 // A fresh folder per test, removed afterwards.
 class TempDir {
  public:
@@ -392,9 +412,11 @@ struct FakePorts {
   FakeChooser chooser;
   FakeListEditor listEditor;
   FakeTrash trash;
+  FakeProgress progress;
 
   Ports ports() {
-    return Ports{fs, trash, dialogs, editor, tabs, subtabs, categories, commandView, frame, grid, chooser, listEditor};
+    return Ports{fs, trash, dialogs, editor, tabs, subtabs, categories, commandView, frame, grid, chooser, listEditor,
+                 progress};
   }
 };
 

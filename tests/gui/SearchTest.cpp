@@ -1,10 +1,13 @@
 // The search on the real widgets, offscreen: places and selections in the
-// note editor counted in characters.
+// note editor counted in characters, and the progress box of a long search.
+#include <QLabel>
+#include <QProgressDialog>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
 
 #include "NoteEditor.h"
+#include "QtProgress.h"
 
 using namespace kelp;
 using namespace kelp::gui;
@@ -51,6 +54,37 @@ class SearchTest : public QObject {
     const EditorView::TextPlace at = editor.CaretPlace();
     QCOMPARE(at.line, 2);
     QCOMPARE(at.character, 0);
+  }
+
+  void progressBoxShowsOnlyOnceItsTimeHasComeAndCancelStops() {
+    QWidget parent;
+    {
+      // An hour away: a search of a few steps never shows it.
+      QtProgress later(&parent, 3600 * 1000);
+      later.Begin("Search", "\"x\"", 3);
+      for (int i = 0; i < 3; ++i) QVERIFY(later.Step());
+      QVERIFY(!later.Box());
+      later.End();
+    }
+    QtProgress progress(&parent, 0);
+    progress.Begin("Search", "\"<b>kelp</b>\"", 10);
+    QVERIFY(progress.Step());
+    QProgressDialog* box = progress.Box();
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->windowTitle(), QString("Search"));
+    QCOMPARE(box->labelText(), QString("\"<b>kelp</b>\""));
+    QCOMPARE(box->findChild<QLabel*>()->textFormat(), Qt::PlainText);
+    QCOMPARE(box->maximum(), 10);
+    box->cancel();
+    QVERIFY(!progress.Step());
+    progress.End();
+    QVERIFY(!progress.Box());
+    // The next task starts afresh.
+    progress.Begin("Search", "\"kelp\"", 2);
+    QVERIFY(progress.Step());
+    QVERIFY(progress.Box() && !progress.Box()->wasCanceled());
+    progress.End();
   }
 };
 

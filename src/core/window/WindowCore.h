@@ -24,6 +24,7 @@ class FileSystem;
 class FrameView;
 class GridView;
 class ListEditorView;
+class Progress;
 class TabStripView;
 class Trash;
 enum class MouseButton;
@@ -42,6 +43,7 @@ struct Ports {
   GridView& grid;              // TableStringGrid1
   CategoryChooserView& chooser;   // TFormCategories
   ListEditorView& listEditor;     // TEditForm
+  Progress& progress;             // feedback while a long command runs
 };
 
 class WindowCore {
