@@ -1,21 +1,43 @@
 // The search on the real widgets, offscreen: places and selections in the
-// note editor counted in characters, and the progress box of a long search.
+// note editor counted in characters, a match shown in the editor's own
+// wrapped layout, and the progress box of a long search.
 #include <QLabel>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QtTest>
 
+#include "GuiFixture.h"
+#include "MainWindow.h"
 #include "NoteEditor.h"
 #include "QtProgress.h"
+#include "window/WindowCore.h"
 
 using namespace kelp;
 using namespace kelp::gui;
+using namespace kelp::gui::test;
+
+namespace {
+
+// Display line of a document position in the editor's layout.
+int DisplayLineOf(const QPlainTextEdit& editor, int pos) {
+  const QTextBlock block = editor.document()->findBlock(pos);
+  const QTextLine line = block.layout()->lineForTextPosition(pos - block.position());
+  return block.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
+}
+
+}  // namespace
 
 class SearchTest : public QObject {
   Q_OBJECT
 
+  WindowFixture f_;
+
  private slots:
+  void init() { f_.Reset(); }
+  void cleanup() { f_.TearDown(); }
+
   void placesAndSelectionsCountCharactersNotUnits_data() {
     QTest::addColumn<int>("line");
     QTest::addColumn<int>("from");
@@ -54,6 +76,35 @@ class SearchTest : public QObject {
     const EditorView::TextPlace at = editor.CaretPlace();
     QCOMPARE(at.line, 2);
     QCOMPARE(at.character, 0);
+  }
+
+  // Two matches in one long wrapped line: Search shows the first, Search
+  // Next the second, each at the top and selected in the widget.
+  void matchesInAWrappedLineAreShownOnTheirDisplayLines() {
+    QByteArray longLine;
+    for (int i = 0; i < 400; ++i) longLine += (i == 150 || i == 300 ? QByteArray("needle") : "word" + QByteArray::number(i)) + " ";
+    QByteArray note = longLine + "\r\n";
+    for (int i = 0; i < 200; ++i) note += "line " + QByteArray::number(i) + "\r\n";
+    f_.Write("0-0.txt", note);
+    QVERIFY(f_.Open(QSize(640, 480)));
+    WindowCore& core = f_.window->Core();
+    NoteEditor& editor = f_.window->Editor();
+    QVERIFY(core.commands().Run("Wraplines1"));
+    f_.dialogs.answers.push_back(std::string("NEEDLE"));
+    QVERIFY(core.commands().Run("Search2"));
+    std::vector<int> shown;
+    for (int step = 0; step < 2; ++step) {
+      if (step == 1) QVERIFY(core.commands().Run("SearchNext1"));
+      const QTextCursor c = editor.textCursor();
+      QCOMPARE(c.selectedText(), QString("needle"));
+      QCOMPARE(c.blockNumber(), 0);
+      const int line = DisplayLineOf(editor, c.selectionStart());
+      QVERIFY(line > 0);
+      QCOMPARE(editor.verticalScrollBar()->value(), line);
+      shown.push_back(line);
+    }
+    QVERIFY(shown[1] > shown[0]);
+    QVERIFY(f_.dialogs.errors.isEmpty());
   }
 
   void progressBoxShowsOnlyOnceItsTimeHasComeAndCancelStops() {

@@ -11,7 +11,8 @@ WindowCore::WindowCore(Ports ports)
       subtabs_(session_, commands_, language_, ports.subtabs),
       categoryEditor_(session_, commands_, language_, ports.listEditor),
       switching_(session_, commands_, language_, ports.frame),
-      options_(session_, commands_, ports.editor, ports.tabs, ports.subtabs) {
+      options_(session_, commands_, ports.editor, ports.tabs, ports.subtabs),
+      search_(session_, commands_, language_, ports.grid, ports.progress) {
   commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
   commands_.SetView(&ports.commands);
 }

@@ -7,6 +7,7 @@
 #include "settings/Texts.h"
 #include "store/CategoryEditor.h"
 #include "store/TabCommands.h"
+#include "tools/Search.h"
 #include "views/Subtabs.h"
 #include "views/TableNotes.h"
 #include "base/Commands.h"
@@ -79,6 +80,7 @@ class WindowCore {
   TabCommands& tabCommands() { return tabCommands_; }
   CategoryEditor& categoryEditor() { return categoryEditor_; }
   NoteSwitching& switching() { return switching_; }
+  Search& search() { return search_; }
 
  private:
   Commands commands_;
@@ -92,6 +94,7 @@ class WindowCore {
   CategoryEditor categoryEditor_;
   NoteSwitching switching_;
   WindowOptions options_;
+  Search search_;
 };
 
 }  // namespace kelp
