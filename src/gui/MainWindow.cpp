@@ -25,6 +25,7 @@
 #include "QtClipboard.h"
 #include "QtDialogs.h"
 #include "QtRegional.h"
+#include "QtProgress.h"
 #include "ShortcutFilter.h"
 #include "TabDialogs.h"
 #include "TabStrip.h"
@@ -85,6 +86,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   commandWidgets_ = new CommandWidgets(this, categoryBox_);
   tabDialogs_ = std::make_unique<QtTabDialogs>(this);
   trash_ = std::make_unique<FreedesktopTrash>(FreedesktopTrash::ForThisProcess());
+  progress_ = std::make_unique<QtProgress>(this);
 
   clipboard_ = std::make_unique<QtClipboard>();
   clock_ = std::make_unique<QtClock>();
@@ -108,7 +110,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   core_ = std::make_unique<WindowCore>(Ports{*files, *trash_, *dialogs, *editor_, *tabs_, *subtabs_, *this,
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
                                              *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_, *images_,
-                                             *colours_, *settings, *fonts_});
+                                             *colours_, *settings, *fonts_, *progress_});
   connect(images_, &ImageView::pressed, this,
           [this](MouseButton b, int x, int y) { core_->OnPicturePressed(b, x, y); });
   connect(images_, &ImageView::moved, this, [this](int x, int y) { core_->OnPictureMoved(x, y); });

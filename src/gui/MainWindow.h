@@ -27,6 +27,7 @@ class QtPasswordPrompt;
 class QtColourDialog;
 class QtFontDialog;
 class ImageView;
+class QtProgress;
 class ShortcutFilter;
 class TabStrip;
 class TableGrid;
@@ -106,6 +107,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtFontDialog> fonts_;
   std::unique_ptr<SettingsBackend> ownSettings_;
   ImageView* images_ = nullptr;
+  std::unique_ptr<QtProgress> progress_;
   CommandWidgets* commandWidgets_;
   std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;

@@ -284,6 +284,48 @@ void NoteEditor::SetBackground(std::uint32_t colour) {
   ApplyColours(*this, textColour_, background_);
 }
 
+namespace {
+
+// Characters (code points, as the core counts them) of `text` before UTF-16
+// unit `unit`, and the unit at which character `chars` starts.
+int CharsBeforeUnit(const QString& text, int unit) {
+  int chars = 0;
+  for (int i = 0; i < unit && i < text.size(); ++i)
+    if (!text.at(i).isLowSurrogate()) ++chars;
+  return chars;
+}
+
+int UnitOfChar(const QString& text, int chars) {
+  int unit = 0;
+  for (; unit < text.size() && chars > 0; ++unit) {
+    if (text.at(unit).isHighSurrogate() && unit + 1 < text.size() && text.at(unit + 1).isLowSurrogate()) ++unit;
+    --chars;
+  }
+  return std::min<int>(unit, text.size());
+}
+
+}  // namespace
+
+EditorView::TextPlace NoteEditor::CaretPlace() const {
+  const int pos = textCursor().selectionStart();
+  const QTextBlock block = document()->findBlock(pos);
+  if (!block.isValid()) return {std::max(0, document()->blockCount() - 1), 0};
+  return {block.blockNumber(), CharsBeforeUnit(block.text(), pos - block.position())};
+}
+
+void NoteEditor::SelectInTextLine(int textLine, int fromChar, int toChar) {
+  const QTextBlock block = document()->findBlockByNumber(textLine);
+  // The empty block after a final break is no line of the text.
+  if (!block.isValid() || (block == document()->lastBlock() && block.length() <= 1)) return;
+  const QString text = block.text();
+  const int from = UnitOfChar(text, std::max(0, fromChar));
+  const int to = UnitOfChar(text, std::max(fromChar, toChar));
+  QTextCursor c(document());
+  c.setPosition(block.position() + from);
+  c.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+  setTextCursor(c);
+}
+
 void NoteEditor::SetWordWrap(bool wrap) {
   setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);

@@ -35,6 +35,8 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   FontSpec Font() const override;
   void SetFont(const FontSpec& font) override;
   void SetBackground(std::uint32_t colour) override;
+  TextPlace CaretPlace() const override;
+  void SelectInTextLine(int textLine, int fromChar, int toChar) override;
 
  private:
   bool Wrapping() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }

@@ -24,7 +24,9 @@
 #include "ports/FileDialogs.h"
 #include "ports/PasswordPrompt.h"
 #include "ports/Ports.h"
+#include "ports/Progress.h"
 #include "base/FileSystem.h"
+#include "text/ByteEscape.h"
 #include "text/Lines.h"
 #include "window/WindowCore.h"
 
@@ -71,6 +73,7 @@ class FakeEditor : public EditorView {
   size_t wrapColumn = 10;
   int visibleLines = 20;
   size_t caret = 0;  // byte offset of the selection start
+  size_t selectionLength = 0;  // bytes selected from the caret on
   int topLine = 0;
 
   std::string Text() const override { return text; }
@@ -79,6 +82,7 @@ class FakeEditor : public EditorView {
     caret = 0;
     selectionEnd = 0;
     undoStack.clear();
+    selectionLength = 0;
     topLine = 0;
     Changed();
   }
@@ -122,6 +126,7 @@ class FakeEditor : public EditorView {
   void SetCaretToLine(int i) override {
     const auto& lines = Lines();
     caret = i < static_cast<int>(lines.size()) ? lines[static_cast<size_t>(i)].first : text.size();
+    selectionLength = 0;
   }
   void SetTopLine(int i) override { topLine = i; }
   int VisibleLineCount() const override { return visibleLines; }
@@ -134,14 +139,15 @@ class FakeEditor : public EditorView {
     std::vector<int> out;
     if (!wrap) return out;
     const auto lines = TextLines(text);
-    const size_t len = lines.at(static_cast<size_t>(textLine)).size();
+    if (textLine < 0 || textLine >= static_cast<int>(lines.size())) return out;
+    const size_t len = lines[static_cast<size_t>(textLine)].size();
     for (size_t p = wrapColumn; p < len; p += wrapColumn) out.push_back(static_cast<int>(p));
     return out;
   }
   int ShowDisplayLine(int textLine, int lineInText) override {
     const auto lines = TextLines(text);
     int global = 0;
-    for (int b = 0; b < textLine; ++b) {
+    for (int b = 0; b < textLine && b < static_cast<int>(lines.size()); ++b) {
       const size_t len = lines[static_cast<size_t>(b)].size();
       global += (!wrap || len == 0) ? 1 : static_cast<int>((len + wrapColumn - 1) / wrapColumn);
     }
@@ -184,7 +190,51 @@ class FakeEditor : public EditorView {
     Changed();
   }
 
+  // Characters count as the editor shows them (DisplayCharLength).
+  TextPlace CaretPlace() const override {
+    int line = 0;
+    for (const auto& [start, end] : TextLineSpans()) {
+      if (caret <= end) return {line, Chars(text.substr(start, std::max(caret, start) - start))};
+      ++line;
+    }
+    return {line, 0};
+  }
+  void SelectInTextLine(int textLine, int fromChar, int toChar) override {
+    const auto spans = TextLineSpans();
+    if (textLine < 0 || textLine >= static_cast<int>(spans.size())) return;
+    const auto [start, end] = spans[static_cast<size_t>(textLine)];
+    const std::string_view line = std::string_view(text).substr(start, end - start);
+    const size_t from = BytesOfChars(line, fromChar), to = BytesOfChars(line, std::max(fromChar, toChar));
+    caret = start + from;
+    selectionLength = to - from;
+  }
+  std::string Selected() const { return text.substr(caret, selectionLength); }
+
  private:
+  static int Chars(std::string_view s) {
+    int k = 0;
+    for (size_t i = 0; i < s.size(); i += DisplayCharLength(s, i)) ++k;
+    return k;
+  }
+  static size_t BytesOfChars(std::string_view s, int chars) {
+    size_t i = 0;
+    for (int k = 0; k < chars && i < s.size(); ++k) i += DisplayCharLength(s, i);
+    return i;
+  }
+  // Start and end (before the break) of every text line.
+  std::vector<std::pair<size_t, size_t>> TextLineSpans() const {
+    std::vector<std::pair<size_t, size_t>> out;
+    const size_t n = text.size();
+    size_t start = 0;
+    while (start < n) {
+      size_t end = start;
+      while (end < n && text[end] != '\r' && text[end] != '\n') ++end;
+      out.emplace_back(start, end);
+      start = end + ((end + 1 < n && text[end] == '\r' && text[end + 1] == '\n') ? 2 : 1);
+    }
+    return out;
+  }
+
   bool EndsWithBreak() const { return !text.empty() && (text.back() == '\n' || text.back() == '\r'); }
   void Changed() {
     ++revision_;
@@ -469,6 +519,25 @@ class FaultyFileSystem : public PosixFileSystem {
   }
 };
 
+// Records a long task's feedback; the user stops it at the Step call of
+// index stopAtStep (0-based; -1: never).
+class FakeProgress : public Progress {
+ public:
+  int begins = 0, ends = 0, steps = 0;
+  int total = -1;
+  int stopAtStep = -1;
+  std::string title, label;
+  void Begin(const std::string& t, const std::string& l, int n) override {
+    ++begins;
+    title = t;
+    label = l;
+    total = n;
+    steps = 0;
+  }
+  bool Step() override { return steps++ != stopAtStep; }
+  void End() override { ++ends; }
+};
+
 // A fresh folder per test, removed afterwards.
 class TempDir {
  public:
@@ -530,11 +599,12 @@ struct FakePorts {
   FakeColourDialog colours;
   FakeSettings settings;
   FakeFontDialog fonts;
+  FakeProgress progress;
 
   Ports ports() {
     return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
                  grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords,   images,
-                 colours, settings, fonts};
+                 colours, settings, fonts, progress};
   }
 };
 

@@ -305,8 +305,10 @@ void Session::ShowPosition(int category, int tab, bool otherCategory) {
     SaveNote();
     state_.CurrentCategory = category;
     if (otherCategory) {
-      state_.LastUsedTab = 0;
+      state_.LastUsedTab = tab;
       LoadTabs();
+      // Also where the list was missing and the defaults stand in for it.
+      if (tab >= 0 && tab < static_cast<int>(tabs_.size())) state_.CurrentTab = tab;
     } else {
       state_.CurrentTab = tab;
     }

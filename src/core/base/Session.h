@@ -91,8 +91,9 @@ class Session {
   // Writes the shown note when it was changed (after savingNote has let the
   // views give their edits back).
   void SaveNote();
-  // SaveNote, then shows another tab or category; on a failed read or write
-  // everything is as it was and the error goes to the caller.
+  // SaveNote, then shows another tab or category (its tab `tab`, or its
+  // first when it has no such tab); on a failed read or write everything is
+  // as it was and the error goes to the caller.
   void ShowPosition(int category, int tab, bool otherCategory);
   // LoadNote once the files have changed under the shown position: a failed
   // read is reported here, and the editor is emptied so that no save can put

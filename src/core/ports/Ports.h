@@ -90,6 +90,18 @@ class EditorView {
   virtual FontSpec Font() const = 0;
   virtual void SetFont(const FontSpec& font) = 0;
   virtual void SetBackground(std::uint32_t colour) = 0;
+  // Where the caret stands (the start of the selection, if any) as a text
+  // line and a character index into it, found without laying out the text;
+  // the text line count and 0 when it stands after a final line break.
+  struct TextPlace {
+    int line = 0;
+    int character = 0;
+  };
+  virtual TextPlace CaretPlace() const = 0;
+  // Selects characters [fromChar, toChar) of text line `textLine`, the caret
+  // at the end, both cut to the line's length; a line the text does not
+  // have selects nothing.
+  virtual void SelectInTextLine(int textLine, int fromChar, int toChar) = 0;
 };
 
 // A tab strip: the upper one (TabControl1) or the lower one (TabControl2).

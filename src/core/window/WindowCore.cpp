@@ -20,7 +20,8 @@ WindowCore::WindowCore(Ports ports)
       files_(session_, commands_, ports.fileDialogs, ports.frame, subtabs_, table_),
       cipher_(session_, commands_, language_, ports.passwordPrompt, files_),
       settings_(session_, commands_, language_, ports.settings, ports.fileDialogs, subtabs_, table_, images_,
-                options_) {
+                options_),
+      search_(session_, commands_, language_, ports.grid, ports.progress) {
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
   commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
   commands_.SetView(&ports.commands);

@@ -13,6 +13,7 @@
 #include "tools/StampCommands.h"
 #include "views/EditCommands.h"
 #include "views/ImageNotes.h"
+#include "tools/Search.h"
 #include "views/Subtabs.h"
 #include "views/TableNotes.h"
 #include "base/Commands.h"
@@ -40,6 +41,7 @@ class FileSystem;
 class FrameView;
 class GridView;
 class ListEditorView;
+class Progress;
 class TabStripView;
 class Trash;
 enum class MouseButton;
@@ -67,6 +69,7 @@ struct Ports {
   ColourDialog& colourDialog;
   SettingsBackend& settings;      // the per-user settings store
   FontDialog& fontDialog;
+  Progress& progress;             // feedback while a long command runs
 };
 
 class WindowCore {
@@ -112,6 +115,7 @@ class WindowCore {
   NoteSwitching& switching() { return switching_; }
   ImportExport& files() { return files_; }
   ImageNotes& images() { return images_; }
+  Search& search() { return search_; }
 
  private:
   Commands commands_;
@@ -132,6 +136,7 @@ class WindowCore {
   ImportExport files_;
   CipherCommands cipher_;
   SettingsFlow settings_;
+  Search search_;
 };
 
 }  // namespace kelp
