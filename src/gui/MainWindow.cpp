@@ -25,6 +25,7 @@
 #include "QtClipboard.h"
 #include "QtDialogs.h"
 #include "QtRegional.h"
+#include "QtPrinter.h"
 #include "QtProgress.h"
 #include "ShortcutFilter.h"
 #include "TabDialogs.h"
@@ -87,6 +88,10 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   tabDialogs_ = std::make_unique<QtTabDialogs>(this);
   trash_ = std::make_unique<FreedesktopTrash>(FreedesktopTrash::ForThisProcess());
   progress_ = std::make_unique<QtProgress>(this);
+  // A printout is in the editor's font.
+  printer_ = std::make_unique<QtPrinter>([this] { return FontOf(*editor_); }, this);
+  printDialogs_ = std::make_unique<QtPrintDialogs>(this, printer_->device());
+  printer_->SetDestinationChooser([this] { return printDialogs_->RunPrinterSetup(); });
 
   clipboard_ = std::make_unique<QtClipboard>();
   clock_ = std::make_unique<QtClock>();
@@ -110,7 +115,8 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   core_ = std::make_unique<WindowCore>(Ports{*files, *trash_, *dialogs, *editor_, *tabs_, *subtabs_, *this,
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
                                              *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_, *images_,
-                                             *colours_, *settings, *fonts_, *progress_});
+                                             *colours_, *settings, *fonts_, *progress_,
+                                             *printer_, *printDialogs_});
   connect(images_, &ImageView::pressed, this,
           [this](MouseButton b, int x, int y) { core_->OnPicturePressed(b, x, y); });
   connect(images_, &ImageView::moved, this, [this](int x, int y) { core_->OnPictureMoved(x, y); });

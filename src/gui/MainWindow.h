@@ -28,6 +28,8 @@ class QtColourDialog;
 class QtFontDialog;
 class ImageView;
 class QtProgress;
+class QtPrinter;
+class QtPrintDialogs;
 class ShortcutFilter;
 class TabStrip;
 class TableGrid;
@@ -108,6 +110,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<SettingsBackend> ownSettings_;
   ImageView* images_ = nullptr;
   std::unique_ptr<QtProgress> progress_;
+  std::unique_ptr<QtPrinter> printer_;
+  std::unique_ptr<QtPrintDialogs> printDialogs_;
   CommandWidgets* commandWidgets_;
   std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;

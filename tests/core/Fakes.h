@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FakeGrid.h"
+#include "FakePrinter.h"
 #include "FakeRegional.h"
 #include "FakeTabDialogs.h"
 #include "ports/Clipboard.h"
@@ -600,11 +601,13 @@ struct FakePorts {
   FakeSettings settings;
   FakeFontDialog fonts;
   FakeProgress progress;
+  FakePrinter printer;
+  FakePrintDialogs printDialogs;
 
   Ports ports() {
     return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
                  grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords,   images,
-                 colours, settings, fonts, progress};
+                 colours, settings, fonts, progress, printer, printDialogs};
   }
 };
 

@@ -164,3 +164,26 @@ TEST(PrintTabs, AnAbortedJobIsEndedAndPrintsNoMore) {
   EXPECT_EQ(h.printer.callsWhileAborted, 0);
   EXPECT_EQ(h.printer.ended, 1);
 }
+
+// Through the window's commands: the shown note, also when a table holds
+// its text, with a header proposed from the clock and the regional settings.
+TEST(PrintCommands, ThePrintCommandsReachThePrinter) {
+  for (bool table : {false, true}) {
+    SCOPED_TRACE(table ? "table" : "text");
+    Harness h;
+    h.dir.Write("tab0.tbs", table ? "t#\r\n" : "t\r\n");
+    h.dir.Write("0-0.txt", "a\r\n__________\r\nb");
+    h.Start();
+    h.clock.Set(2024, 12, 21, 9, 5, 7);
+    h.printDialogs.headerAnswers = {std::string("Hdr")};
+    ASSERT_TRUE(h.Run("Print1"));
+    ASSERT_EQ(h.printDialogs.headerCalls.size(), 1u);
+    EXPECT_EQ(h.printDialogs.headerCalls[0].proposal, "t" + std::string(table ? "#" : "") + "  [12/21/2024 09:05:07]");
+    std::string printed;
+    for (const auto& d : h.printer.draws) printed += d.text + "|";
+    EXPECT_NE(printed.find("-----Hdr-----"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("b"), std::string::npos) << printed;
+    h.Run("PrinterSetup1");
+    EXPECT_EQ(h.printDialogs.setups, 1);
+  }
+}

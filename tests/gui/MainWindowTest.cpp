@@ -203,7 +203,8 @@ class MainWindowTest : public QObject {
     CommandWidgets& w = f_.window->CommandBar();
     QVERIFY(w.Action("NextTab1")->isVisible());
     QVERIFY(w.Action("LockText1")->isVisible());
-    QVERIFY(!w.Action("Print1")->isVisible());
+    QVERIFY(w.Action("Print1")->isVisible());
+    QVERIFY(!w.Action("Changeworkingfolder1")->isVisible());
     QVERIFY(w.Action("Search1")->isVisible());  // offered once its commands are
     QVERIFY(w.Action("NextTab1")->text().endsWith("\tCtrl+Right"));
   }

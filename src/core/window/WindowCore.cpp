@@ -21,7 +21,8 @@ WindowCore::WindowCore(Ports ports)
       cipher_(session_, commands_, language_, ports.passwordPrompt, files_),
       settings_(session_, commands_, language_, ports.settings, ports.fileDialogs, subtabs_, table_, images_,
                 options_),
-      search_(session_, commands_, language_, ports.grid, ports.progress) {
+      search_(session_, commands_, language_, ports.grid, ports.progress),
+      print_(session_, commands_, language_, ports.printer, ports.printDialogs, ports.clock, ports.regional) {
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
   commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
   commands_.SetView(&ports.commands);

@@ -8,6 +8,7 @@
 #include "store/CategoryEditor.h"
 #include "store/TabCommands.h"
 #include "files/ImportExport.h"
+#include "files/PrintCommands.h"
 #include "tools/CipherCommands.h"
 #include "tools/IndexCommands.h"
 #include "tools/StampCommands.h"
@@ -28,6 +29,8 @@ class Clipboard;
 class ColourDialog;
 class ImageSurface;
 class FontDialog;
+class PrintDialogs;
+class Printer;
 class SettingsBackend;
 class FileDialogs;
 class PasswordPrompt;
@@ -70,6 +73,8 @@ struct Ports {
   SettingsBackend& settings;      // the per-user settings store
   FontDialog& fontDialog;
   Progress& progress;             // feedback while a long command runs
+  Printer& printer;
+  PrintDialogs& printDialogs;
 };
 
 class WindowCore {
@@ -137,6 +142,7 @@ class WindowCore {
   CipherCommands cipher_;
   SettingsFlow settings_;
   Search search_;
+  PrintCommands print_;
 };
 
 }  // namespace kelp
