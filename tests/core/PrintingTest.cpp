@@ -181,7 +181,7 @@ TEST(PrintCommands, ThePrintCommandsReachThePrinter) {
     EXPECT_EQ(h.printDialogs.headerCalls[0].proposal, "t" + std::string(table ? "#" : "") + "  [12/21/2024 09:05:07]");
     std::string printed;
     for (const auto& d : h.printer.draws) printed += d.text + "|";
-    EXPECT_NE(printed.find("-----Hdr-----"), std::string::npos) << printed;
+    EXPECT_TRUE(printed.starts_with("-----Hdr--|---|")) << printed;  // broken at the page width
     EXPECT_NE(printed.find("b"), std::string::npos) << printed;
     h.Run("PrinterSetup1");
     EXPECT_EQ(h.printDialogs.setups, 1);
