@@ -23,6 +23,7 @@
 #include "CommandWidgets.h"
 #include "NoteEditor.h"
 #include "QtClipboard.h"
+#include "QtShell.h"
 #include "QtDialogs.h"
 #include "QtRegional.h"
 #include "QtPrinter.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   printer_->SetDestinationChooser([this] { return printDialogs_->RunPrinterSetup(); });
 
   clipboard_ = std::make_unique<QtClipboard>();
+  shell_ = std::make_unique<QtShell>();
   clock_ = std::make_unique<QtClock>();
   regional_ = std::make_unique<QtRegional>();
   fileDialogs_ = std::make_unique<QtFileDialogs>(this);
@@ -116,7 +118,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
                                              *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_, *images_,
                                              *colours_, *settings, *fonts_, *progress_,
-                                             *printer_, *printDialogs_});
+                                             *printer_, *printDialogs_, *shell_});
   connect(images_, &ImageView::pressed, this,
           [this](MouseButton b, int x, int y) { core_->OnPicturePressed(b, x, y); });
   connect(images_, &ImageView::moved, this, [this](int x, int y) { core_->OnPictureMoved(x, y); });
@@ -125,6 +127,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
     const QPoint global = images_->mapToGlobal(at);
     core_->OnPicturePopup(global.x(), global.y());
   });
+  connect(editor_, &NoteEditor::doubleClicked, this, [this] { core_->OnEditorPressed(); });
   commandWidgets_->Bind(core_->commands());
 
   // The grid takes the editor's place and font while a table is shown.

@@ -19,6 +19,7 @@ namespace kelp::gui {
 class CommandWidgets;
 class NoteEditor;
 class QtClipboard;
+class QtShell;
 class QtClock;
 class QtDialogs;
 class QtRegional;
@@ -101,6 +102,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtTabDialogs> tabDialogs_;
   std::unique_ptr<FreedesktopTrash> trash_;
   std::unique_ptr<QtClipboard> clipboard_;
+  std::unique_ptr<QtShell> shell_;
   std::unique_ptr<QtClock> clock_;
   std::unique_ptr<QtRegional> regional_;
   std::unique_ptr<QtFileDialogs> fileDialogs_;

@@ -1,6 +1,7 @@
 #include "NoteEditor.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPlainTextDocumentLayout>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -330,6 +331,25 @@ void NoteEditor::SetWordWrap(bool wrap) {
   setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void NoteEditor::mouseDoubleClickEvent(QMouseEvent* event) {
+  QPlainTextEdit::mouseDoubleClickEvent(event);
+  if (event->button() != Qt::LeftButton) return;
+  // Qt's word stops at "@", "." and "/"; an address is the whole run
+  // between blanks, as the user sees it.
+  QTextCursor cursor = cursorForPosition(event->position().toPoint());
+  const QTextBlock block = cursor.block();
+  const QString line = block.text();
+  int from = cursor.positionInBlock(), to = from;
+  while (from > 0 && !line.at(from - 1).isSpace()) --from;
+  while (to < line.size() && !line.at(to).isSpace()) ++to;
+  if (to > from) {
+    cursor.setPosition(block.position() + from);
+    cursor.setPosition(block.position() + to, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+  }
+  emit doubleClicked();
 }
 
 }  // namespace kelp::gui

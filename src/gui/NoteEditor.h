@@ -38,6 +38,14 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   TextPlace CaretPlace() const override;
   void SelectInTextLine(int textLine, int fromChar, int toChar) override;
 
+ signals:
+  // After a double click has selected the run of non-blank characters under
+  // the pointer.
+  void doubleClicked();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
  private:
   bool Wrapping() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
   // The layout is lazy: blocks not yet laid out count as one line. Lays out

@@ -20,6 +20,7 @@
 #include "ports/Clipboard.h"
 #include "ports/ColourDialog.h"
 #include "ports/FontDialog.h"
+#include "ports/Shell.h"
 #include "ports/ImageSurface.h"
 #include "ports/SettingsBackend.h"
 #include "ports/FileDialogs.h"
@@ -456,6 +457,12 @@ class FakeSettings : public SettingsBackend {
   }
 };
 
+class FakeShell : public Shell {
+ public:
+  std::vector<std::string> opened;
+  void OpenUrl(const std::string& url) override { opened.push_back(url); }
+};
+
 class FakeFontDialog : public FontDialog {
  public:
   std::optional<FontSpec> answer;
@@ -603,11 +610,12 @@ struct FakePorts {
   FakeProgress progress;
   FakePrinter printer;
   FakePrintDialogs printDialogs;
+  FakeShell shell;
 
   Ports ports() {
     return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
                  grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords,   images,
-                 colours, settings, fonts, progress, printer, printDialogs};
+                 colours, settings, fonts, progress, printer, printDialogs, shell};
   }
 };
 

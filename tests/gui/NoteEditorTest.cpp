@@ -149,6 +149,29 @@ class NoteEditorTest : public QObject {
       QCOMPARE(Bytes(editor.Text()), Bytes(note));
     }
   }
+
+  // Qt's own word stops at "@" and "."; a double click takes the whole run
+  // between blanks so the address can be opened.
+  void doubleClickSelectsTheAddressBetweenBlanks() {
+    NoteEditor editor;
+    editor.resize(400, 200);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.SetText("mail ann@example.org\r\nor http://x.org/a?b now");
+    int clicks = 0;
+    QObject::connect(&editor, &NoteEditor::doubleClicked, [&] { ++clicks; });
+    const auto at = [&](int pos) {
+      QTextCursor c(editor.document());
+      c.setPosition(pos);
+      return editor.cursorRect(c).center() + QPoint(2, 0);
+    };
+    const QString text = editor.toPlainText();
+    QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, at(text.indexOf("example") + 2));
+    QCOMPARE(QString::fromStdString(editor.SelectedText()), QString("ann@example.org"));
+    QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, at(text.indexOf("x.org") + 1));
+    QCOMPARE(QString::fromStdString(editor.SelectedText()), QString("http://x.org/a?b"));
+    QCOMPARE(clicks, 2);
+  }
 };
 
 QTEST_MAIN(NoteEditorTest)

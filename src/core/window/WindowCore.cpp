@@ -22,7 +22,8 @@ WindowCore::WindowCore(Ports ports)
       settings_(session_, commands_, language_, ports.settings, ports.fileDialogs, subtabs_, table_, images_,
                 options_),
       search_(session_, commands_, language_, ports.grid, ports.progress),
-      print_(session_, commands_, language_, ports.printer, ports.printDialogs, ports.clock, ports.regional) {
+      print_(session_, commands_, language_, ports.printer, ports.printDialogs, ports.clock, ports.regional),
+      handOff_(session_, commands_, table_, ports.shell) {
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
   commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
   commands_.SetView(&ports.commands);
@@ -68,6 +69,8 @@ void WindowCore::OnPictureReleased(MouseButton button) { images_.OnReleased(butt
 void WindowCore::OnPicturePopup(int x, int y) { images_.OnPopup(x, y); }
 
 bool WindowCore::OnCloseRequested() { return switching_.End(); }
+
+void WindowCore::OnEditorPressed() { handOff_.OnEditorPressed(); }
 
 void WindowCore::OnFilesDropped(const std::vector<std::string>& paths) {
   try {

@@ -10,6 +10,7 @@
 #include "files/ImportExport.h"
 #include "files/PrintCommands.h"
 #include "tools/CipherCommands.h"
+#include "tools/HandOff.h"
 #include "tools/IndexCommands.h"
 #include "tools/StampCommands.h"
 #include "views/EditCommands.h"
@@ -31,6 +32,7 @@ class ImageSurface;
 class FontDialog;
 class PrintDialogs;
 class Printer;
+class Shell;
 class SettingsBackend;
 class FileDialogs;
 class PasswordPrompt;
@@ -75,6 +77,7 @@ struct Ports {
   Progress& progress;             // feedback while a long command runs
   Printer& printer;
   PrintDialogs& printDialogs;
+  Shell& shell;
 };
 
 class WindowCore {
@@ -108,6 +111,8 @@ class WindowCore {
   bool OnKey(const std::string& key);
   // Files dropped on the window (local paths, in order).
   void OnFilesDropped(const std::vector<std::string>& paths);
+  // A mouse press in the editor, after the editor has handled it.
+  void OnEditorPressed();
 
   Session& session() { return session_; }
   Commands& commands() { return commands_; }
@@ -121,6 +126,7 @@ class WindowCore {
   ImportExport& files() { return files_; }
   ImageNotes& images() { return images_; }
   Search& search() { return search_; }
+  HandOff& handOff() { return handOff_; }
 
  private:
   Commands commands_;
@@ -143,6 +149,7 @@ class WindowCore {
   SettingsFlow settings_;
   Search search_;
   PrintCommands print_;
+  HandOff handOff_;
 };
 
 }  // namespace kelp

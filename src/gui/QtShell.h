@@ -1,0 +1,12 @@
+#pragma once
+#include "ports/Shell.h"
+
+namespace kelp::gui {
+
+// The desktop's default handler for a link (xdg-open behind Qt).
+class QtShell : public Shell {
+ public:
+  void OpenUrl(const std::string& url) override;
+};
+
+}  // namespace kelp::gui
