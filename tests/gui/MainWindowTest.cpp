@@ -17,6 +17,10 @@
 #include "GuiFixture.h"
 
 #include "CommandWidgets.h"
+#include <QDesktopServices>
+#include <QTextCursor>
+#include <QUrl>
+
 #include "MainWindow.h"
 #include "NoteEditor.h"
 #include "ShortcutFilter.h"
@@ -32,6 +36,11 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
   WindowFixture f_;
+  QList<QUrl> opened_;
+
+ public slots:
+  // The desktop's opener, captured.
+  void Opened(const QUrl& url) { opened_ << url; }
 
   void Open() {
     QVERIFY(f_.Open());
@@ -207,6 +216,26 @@ class MainWindowTest : public QObject {
     QVERIFY(!w.Action("Changeworkingfolder1")->isVisible());
     QVERIFY(w.Action("Search1")->isVisible());  // offered once its commands are
     QVERIFY(w.Action("NextTab1")->text().endsWith("\tCtrl+Right"));
+  }
+
+  void doubleClickOnAnAddressOpensItWhenSwitchedOn() {
+    Open();
+    QDesktopServices::setUrlHandler("mailto", this, "Opened");
+    NoteEditor& editor = f_.window->Editor();
+    editor.SetText("write to ann@example.org today");
+    Commands& commands = f_.window->Core().commands();
+    const auto at = [&] {
+      QTextCursor c(editor.document());
+      c.setPosition(editor.toPlainText().indexOf("example"));
+      return editor.cursorRect(c).center() + QPoint(2, 0);
+    };
+    if (commands.IsChecked(CommandId::ToggleDoubleClickOpens)) commands.Run("EnableDoubleclickformailorHttp1");
+    QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, at());
+    QVERIFY(opened_.isEmpty());
+    commands.Run("EnableDoubleclickformailorHttp1");
+    QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, at());
+    QDesktopServices::unsetUrlHandler("mailto");
+    QCOMPARE(opened_, QList<QUrl>{QUrl("mailto:ann@example.org")});
   }
 
   void terminationSignalClosesTheWindowAndSaves() {
