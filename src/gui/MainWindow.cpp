@@ -127,7 +127,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
     const QPoint global = images_->mapToGlobal(at);
     core_->OnPicturePopup(global.x(), global.y());
   });
-  connect(editor_, &NoteEditor::doubleClicked, this, [this] { core_->OnEditorPressed(); });
+  connect(editor_, &NoteEditor::pressed, this, [this] { core_->OnEditorPressed(); });
   commandWidgets_->Bind(core_->commands());
 
   // The grid takes the editor's place and font while a table is shown.

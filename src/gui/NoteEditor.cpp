@@ -335,7 +335,10 @@ void NoteEditor::SetWordWrap(bool wrap) {
 
 void NoteEditor::mouseDoubleClickEvent(QMouseEvent* event) {
   QPlainTextEdit::mouseDoubleClickEvent(event);
-  if (event->button() != Qt::LeftButton) return;
+  if (event->button() != Qt::LeftButton) {
+    emit pressed();
+    return;
+  }
   // Qt's word stops at "@", "." and "/"; an address is the whole run
   // between blanks, as the user sees it.
   QTextCursor cursor = cursorForPosition(event->position().toPoint());
@@ -349,7 +352,16 @@ void NoteEditor::mouseDoubleClickEvent(QMouseEvent* event) {
     cursor.setPosition(block.position() + to, QTextCursor::KeepAnchor);
     setTextCursor(cursor);
   }
-  emit doubleClicked();
+  emit pressed();
+}
+
+void NoteEditor::mousePressEvent(QMouseEvent* event) {
+  QPlainTextEdit::mousePressEvent(event);
+  // A plain click leaves nothing selected, but Qt keeps a selection clicked
+  // into until the release (it may start a drag): such a click must not
+  // open the selection again.
+  if (event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier)) return;
+  emit pressed();
 }
 
 }  // namespace kelp::gui

@@ -39,11 +39,13 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   void SelectInTextLine(int textLine, int fromChar, int toChar) override;
 
  signals:
-  // After a double click has selected the run of non-blank characters under
-  // the pointer.
-  void doubleClicked();
+  // After any press has been handled: a double click has selected the run
+  // of non-blank characters under the pointer, a right click has kept the
+  // selection, a Shift-click has extended it.
+  void pressed();
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:

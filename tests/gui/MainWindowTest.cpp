@@ -234,8 +234,17 @@ class MainWindowTest : public QObject {
     QVERIFY(opened_.isEmpty());
     commands.Run("EnableDoubleclickformailorHttp1");
     QTest::mouseDClick(editor.viewport(), Qt::LeftButton, {}, at());
-    QDesktopServices::unsetUrlHandler("mailto");
     QCOMPARE(opened_, QList<QUrl>{QUrl("mailto:ann@example.org")});
+    // A right click keeps the selection and opens it again; a plain click
+    // leaves nothing selected.
+    QTest::mouseClick(editor.viewport(), Qt::RightButton, {}, at());
+    for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = QApplication::activePopupWidget())
+      popup->close();
+    QCOMPARE(opened_.size(), 2);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // not a triple click
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, at());
+    QCOMPARE(opened_.size(), 2);
+    QDesktopServices::unsetUrlHandler("mailto");
   }
 
   void terminationSignalClosesTheWindowAndSaves() {

@@ -159,7 +159,7 @@ class NoteEditorTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     editor.SetText("mail ann@example.org\r\nor http://x.org/a?b now");
     int clicks = 0;
-    QObject::connect(&editor, &NoteEditor::doubleClicked, [&] { ++clicks; });
+    QObject::connect(&editor, &NoteEditor::pressed, [&] { ++clicks; });
     const auto at = [&](int pos) {
       QTextCursor c(editor.document());
       c.setPosition(pos);
