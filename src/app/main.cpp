@@ -1,11 +1,37 @@
 #include <QApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "MainWindow.h"
 #include "SignalCloser.h"
+#include "Version.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: kelpmark [--help | --version]\n"
+    "Opens the notebook in the current folder (a folder of plain text files).\n"
+    "From a desktop menu, kelpmark-launcher opens ~/Kelpmark instead of the home folder.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before any display is needed, so they work in a terminal or a
+  // package build.
+  if (argc > 1) {
+    if (std::strcmp(argv[1], "--version") == 0) {
+      std::printf("kelpmark %s\n", KELPMARK_VERSION);
+      return 0;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    std::fprintf(stderr, "kelpmark: unknown argument '%s'\n%s", argv[1], kUsage);
+    return 2;
+  }
   // Qt would abort with a long message; say what to do instead.
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
     std::fprintf(stderr, "kelpmark: no display found; start it from a desktop session, or run: xvfb-run %s\n",
@@ -14,7 +40,15 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kelpmark"));
+  QApplication::setApplicationVersion(QStringLiteral(KELPMARK_VERSION));
+  // Lets the desktop pair the window with its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.kelpmark.Kelpmark"));
   kelp::gui::MainWindow window;
+  // After the window: it registers the resources the icon comes from.
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/icons/kelpmark-48.png"));
+  icon.addFile(QStringLiteral(":/icons/kelpmark-256.png"));
+  QApplication::setWindowIcon(icon);
   kelp::gui::SignalCloser closer(&window);
   window.ShowThenStart();
   return app.exec();
