@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "AboutBox.h"
 #include "Bytes.h"
 #include "CommandWidgets.h"
 #include "NoteEditor.h"
@@ -206,12 +207,9 @@ void MainWindow::ShowHelp(int) {
 }
 
 void MainWindow::ShowAbout() {
-  auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Kelpmark"),
-                              QStringLiteral("<b>Kelpmark</b><br>A notebook of plain-text notes on tabs."),
-                              QMessageBox::Ok, this);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->setModal(false);
-  box->show();
+  // Made once, on first use, and kept.
+  if (!about_) about_ = new AboutBox(*shell_, this);
+  about_->ShowCentred(this);
 }
 
 void MainWindow::SetStayOnTop(bool onTop) {

@@ -20,6 +20,7 @@ class CommandWidgets;
 class NoteEditor;
 class QtClipboard;
 class QtShell;
+class AboutBox;
 class QtClock;
 class QtDialogs;
 class QtRegional;
@@ -103,6 +104,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<FreedesktopTrash> trash_;
   std::unique_ptr<QtClipboard> clipboard_;
   std::unique_ptr<QtShell> shell_;
+  AboutBox* about_ = nullptr;
   std::unique_ptr<QtClock> clock_;
   std::unique_ptr<QtRegional> regional_;
   std::unique_ptr<QtFileDialogs> fileDialogs_;

@@ -21,6 +21,9 @@
 #include <QTextCursor>
 #include <QUrl>
 
+#include <QLabel>
+
+#include "AboutBox.h"
 #include "MainWindow.h"
 #include "NoteEditor.h"
 #include "ShortcutFilter.h"
@@ -50,6 +53,7 @@ class MainWindowTest : public QObject {
  private slots:
   void init() {
     f_.Reset();
+    opened_.clear();
   }
   void cleanup() { f_.TearDown(); }
 
@@ -244,6 +248,29 @@ class MainWindowTest : public QObject {
     QTest::qWait(QApplication::doubleClickInterval() + 50);  // not a triple click
     QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, at());
     QCOMPARE(opened_.size(), 2);
+    QDesktopServices::unsetUrlHandler("mailto");
+  }
+
+  void aboutBoxShowsTheVersionAndItsLinksOpenOnTheDesktop() {
+    QCoreApplication::setApplicationVersion("9.8.7");
+    Open();
+    QDesktopServices::setUrlHandler("mailto", this, "Opened");
+    f_.window->Core().commands().Run("about2");
+    auto* box = f_.window->findChild<AboutBox*>();
+    QVERIFY(box);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QVERIFY(!f_.window->isHidden() && f_.window->isEnabled());  // not modal
+    QCOMPARE(box->findChild<QLabel*>("Version")->text(), QString("Version 9.8.7\nMIT licence"));
+    QLabel* mail = box->findChild<QLabel*>("MailLink");
+    QTest::mouseClick(mail, Qt::LeftButton, {}, QPoint(12, mail->height() / 2));
+    QCOMPARE(opened_, QList<QUrl>{QUrl("mailto:dev@kelpmark.org")});
+    QTRY_VERIFY(box->isHidden());
+    // Shown again, the same box; a press anywhere else on it hides it.
+    f_.window->Core().commands().Run("About1");
+    QCOMPARE(f_.window->findChildren<AboutBox*>().size(), 1);
+    QVERIFY(box->isVisible());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, 8));
+    QVERIFY(box->isHidden());
     QDesktopServices::unsetUrlHandler("mailto");
   }
 
