@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,14 +29,15 @@ QString MenuText(std::string_view caption, std::string_view shortcut) {
 }
 
 QIcon ButtonIcon(QStyle* style, std::string_view name) {
-  // The desktop's icon theme where it has one, else the style's own pictures.
+  // The desktop's icon theme where it has one (names tried in order), else
+  // the style's own pictures.
   struct Icon { const char* button; const char* theme; QStyle::StandardPixmap fallback; };
   static const Icon kIcons[] = {
       {"Save", "document-save", QStyle::SP_DialogSaveButton},
       {"left3", "go-previous", QStyle::SP_ArrowLeft},
       {"right3", "go-next", QStyle::SP_ArrowRight},
-      {"AddNewTab", "tab-new", QStyle::SP_FileDialogNewFolder},
-      {"RenameTheCurrentTab", "edit-rename", QStyle::SP_FileDialogDetailedView},
+      {"AddNewTab", "tab-new;document-new", QStyle::SP_FileIcon},
+      {"RenameTheCurrentTab", "edit-rename;document-properties", QStyle::SP_FileDialogDetailedView},
       {"DeleteTheCurrentTab", "edit-delete", QStyle::SP_TrashIcon},
       {"UndoButton", "edit-undo", QStyle::SP_ArrowBack},
       {"CutButton", "edit-cut", QStyle::SP_CustomBase},
@@ -43,11 +45,11 @@ QIcon ButtonIcon(QStyle* style, std::string_view name) {
       {"PasteButton", "edit-paste", QStyle::SP_CustomBase},
       {"searchstring", "edit-find", QStyle::SP_FileDialogContentsView},
       {"SearchNextTool", "go-down", QStyle::SP_ArrowDown},
-      {"line", "insert-horizontal-rule", QStyle::SP_ToolBarVerticalExtensionButton},
+      {"line", "insert-horizontal-rule;format-justify-fill", QStyle::SP_FileDialogListView},
       {"categorBt", "folder", QStyle::SP_DirIcon},
       {"HelpB", "help-contents", QStyle::SP_DialogHelpButton},
       {"exit4", "application-exit", QStyle::SP_DialogCloseButton},
-      {"OpenHTMLpage", "internet-web-browser", QStyle::SP_DriveNetIcon},
+      {"OpenHTMLpage", "internet-web-browser;web-browser;applications-internet", QStyle::SP_DriveNetIcon},
       {"SendMail", "mail-send", QStyle::SP_CustomBase},
       {"CallPhone1", "call-start", QStyle::SP_CustomBase},
       {"DateButton1", "x-office-calendar", QStyle::SP_CustomBase},
@@ -57,7 +59,10 @@ QIcon ButtonIcon(QStyle* style, std::string_view name) {
   for (const auto& icon : kIcons) {
     if (name != icon.button) continue;
     const QIcon fallback = icon.fallback == QStyle::SP_CustomBase ? QIcon() : style->standardIcon(icon.fallback);
-    return QIcon::fromTheme(QString::fromLatin1(icon.theme), fallback);
+    const QStringList names = QString::fromLatin1(icon.theme).split(QLatin1Char(';'));
+    for (const QString& theme : names)
+      if (QIcon::hasThemeIcon(theme)) return QIcon::fromTheme(theme);
+    return fallback;
   }
   return {};
 }
@@ -65,6 +70,10 @@ QIcon ButtonIcon(QStyle* style, std::string_view name) {
 }  // namespace
 
 CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox) : QObject(window), window_(window) {
+  // A desktop without an icon theme of its own (a bare X session, a
+  // window manager alone) still gets pictures that say what they do.
+  if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
   QHash<QString, QWidget*> containers;  // menus and bars by name
   for (const CommandEntry& e : CommandTable()) {
     const QString name = Q(e.name);
