@@ -18,6 +18,7 @@ expected=(
   share/icons/hicolor/256x256/apps/$id.png
   share/man/man1/kelpmark.1 share/doc/kelpmark/index.html share/doc/kelpmark/copyright
   share/kelpmark/languages/LDeutsch.ini share/kelpmark/languages/LFrancais.ini
+  share/kelpmark/sample/categori share/kelpmark/sample/0-0.txt share/kelpmark/sample/kelp.jpg
 )
 
 cmake --install "$build" --prefix "$work/prefix" > /dev/null

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   // After the window: it registers the resources the icon comes from.
   QIcon icon;
   icon.addFile(QStringLiteral(":/icons/kelpmark-48.png"));
-  icon.addFile(QStringLiteral(":/icons/kelpmark-256.png"));
+  icon.addFile(QStringLiteral(":/icons/kelpmark-128.png"));
   QApplication::setWindowIcon(icon);
   kelp::gui::SignalCloser closer(&window);
   window.ShowThenStart();
