@@ -64,7 +64,10 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   categoryBox_->setEditable(false);
   categoryBox_->setMaxVisibleItems(18);
   categoryBox_->setMinimumContentsLength(14);
-  categoryBox_->setStyleSheet(QStringLiteral("QComboBox { background: rgb(255, 255, 246); }"));
+  // Its own light fill, so its own dark text: a dark desktop palette would
+  // give white on cream.
+  categoryBox_->setStyleSheet(QStringLiteral(
+      "QComboBox, QComboBox QAbstractItemView { background: rgb(255, 255, 246); color: black; }"));
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);

@@ -274,6 +274,26 @@ class MainWindowTest : public QObject {
     QDesktopServices::unsetUrlHandler("mailto");
   }
 
+  // On a dark desktop the category box keeps its light fill, so its text
+  // must be dark too.
+  void categoryBoxIsReadableOnADarkPalette() {
+    const QPalette old = QApplication::palette();
+    QPalette dark(QColor(40, 40, 40), QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    Open();
+    QComboBox& box = f_.window->CategoryBox();
+    const QImage shot = box.grab().toImage();
+    QApplication::setPalette(old);
+    // The text: dark pixels inside the field, away from its frame.
+    int darkPixels = 0;
+    for (int y = 4; y < shot.height() - 4; ++y)
+      for (int x = 4; x < shot.width() / 2; ++x) darkPixels += QColor(shot.pixel(x, y)).lightness() < 100;
+    QVERIFY2(darkPixels > 20, qPrintable(QString::number(darkPixels)));
+  }
+
   void terminationSignalClosesTheWindowAndSaves() {
     Open();
     SignalCloser closer(f_.window.get());
