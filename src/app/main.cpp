@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <cstdio>
 #include <cstdlib>
@@ -6,6 +8,7 @@
 
 #include "MainWindow.h"
 #include "SignalCloser.h"
+#include "window/WindowCore.h"
 #include "Version.h"
 
 namespace {
@@ -14,6 +17,14 @@ constexpr const char* kUsage =
     "Usage: kelpmark [--help | --version]\n"
     "Opens the notebook in the current folder (a folder of plain text files).\n"
     "From a desktop menu, kelpmark-launcher opens ~/Kelpmark instead of the home folder.\n";
+
+// The shipped sample: installed beside the program, or in the source tree
+// when run from the build folder.
+std::string SampleFolder() {
+  const QString installed = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kelpmark/sample");
+  if (QFileInfo::exists(installed + QStringLiteral("/categori"))) return QDir(installed).absolutePath().toStdString();
+  return KELPMARK_SOURCE_SAMPLE;
+}
 
 }  // namespace
 
@@ -50,6 +61,7 @@ int main(int argc, char** argv) {
   icon.addFile(QStringLiteral(":/icons/kelpmark-128.png"));
   QApplication::setWindowIcon(icon);
   kelp::gui::SignalCloser closer(&window);
+  window.Core().sample().SetFolders(SampleFolder(), (QDir::homePath() + QStringLiteral("/Kelpmark-sample")).toStdString());
   window.ShowThenStart();
   return app.exec();
 }

@@ -7,6 +7,7 @@ namespace kelp::gui {
 class QtShell : public Shell {
  public:
   void OpenUrl(const std::string& url) override;
+  bool OpenNotebookWindow(const std::string& folder) override;
 };
 
 }  // namespace kelp::gui

@@ -461,6 +461,12 @@ class FakeShell : public Shell {
  public:
   std::vector<std::string> opened;
   void OpenUrl(const std::string& url) override { opened.push_back(url); }
+  std::vector<std::string> windows;  // notebook folders of windows started
+  bool windowStarts = true;
+  bool OpenNotebookWindow(const std::string& folder) override {
+    if (windowStarts) windows.push_back(folder);
+    return windowStarts;
+  }
 };
 
 class FakeFontDialog : public FontDialog {

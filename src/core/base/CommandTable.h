@@ -96,6 +96,7 @@ enum class CommandId {
   LoadLanguageFile,
   ShowHelp,
   ShowAbout,
+  OpenSampleNotebook,
   CreateSubtab,
   RestoreFromTray,
   OpenWebAddress,

@@ -23,7 +23,8 @@ WindowCore::WindowCore(Ports ports)
                 options_),
       search_(session_, commands_, language_, ports.grid, ports.progress),
       print_(session_, commands_, language_, ports.printer, ports.printDialogs, ports.clock, ports.regional),
-      handOff_(session_, commands_, table_, ports.shell) {
+      handOff_(session_, commands_, table_, ports.shell),
+      sample_(session_, commands_, ports.shell) {
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
   commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
   commands_.SetView(&ports.commands);

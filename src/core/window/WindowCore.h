@@ -11,6 +11,7 @@
 #include "files/PrintCommands.h"
 #include "tools/CipherCommands.h"
 #include "tools/HandOff.h"
+#include "window/SampleNotebook.h"
 #include "tools/IndexCommands.h"
 #include "tools/StampCommands.h"
 #include "views/EditCommands.h"
@@ -127,6 +128,7 @@ class WindowCore {
   ImageNotes& images() { return images_; }
   Search& search() { return search_; }
   HandOff& handOff() { return handOff_; }
+  SampleNotebook& sample() { return sample_; }
 
  private:
   Commands commands_;
@@ -150,6 +152,7 @@ class WindowCore {
   Search search_;
   PrintCommands print_;
   HandOff handOff_;
+  SampleNotebook sample_;
 };
 
 }  // namespace kelp
