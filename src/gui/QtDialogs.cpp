@@ -87,6 +87,16 @@ std::optional<std::string> QtFileDialogs::OpenFile(const std::string& folder, co
   return PathBytes(dlg.selectedFiles().front());
 }
 
+std::optional<std::string> QtFileDialogs::ChooseFolder(const std::string& folder) {
+  QFileDialog dlg(parent_);
+  dlg.setWindowTitle(QStringLiteral("Change Working folder"));
+  dlg.setFileMode(QFileDialog::Directory);
+  dlg.setOption(QFileDialog::ShowDirsOnly);
+  dlg.setDirectory(QFile::decodeName(QByteArray::fromStdString(folder)));
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+  return PathBytes(dlg.selectedFiles().front());
+}
+
 std::optional<SaveChoice> QtFileDialogs::SaveFile(const std::string& folder, const std::string& name,
                                                   const std::vector<FileFilter>& filters) {
   QFileDialog dlg(parent_);

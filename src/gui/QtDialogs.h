@@ -30,6 +30,7 @@ class QtFileDialogs : public FileDialogs {
   std::optional<std::string> OpenFile(const std::string& folder, const std::vector<FileFilter>& filters) override;
   std::optional<SaveChoice> SaveFile(const std::string& folder, const std::string& name,
                                      const std::vector<FileFilter>& filters) override;
+  std::optional<std::string> ChooseFolder(const std::string& folder) override;
 
  private:
   QWidget* parent_;

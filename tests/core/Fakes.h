@@ -367,6 +367,14 @@ class FakeFileDialogs : public FileDialogs {
   std::deque<std::optional<SaveChoice>> saves;
   struct Call { std::string folder, name; };
   std::vector<Call> openCalls, saveCalls;
+  std::deque<std::optional<std::string>> folders;  // answers of ChooseFolder
+  std::optional<std::string> ChooseFolder(const std::string& folder) override {
+    openCalls.push_back({folder, "folder"});
+    if (folders.empty()) return std::nullopt;
+    auto a = folders.front();
+    folders.pop_front();
+    return a;
+  }
   std::optional<std::string> OpenFile(const std::string& folder, const std::vector<FileFilter>&) override {
     openCalls.push_back({folder, {}});
     if (opens.empty()) return std::nullopt;

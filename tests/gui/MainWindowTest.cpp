@@ -217,7 +217,7 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Action("NextTab1")->isVisible());
     QVERIFY(w.Action("LockText1")->isVisible());
     QVERIFY(w.Action("Print1")->isVisible());
-    QVERIFY(!w.Action("Changeworkingfolder1")->isVisible());
+    QVERIFY(w.Action("Changeworkingfolder1")->isVisible());
     QVERIFY(w.Action("Search1")->isVisible());  // offered once its commands are
     QVERIFY(w.Action("NextTab1")->text().endsWith("\tCtrl+Right"));
   }

@@ -27,6 +27,8 @@ class FileDialogs {
   // (the caller does).
   virtual std::optional<SaveChoice> SaveFile(const std::string& folder, const std::string& name,
                                              const std::vector<FileFilter>& filters) = 0;
+  // A folder chosen by the user, starting in `folder`; nullopt on Cancel.
+  virtual std::optional<std::string> ChooseFolder(const std::string& folder) = 0;
 };
 
 }  // namespace kelp

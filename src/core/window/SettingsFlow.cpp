@@ -1,4 +1,5 @@
 #include "window/SettingsFlow.h"
+#include "window/WorkingFolders.h"
 
 #include "base/Commands.h"
 #include "base/Session.h"
@@ -53,9 +54,9 @@ constexpr RadioSetting kRadios[] = {
 
 SettingsFlow::SettingsFlow(Session& session, Commands& commands, Language& texts, SettingsBackend& store,
                            FileDialogs& files, Subtabs& subtabs, TableNotes& table, ImageNotes& images,
-                           WindowOptions& options)
+                           WindowOptions& options, WorkingFolders& folders)
     : session_(session), commands_(commands), texts_(texts), store_(store), files_(files), subtabs_(subtabs),
-      table_(table), images_(images), options_(options) {
+      table_(table), images_(images), options_(options), folders_(folders) {
   commands_.Register(CommandId::LoadLanguageFile, this, &SettingsFlow::LoadLanguageFromFile);
   commands_.Register(CommandId::UseBuiltInEnglish, this, &SettingsFlow::UseBuiltInEnglish);
 }
@@ -97,6 +98,9 @@ void SettingsFlow::LoadSettings() {
     images_.SetBackColour(static_cast<std::uint32_t>(record_.Colour(SettingId::ImageBackColor)));
   // The notebook opens there, or in the start folder when it cannot.
   if (has(SettingId::WorkingDir)) st.WorkingDir = WithTrailingSlash(record_.Text(SettingId::WorkingDir));
+  // As they were written: a folder is compared by its exact path.
+  folders_.SetPrevious({record_.Text(SettingId::LastWorkingDir1), record_.Text(SettingId::LastWorkingDir2),
+                        record_.Text(SettingId::LastWorkingDir3)});
   if (has(SettingId::CharactersOnSubtabs))
     subtabs_.SetCharactersOnSubtabs(record_.Integer(SettingId::CharactersOnSubtabs));
 }
@@ -115,6 +119,9 @@ void SettingsFlow::SaveSettings() {
   record_.SetInteger(SettingId::LastUsedTab, st.LastUsedTab);
   record_.SetColour(SettingId::ImageBackColor, static_cast<int32_t>(images_.BackColour()));
   if (!st.WorkingDir.empty()) record_.SetText(SettingId::WorkingDir, st.WorkingDir);
+  record_.SetText(SettingId::LastWorkingDir1, folders_.Previous()[0]);
+  record_.SetText(SettingId::LastWorkingDir2, folders_.Previous()[1]);
+  record_.SetText(SettingId::LastWorkingDir3, folders_.Previous()[2]);
   record_.SetInteger(SettingId::CharactersOnSubtabs, subtabs_.CharactersOnSubtabs());
   // A failed write is told; the notes are saved already, so the program
   // still ends rather than keep the user from closing it.

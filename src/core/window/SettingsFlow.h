@@ -18,10 +18,13 @@ class Subtabs;
 class TableNotes;
 class WindowOptions;
 
+class WorkingFolders;
+
 class SettingsFlow {
  public:
   SettingsFlow(Session& session, Commands& commands, Language& texts, SettingsBackend& store, FileDialogs& files,
-               Subtabs& subtabs, TableNotes& table, ImageNotes& images, WindowOptions& options);
+               Subtabs& subtabs, TableNotes& table, ImageNotes& images, WindowOptions& options,
+               WorkingFolders& folders);
 
   // Reads the store and applies every value that has an option here; the
   // others are kept as read and written back unchanged.
@@ -46,6 +49,7 @@ class SettingsFlow {
   TableNotes& table_;
   ImageNotes& images_;
   WindowOptions& options_;
+  WorkingFolders& folders_;
   SettingsRecord record_;
 };
 

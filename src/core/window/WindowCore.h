@@ -12,6 +12,7 @@
 #include "tools/CipherCommands.h"
 #include "tools/HandOff.h"
 #include "window/SampleNotebook.h"
+#include "window/WorkingFolders.h"
 #include "tools/IndexCommands.h"
 #include "tools/StampCommands.h"
 #include "views/EditCommands.h"
@@ -129,6 +130,7 @@ class WindowCore {
   Search& search() { return search_; }
   HandOff& handOff() { return handOff_; }
   SampleNotebook& sample() { return sample_; }
+  WorkingFolders& folders() { return folders_; }
 
  private:
   Commands commands_;
@@ -148,6 +150,7 @@ class WindowCore {
   IndexCommands indexes_;
   ImportExport files_;
   CipherCommands cipher_;
+  WorkingFolders folders_;
   SettingsFlow settings_;
   Search search_;
   PrintCommands print_;
