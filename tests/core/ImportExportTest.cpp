@@ -7,6 +7,7 @@
 #include "Fakes.h"
 #include "NotebookFixture.h"
 #include "files/ImportExport.h"
+#include "text/Lines.h"
 #include "tools/NoteCipher.h"
 
 using namespace kelp;
@@ -18,7 +19,8 @@ namespace {
 // outside it.
 struct FilesHarness : Harness {
   TempDir outside;
-  explicit FilesHarness(bool table = false) {
+  explicit FilesHarness(bool table = false, std::string keyMask = {}) {
+    if (!keyMask.empty()) settings.values.emplace_back("KeyMask", keyMask);
     dir.Write("tab0.tbs", "text\r\ntable#\r\n");
     dir.Write("0-0.txt", "note");
     dir.Write("0-1.txt", "a\r\n__________\r\nb");
@@ -137,4 +139,33 @@ TEST(CipherCommands, ScrambledCopyOpensAgainAndDeciphers) {
   EXPECT_EQ(h.session().TabList().back(), "secret.txt");
   EXPECT_EQ(h.editor.text, "note\r\n");
   EXPECT_TRUE(h.state().NoteModified);
+}
+
+TEST(CipherCommands, TheMaskComesFromTheSettingsAndDefaultsToTheBuiltInOne) {
+  // The stored mask scrambles and unscrambles; absent or out of range, the
+  // default holds, and it is written back for the user to see.
+  struct Case {
+    std::string stored;
+    uint8_t used;
+  };
+  for (const Case& c : {Case{"", kDefaultKeyMask}, Case{"5", 5}, Case{"0", 1}, Case{"999", 255}}) {
+    FilesHarness h(false, c.stored);
+    h.passwords.answers = {std::string("pw")};
+    h.fileDialogs.saves = {SaveChoice{h.Out("secret.txt"), 0}};
+    h.Run("Encrypttext1");
+    const auto lines = TextLines(h.outside.Read("secret.txt").value_or(""));
+    ASSERT_FALSE(lines.empty()) << c.stored;
+    const DecipherResult right = Decipher(lines, "pw", c.used);
+    EXPECT_EQ(right.status, CipherStatus::Ok) << c.stored;
+    EXPECT_FALSE(right.checksumMismatch) << c.stored;
+    EXPECT_EQ(right.lines, std::vector<std::string>{"note"}) << c.stored;
+    if (c.used != kDefaultKeyMask) {
+      EXPECT_NE(Decipher(lines, "pw", kDefaultKeyMask).lines, std::vector<std::string>{"note"}) << c.stored;
+    }
+    ASSERT_TRUE(h.core->OnCloseRequested());
+    const auto& v = h.settings.values;
+    const auto stored = std::find_if(v.begin(), v.end(), [](const auto& kv) { return kv.first == "KeyMask"; });
+    ASSERT_NE(stored, v.end());
+    EXPECT_EQ(stored->second, std::to_string(c.used));
+  }
 }

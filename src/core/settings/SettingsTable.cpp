@@ -53,6 +53,9 @@ constexpr SettingRow kRows[] = {
     {S::LockText, "LockText", K::YesNo, 0, ""},
     {S::MinTray, "MinTray", K::YesNo, 1, ""},
     {S::Language, "Language", K::Text, 0, "built_in"},
+    // The scrambling's mixing mask: kept here rather than built in, so a
+    // notebook scrambled under another value can still be read back.
+    {S::KeyMask, "KeyMask", K::Integer, 2, "", false, 1, 255},
 };
 static_assert(std::size(kRows) == kSettingCount);
 

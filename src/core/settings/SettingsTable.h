@@ -55,6 +55,7 @@ enum class SettingId {
   LockText,
   MinTray,
   Language,
+  KeyMask,
   Count
 };
 

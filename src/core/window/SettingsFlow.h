@@ -30,6 +30,7 @@ class SettingsFlow {
   // others are kept as read and written back unchanged.
   void LoadSettings();
   void SaveSettings();
+  const SettingsRecord& Record() const { return record_; }
   // The language file named in the settings, from the start folder; then
   // the entries' captions and hints.
   void LoadLanguage();

@@ -34,6 +34,7 @@ WindowCore::WindowCore(Ports ports)
 void WindowCore::Start(const std::string& currentDir, const std::string& fallbackDir) {
   if (switching_.EnterStartFolder(currentDir, fallbackDir)) {
     settings_.LoadSettings();
+    cipher_.SetKeyMask(static_cast<uint8_t>(settings_.Record().Integer(SettingId::KeyMask)));
     settings_.LoadLanguage();
   }
   options_.Apply();
