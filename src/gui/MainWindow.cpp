@@ -25,6 +25,7 @@
 #include "NoteEditor.h"
 #include "QtClipboard.h"
 #include "QtShell.h"
+#include "QtFindDialog.h"
 #include "QtDialogs.h"
 #include "QtRegional.h"
 #include "QtPrinter.h"
@@ -100,6 +101,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
 
   clipboard_ = std::make_unique<QtClipboard>();
   shell_ = std::make_unique<QtShell>();
+  findDialog_ = new QtFindDialog(this);
   clock_ = std::make_unique<QtClock>();
   regional_ = std::make_unique<QtRegional>();
   fileDialogs_ = std::make_unique<QtFileDialogs>(this);
@@ -122,7 +124,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
                                              *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_, *images_,
                                              *colours_, *settings, *fonts_, *progress_,
-                                             *printer_, *printDialogs_, *shell_});
+                                             *printer_, *printDialogs_, *shell_, *findDialog_});
   connect(images_, &ImageView::pressed, this,
           [this](MouseButton b, int x, int y) { core_->OnPicturePressed(b, x, y); });
   connect(images_, &ImageView::moved, this, [this](int x, int y) { core_->OnPictureMoved(x, y); });
@@ -132,6 +134,10 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
     core_->OnPicturePopup(global.x(), global.y());
   });
   connect(editor_, &NoteEditor::pressed, this, [this] { core_->OnEditorPressed(); });
+  findDialog_->onFind = [this](const std::string& text, bool matchCase, bool wholeWord) {
+    core_->finder().Find(text, {matchCase, wholeWord});
+  };
+  findDialog_->onRow = [this](int row) { core_->finder().ShowRow(row); };
   commandWidgets_->Bind(core_->commands());
 
   // The grid takes the editor's place and font while a table is shown.

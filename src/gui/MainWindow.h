@@ -20,6 +20,7 @@ class CommandWidgets;
 class NoteEditor;
 class QtClipboard;
 class QtShell;
+class QtFindDialog;
 class AboutBox;
 class QtClock;
 class QtDialogs;
@@ -105,6 +106,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtClipboard> clipboard_;
   std::unique_ptr<QtShell> shell_;
   AboutBox* about_ = nullptr;
+  QtFindDialog* findDialog_ = nullptr;
   std::unique_ptr<QtClock> clock_;
   std::unique_ptr<QtRegional> regional_;
   std::unique_ptr<QtFileDialogs> fileDialogs_;

@@ -20,6 +20,7 @@
 #include "ports/Clipboard.h"
 #include "ports/ColourDialog.h"
 #include "ports/FontDialog.h"
+#include "ports/FindDialog.h"
 #include "ports/Shell.h"
 #include "ports/ImageSurface.h"
 #include "ports/SettingsBackend.h"
@@ -477,6 +478,20 @@ class FakeShell : public Shell {
   }
 };
 
+class FakeFindDialog : public FindDialog {
+ public:
+  int shows = 0;
+  std::vector<FoundRow> rows;
+  int stopAfter = -1;  // KeepGoing calls before the user stops; -1 never
+  int keepGoingCalls = 0;
+  std::optional<std::pair<int, bool>> finished;
+  void Show() override { ++shows; }
+  void Clear() override { rows.clear(); }
+  void Add(const FoundRow& row) override { rows.push_back(row); }
+  bool KeepGoing() override { return keepGoingCalls++ != stopAfter; }
+  void Finished(int found, bool stopped) override { finished = {found, stopped}; }
+};
+
 class FakeFontDialog : public FontDialog {
  public:
   std::optional<FontSpec> answer;
@@ -625,11 +640,12 @@ struct FakePorts {
   FakePrinter printer;
   FakePrintDialogs printDialogs;
   FakeShell shell;
+  FakeFindDialog findDialog;
 
   Ports ports() {
     return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
                  grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords,   images,
-                 colours, settings, fonts, progress, printer, printDialogs, shell};
+                 colours, settings, fonts, progress, printer, printDialogs, shell, findDialog};
   }
 };
 

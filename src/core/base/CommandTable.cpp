@@ -34,6 +34,7 @@ constexpr CommandEntry kEntries[] = {
     {CommandId::None, "Search1", "MainMenu", EntryKind::Submenu, "&Search", "", "", "", 0, ""},
     {CommandId::Search, "Search2", "Search1", EntryKind::Item, "&Search...", "Ctrl+F", "", "searchstringClick", 0, ""},
     {CommandId::SearchNext, "SearchNext1", "Search1", EntryKind::Item, "Search &Next", "F3", "", "SearchNext1Click", 0, ""},
+    {CommandId::FindInNotebook, "FindinNotebook1", "Search1", EntryKind::Item, "&Find in Notebook...", "Ctrl+Shift+F", "", "FindinNotebook1Click", 0, ""},
     {CommandId::None, "Tabs1", "MainMenu", EntryKind::Submenu, "&Tabs", "", "", "", 0, ""},
     {CommandId::MoveTabLeft, "MoveLeft2", "Tabs1", EntryKind::Item, "&<- Move Left ", "Ctrl+L", "", "Moveleft1Click", kLockedWithTabs, ""},
     {CommandId::MoveTabRight, "MoveRight2", "Tabs1", EntryKind::Item, "Move Right -&>", "Ctrl+R", "", "Moveright1Click", kLockedWithTabs, ""},

@@ -31,6 +31,7 @@ enum class CommandId {
   Paste,
   Search,
   SearchNext,
+  FindInNotebook,
   MoveTabLeft,
   MoveTabRight,
   AddTab,

@@ -277,13 +277,7 @@ void Search::SearchFrom(const Place& from) {
   std::vector<int> tabCounts;
   int total = 0;
   for (int c = from.category; c < categories; ++c) {
-    int count = 0;
-    if (c == session_.State().CurrentCategory) {
-      count = static_cast<int>(session_.TabList().size());
-    } else {
-      auto list = notebook.ReadList(Notebook::TabListName(c));
-      count = static_cast<int>(list && !list->empty() ? list->size() : Notebook::DefaultTabList().size());
-    }
+    const int count = TabCountOf(session_, c);
     tabCounts.push_back(count);
     total += std::max(0, count - (c == from.category ? from.tab : 0));
   }
@@ -321,6 +315,19 @@ void Search::SearchFrom(const Place& from) {
   }
   running.End();
   session_.Boxes().Info("Search String \"" + searchText_ + "\" not found");
+}
+
+int TabCountOf(Session& session, int category) {
+  if (category == session.State().CurrentCategory) return static_cast<int>(session.TabList().size());
+  auto list = session.Files().ReadList(Notebook::TabListName(category));
+  return static_cast<int>(list && !list->empty() ? list->size() : Notebook::DefaultTabList().size());
+}
+
+void Search::ShowMatchInNote(int category, int tab, const NoteMatch& match) {
+  Notebook& notebook = session_.Files();
+  const std::string path = notebook.PathOf(Notebook::NoteName(category, tab));
+  const std::string bytes = notebook.Files().Exists(path) ? notebook.Files().Read(path) : std::string();
+  ShowMatch(category, tab, match, bytes);
 }
 
 void Search::ShowMatch(int category, int tab, const NoteMatch& match, std::string_view bytes) {

@@ -53,6 +53,10 @@ std::optional<NoteMatch> FindInNote(std::string_view bytes, const FoldedText& te
 GridCell CellOfLine(std::string_view bytes, int line);
 int LineOfCell(std::string_view bytes, GridCell cell);
 
+// How many tabs a walk over category c visits: the shown list for the shown
+// category; a missing or empty list stands for the default tabs.
+int TabCountOf(Session& session, int category);
+
 class Search {
  public:
   Search(Session& session, Commands& commands, const Language& texts, GridView& grid, Progress& progress);
@@ -62,6 +66,9 @@ class Search {
   // "Search &Next": the same text again from the line after the caret's;
   // with no text yet it asks, as "&Search..." does.
   void SearchNext();
+
+  // Shows note (category, tab) as its file is now and selects `match` in it.
+  void ShowMatchInNote(int category, int tab, const NoteMatch& match);
 
   // The text last searched for; empty until a prompt gives one.
   const std::string& SearchText() const { return searchText_; }

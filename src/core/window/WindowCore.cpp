@@ -25,7 +25,8 @@ WindowCore::WindowCore(Ports ports)
       search_(session_, commands_, language_, ports.grid, ports.progress),
       print_(session_, commands_, language_, ports.printer, ports.printDialogs, ports.clock, ports.regional),
       handOff_(session_, commands_, table_, ports.shell),
-      sample_(session_, commands_, ports.shell) {
+      sample_(session_, commands_, ports.shell),
+      finder_(session_, commands_, search_, ports.findDialog) {
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
   commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
   commands_.SetView(&ports.commands);

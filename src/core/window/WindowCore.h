@@ -12,6 +12,7 @@
 #include "tools/CipherCommands.h"
 #include "tools/HandOff.h"
 #include "window/SampleNotebook.h"
+#include "tools/FindInNotebook.h"
 #include "window/WorkingFolders.h"
 #include "tools/IndexCommands.h"
 #include "tools/StampCommands.h"
@@ -80,6 +81,7 @@ struct Ports {
   Printer& printer;
   PrintDialogs& printDialogs;
   Shell& shell;
+  FindDialog& findDialog;
 };
 
 class WindowCore {
@@ -130,6 +132,7 @@ class WindowCore {
   Search& search() { return search_; }
   HandOff& handOff() { return handOff_; }
   SampleNotebook& sample() { return sample_; }
+  FindInNotebook& finder() { return finder_; }
   WorkingFolders& folders() { return folders_; }
 
  private:
@@ -156,6 +159,7 @@ class WindowCore {
   PrintCommands print_;
   HandOff handOff_;
   SampleNotebook sample_;
+  FindInNotebook finder_;
 };
 
 }  // namespace kelp
