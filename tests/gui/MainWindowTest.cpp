@@ -24,6 +24,9 @@
 #include <QLabel>
 
 #include "AboutBox.h"
+#include "QtFindDialog.h"
+#include <QLineEdit>
+#include <QTreeWidget>
 #include "MainWindow.h"
 #include "NoteEditor.h"
 #include "ShortcutFilter.h"
@@ -292,6 +295,26 @@ class MainWindowTest : public QObject {
     for (int y = 4; y < shot.height() - 4; ++y)
       for (int x = 4; x < shot.width() / 2; ++x) darkPixels += QColor(shot.pixel(x, y)).lightness() < 100;
     QVERIFY2(darkPixels > 20, qPrintable(QString::number(darkPixels)));
+  }
+
+  void findInNotebookListsMatchesAndARowSelectsOne() {
+    f_.Write("tab0.tbs", "a\r\nb\r\n");
+    f_.Write("0-0.txt", "nothing\r\n");
+    f_.Write("0-1.txt", "x\r\nsee kelp here");
+    Open();
+    f_.window->Core().commands().Run("FindinNotebook1");
+    auto* dialog = f_.window->findChild<QtFindDialog*>();
+    QVERIFY(dialog && dialog->isVisible());
+    dialog->Query()->setText("KELP");
+    QTest::keyClick(dialog->Query(), Qt::Key_Return);
+    QCOMPARE(dialog->List()->topLevelItemCount(), 1);
+    QCOMPARE(dialog->List()->topLevelItem(0)->text(2), QString("2"));
+    QCOMPARE(dialog->List()->topLevelItem(0)->text(3), QString("see kelp here"));
+    QTreeWidget* list = dialog->List();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    QCOMPARE(f_.window->Core().session().State().CurrentTab, 1);
+    QCOMPARE(f_.window->Editor().textCursor().selectedText(), QString("kelp"));
+    dialog->close();
   }
 
   void terminationSignalClosesTheWindowAndSaves() {
