@@ -233,6 +233,15 @@ void MainWindow::SetVerticalBarLeft(bool left) {
     addToolBar(left ? Qt::LeftToolBarArea : Qt::RightToolBarArea, bar);
 }
 
+void MainWindow::SetBarTexture(bool on) {
+  // A 33 by 25 tile of our own, light waves on sand, repeated. A palette
+  // brush would not do: the style takes only its colour, which is black.
+  const QString sheet =
+      on ? QStringLiteral("QToolBar { border: none; background-image: url(:/texture.png); }") : QString();
+  for (const char* name : {"ToolBar", "ToolBar1", "VerticalBar"})
+    if (QToolBar* bar = commandWidgets_->Bar(QString::fromLatin1(name))) bar->setStyleSheet(sheet);
+}
+
 void MainWindow::SetHandCursors(bool bars, bool upperTabs, bool lowerTabs) {
   for (const char* name : {"ToolBar", "ToolBar1", "VerticalBar"})
     if (QToolBar* bar = commandWidgets_->Bar(QString::fromLatin1(name)))

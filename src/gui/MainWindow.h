@@ -74,6 +74,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void SetStayOnTop(bool onTop) override;
   void SetVerticalBarLeft(bool left) override;
   void SetHandCursors(bool bars, bool upperTabs, bool lowerTabs) override;
+  void SetBarTexture(bool on) override;
 
   // CategoryBoxView
   void SetItems(const std::vector<std::string>& items) override;

@@ -347,6 +347,8 @@ class FakeFrame : public FrameView {
     handUpper = u;
     handLower = l;
   }
+  bool texture = false;
+  void SetBarTexture(bool on) override { texture = on; }
 };
 
 class FakeClipboard : public Clipboard {

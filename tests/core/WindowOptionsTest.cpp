@@ -95,3 +95,18 @@ TEST(WindowOptions, HandPointers) {
   EXPECT_TRUE(h.frame.handUpper);
   EXPECT_FALSE(h.frame.handLower);
 }
+
+TEST(WindowOptions, BarTextureFollowsItsCheckAndTheSettings) {
+  Harness h;
+  h.settings.values.emplace_back("CoolTexture", "1");
+  h.Start();
+  EXPECT_TRUE(h.frame.texture);
+  EXPECT_TRUE(h.Checked("CoolbarTexture1"));
+  h.Run("CoolbarTexture1");
+  EXPECT_FALSE(h.frame.texture);
+  ASSERT_TRUE(h.core->OnCloseRequested());
+  const auto& v = h.settings.values;
+  const auto stored = std::find_if(v.begin(), v.end(), [](const auto& kv) { return kv.first == "CoolTexture"; });
+  ASSERT_NE(stored, v.end());
+  EXPECT_EQ(stored->second, "0");
+}

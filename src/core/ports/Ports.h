@@ -165,6 +165,8 @@ class FrameView {
   virtual void SetVerticalBarLeft(bool left) = 0;
   // The hand pointer over the tool bars, the upper and the lower tab strip.
   virtual void SetHandCursors(bool bars, bool upperTabs, bool lowerTabs) = 0;
+  // Both tool bar bands draw the texture picture, repeated, or nothing.
+  virtual void SetBarTexture(bool on) = 0;
 };
 
 }  // namespace kelp

@@ -38,6 +38,7 @@ constexpr CheckSetting kChecks[] = {
     {SettingId::UpTabsHandPoint, CommandId::ToggleUpperTabsHandCursor},
     {SettingId::BotTabsHandPoint, CommandId::ToggleLowerTabsHandCursor},
     {SettingId::DblClkMail, CommandId::ToggleDoubleClickOpens},
+    {SettingId::CoolTexture, CommandId::ToggleBarTexture},
 };
 
 // The yes/no settings of a radio pair: yes checks the first, no the second.

@@ -43,6 +43,8 @@ WindowOptions::WindowOptions(Session& session, Commands& commands, Views views)
   commands_.Register(CommandId::ToggleUpperTabsHandCursor, [this] { ToggleHandCursor(1); });
   commands_.Register(CommandId::ToggleLowerTabsHandCursor, [this] { ToggleHandCursor(2); });
   // Read by the double click on a mail or web address.
+  commands_.Register(CommandId::ToggleBarTexture,
+                     [this] { v_.frame.SetBarTexture(commands_.Toggle(CommandId::ToggleBarTexture)); });
   commands_.Register(CommandId::ToggleDoubleClickOpens, [this] { commands_.Toggle(CommandId::ToggleDoubleClickOpens); });
   // One colour per tab follows the shown note.
   session_.noteShown.Connect([this] {
@@ -61,6 +63,7 @@ void WindowOptions::Apply() {
   SetFont(font_);
   ApplyColour();
   ApplyHandCursors();
+  v_.frame.SetBarTexture(commands_.IsChecked(CommandId::ToggleBarTexture));
 }
 
 void WindowOptions::ToggleWrapLines() { v_.editor.SetWordWrap(commands_.Toggle(CommandId::ToggleWrapLines)); }
