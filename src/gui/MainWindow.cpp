@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLayout>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QMessageBox>
 #include <QTextBrowser>
 #include <QTimer>
@@ -231,6 +232,43 @@ void MainWindow::SetStayOnTop(bool onTop) {
 void MainWindow::SetVerticalBarLeft(bool left) {
   if (QToolBar* bar = commandWidgets_->Bar(QStringLiteral("VerticalBar")))
     addToolBar(left ? Qt::LeftToolBarArea : Qt::RightToolBarArea, bar);
+}
+
+void MainWindow::SetTrayActive(bool active) {
+  trayActive_ = active;
+  // Without a notification area the icon could never be clicked: the
+  // window then only minimises, so it can always be found again.
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+  if (!tray_) {
+    tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    tray_->setToolTip(QStringLiteral("Kelpmark"));
+    tray_->setContextMenu(commandWidgets_->Popup(QStringLiteral("PopupMenu2Tray")));
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+      if (why == QSystemTrayIcon::Trigger) core_->commands().Run("Restore1");
+    });
+  }
+  // Shown only while minimised.
+  tray_->setVisible(active && isMinimized());
+  if (!active && isMinimized() && !isVisible()) showMinimized();
+}
+
+void MainWindow::RestoreWindow() {
+  if (tray_) tray_->hide();
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !tray_ || !trayActive_) return;
+  if (isMinimized()) {
+    // The task-bar button goes; the icon takes its place.
+    tray_->show();
+    QTimer::singleShot(0, this, [this] {
+      if (isMinimized()) hide();
+    });
+  }
 }
 
 void MainWindow::SetBarTexture(bool on) {

@@ -10,6 +10,8 @@
 class QComboBox;
 class QDialog;
 
+class QSystemTrayIcon;
+
 namespace kelp {
 class WindowCore;
 }
@@ -75,6 +77,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void SetVerticalBarLeft(bool left) override;
   void SetHandCursors(bool bars, bool upperTabs, bool lowerTabs) override;
   void SetBarTexture(bool on) override;
+  void SetTrayActive(bool active) override;
+  void RestoreWindow() override;
 
   // CategoryBoxView
   void SetItems(const std::vector<std::string>& items) override;
@@ -82,6 +86,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -108,6 +113,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtShell> shell_;
   AboutBox* about_ = nullptr;
   QtFindDialog* findDialog_ = nullptr;
+  QSystemTrayIcon* tray_ = nullptr;
+  bool trayActive_ = false;
   std::unique_ptr<QtClock> clock_;
   std::unique_ptr<QtRegional> regional_;
   std::unique_ptr<QtFileDialogs> fileDialogs_;

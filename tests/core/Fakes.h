@@ -349,6 +349,10 @@ class FakeFrame : public FrameView {
   }
   bool texture = false;
   void SetBarTexture(bool on) override { texture = on; }
+  bool trayActive = false;
+  int restores = 0;
+  void SetTrayActive(bool a) override { trayActive = a; }
+  void RestoreWindow() override { ++restores; }
 };
 
 class FakeClipboard : public Clipboard {

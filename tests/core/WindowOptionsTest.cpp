@@ -110,3 +110,14 @@ TEST(WindowOptions, BarTextureFollowsItsCheckAndTheSettings) {
   ASSERT_NE(stored, v.end());
   EXPECT_EQ(stored->second, "0");
 }
+
+TEST(WindowOptions, TrayIsActiveByDefaultAndRestoreBringsTheWindowBack) {
+  Harness h;
+  h.Start();
+  EXPECT_TRUE(h.frame.trayActive);  // "Minimize on Tray" starts checked
+  h.Run("MinimizeonTray1");
+  EXPECT_FALSE(h.frame.trayActive);
+  EXPECT_FALSE(h.Checked("MinimizeonTray1"));
+  h.Run("Restore1");
+  EXPECT_EQ(h.frame.restores, 1);
+}

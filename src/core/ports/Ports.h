@@ -167,6 +167,11 @@ class FrameView {
   virtual void SetHandCursors(bool bars, bool upperTabs, bool lowerTabs) = 0;
   // Both tool bar bands draw the texture picture, repeated, or nothing.
   virtual void SetBarTexture(bool on) = 0;
+  // While active, minimising hides the window behind an icon in the
+  // notification area (where the desktop has one; else it only minimises).
+  virtual void SetTrayActive(bool active) = 0;
+  // Back from minimised (or from the tray), in front.
+  virtual void RestoreWindow() = 0;
 };
 
 }  // namespace kelp

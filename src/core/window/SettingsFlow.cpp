@@ -39,6 +39,7 @@ constexpr CheckSetting kChecks[] = {
     {SettingId::BotTabsHandPoint, CommandId::ToggleLowerTabsHandCursor},
     {SettingId::DblClkMail, CommandId::ToggleDoubleClickOpens},
     {SettingId::CoolTexture, CommandId::ToggleBarTexture},
+    {SettingId::MinTray, CommandId::ToggleMinimizeToTray},
 };
 
 // The yes/no settings of a radio pair: yes checks the first, no the second.

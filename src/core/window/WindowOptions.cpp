@@ -24,6 +24,7 @@ WindowOptions::WindowOptions(Session& session, Commands& commands, Views views)
   commands_.SetChecked(CommandId::UseOneColour, true);
   commands_.SetChecked(CommandId::ToggleLowerTabsHandCursor, true);
   commands_.SetChecked(CommandId::ToggleDoubleClickOpens, true);
+  commands_.SetChecked(CommandId::ToggleMinimizeToTray, true);
   // The vertical tool bar starts hidden: its show option defaults to off.
   commands_.SetVisible("VerticalBar", false);
   commands_.Register(CommandId::ToggleWrapLines, this, &WindowOptions::ToggleWrapLines);
@@ -45,6 +46,9 @@ WindowOptions::WindowOptions(Session& session, Commands& commands, Views views)
   // Read by the double click on a mail or web address.
   commands_.Register(CommandId::ToggleBarTexture,
                      [this] { v_.frame.SetBarTexture(commands_.Toggle(CommandId::ToggleBarTexture)); });
+  commands_.Register(CommandId::ToggleMinimizeToTray,
+                     [this] { v_.frame.SetTrayActive(commands_.Toggle(CommandId::ToggleMinimizeToTray)); });
+  commands_.Register(CommandId::RestoreFromTray, [this] { v_.frame.RestoreWindow(); });
   commands_.Register(CommandId::ToggleDoubleClickOpens, [this] { commands_.Toggle(CommandId::ToggleDoubleClickOpens); });
   // One colour per tab follows the shown note.
   session_.noteShown.Connect([this] {
@@ -64,6 +68,7 @@ void WindowOptions::Apply() {
   ApplyColour();
   ApplyHandCursors();
   v_.frame.SetBarTexture(commands_.IsChecked(CommandId::ToggleBarTexture));
+  v_.frame.SetTrayActive(commands_.IsChecked(CommandId::ToggleMinimizeToTray));
 }
 
 void WindowOptions::ToggleWrapLines() { v_.editor.SetWordWrap(commands_.Toggle(CommandId::ToggleWrapLines)); }
