@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLayout>
 #include <QMenu>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QMessageBox>
 #include <QTextBrowser>
@@ -250,6 +251,31 @@ void MainWindow::SetTrayActive(bool active) {
   // Shown only while minimised.
   tray_->setVisible(active && isMinimized());
   if (!active && isMinimized() && !isVisible()) showMinimized();
+}
+
+WindowPlace MainWindow::Place() const {
+  // The size a maximised window comes back to, not the screen's.
+  // The inner area on both ways: window managers disagree on frame sizes,
+  // and a frame counted one way and set the other makes a window creep.
+  const QRect normal = (isMaximized() || isMinimized()) && normalGeometry().isValid() ? normalGeometry() : geometry();
+  return {normal.left(), normal.top(), normal.width(), normal.height(), isMinimized() || !isVisible(),
+          isMaximized()};
+}
+
+void MainWindow::SetPlace(const WindowPlace& place) {
+  QRect wanted(place.left, place.top, std::max(place.width, 200), std::max(place.height, 150));
+  // A place on a screen that is gone (a monitor unplugged) would leave the
+  // window where nobody can reach it: it then comes up on the main screen.
+  bool onScreen = false;
+  for (QScreen* s : QGuiApplication::screens()) onScreen = onScreen || s->availableGeometry().intersects(wanted);
+  if (!onScreen && QGuiApplication::primaryScreen()) wanted.moveTopLeft(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20));
+  setGeometry(wanted);
+  if (place.maximized) {
+    if (QScreen* s = screen()) resize(s->size() - QSize(100, 50));
+    showMaximized();
+  } else if (place.minimized) {
+    showMinimized();
+  }
 }
 
 void MainWindow::RestoreWindow() {

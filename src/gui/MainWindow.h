@@ -79,6 +79,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void SetBarTexture(bool on) override;
   void SetTrayActive(bool active) override;
   void RestoreWindow() override;
+  WindowPlace Place() const override;
+  void SetPlace(const WindowPlace& place) override;
 
   // CategoryBoxView
   void SetItems(const std::vector<std::string>& items) override;

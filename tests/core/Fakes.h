@@ -353,6 +353,9 @@ class FakeFrame : public FrameView {
   int restores = 0;
   void SetTrayActive(bool a) override { trayActive = a; }
   void RestoreWindow() override { ++restores; }
+  WindowPlace place;
+  WindowPlace Place() const override { return place; }
+  void SetPlace(const WindowPlace& p) override { place = p; }
 };
 
 class FakeClipboard : public Clipboard {

@@ -121,3 +121,25 @@ TEST(WindowOptions, TrayIsActiveByDefaultAndRestoreBringsTheWindowBack) {
   h.Run("Restore1");
   EXPECT_EQ(h.frame.restores, 1);
 }
+
+TEST(WindowOptions, WindowPlaceComesBackAndIsKeptOnlyOnceStored) {
+  {
+    Harness first;
+    first.Start();
+    EXPECT_EQ(first.frame.place, WindowPlace{});  // untouched: the window's own size
+  }
+  Harness h;
+  h.settings.values = {{"FormLeft", "300"}, {"FormTop", "40"}, {"FormWidth", "900"}, {"FormHeight", "700"},
+                       {"WindowMax", "1"}};
+  h.Start();
+  EXPECT_EQ(h.frame.place, (WindowPlace{300, 40, 900, 700, false, true}));
+  h.frame.place = {10, 20, 640, 480, true, false};
+  ASSERT_TRUE(h.core->OnCloseRequested());
+  std::map<std::string, std::string> saved(h.settings.values.begin(), h.settings.values.end());
+  EXPECT_EQ(saved["FormLeft"], "10");
+  EXPECT_EQ(saved["FormTop"], "20");
+  EXPECT_EQ(saved["FormWidth"], "640");
+  EXPECT_EQ(saved["FormHeight"], "480");
+  EXPECT_EQ(saved["WindowMin"], "1");
+  EXPECT_EQ(saved["WindowMax"], "0");
+}

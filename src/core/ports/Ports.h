@@ -148,6 +148,12 @@ class CommandView {
 };
 
 // The main window itself.
+struct WindowPlace {
+  int left = 20, top = 20, width = 530, height = 350;
+  bool minimized = false, maximized = false;
+  bool operator==(const WindowPlace&) const = default;
+};
+
 class FrameView {
  public:
   virtual ~FrameView() = default;
@@ -172,6 +178,10 @@ class FrameView {
   virtual void SetTrayActive(bool active) = 0;
   // Back from minimised (or from the tray), in front.
   virtual void RestoreWindow() = 0;
+  // The window's place as the settings keep it: outer left and top, size,
+  // and whether it is minimised or maximised.
+  virtual WindowPlace Place() const = 0;
+  virtual void SetPlace(const WindowPlace& place) = 0;
 };
 
 }  // namespace kelp

@@ -79,6 +79,12 @@ void SettingsFlow::LoadSettings() {
   for (const auto& c : kChecks)
     if (has(c.setting)) commands_.SetChecked(c.command, record_.YesNo(c.setting));
   if (has(SettingId::ShowGoodies)) commands_.SetVisible("VerticalBar", record_.YesNo(SettingId::ShowGoodies));
+  // The window where it was. A first start keeps the size the window was
+  // made with: the old default of 530 by 350 is small on today's screens.
+  if (has(SettingId::FormWidth) || has(SettingId::FormHeight) || has(SettingId::FormLeft) || has(SettingId::FormTop))
+    session_.Frame().SetPlace({record_.Integer(SettingId::FormLeft), record_.Integer(SettingId::FormTop),
+                             record_.Integer(SettingId::FormWidth), record_.Integer(SettingId::FormHeight),
+                             record_.YesNo(SettingId::WindowMin), record_.YesNo(SettingId::WindowMax)});
   for (const auto& r : kRadios) {
     if (!has(r.setting)) continue;
     commands_.SetChecked(r.yes, record_.YesNo(r.setting));
@@ -111,6 +117,13 @@ void SettingsFlow::SaveSettings() {
   const auto& st = session_.State();
   for (const auto& c : kChecks) record_.SetYesNo(c.setting, commands_.IsChecked(c.command));
   record_.SetYesNo(SettingId::ShowGoodies, commands_.IsVisible("VerticalBar"));
+  const WindowPlace place = session_.Frame().Place();
+  record_.SetInteger(SettingId::FormLeft, place.left);
+  record_.SetInteger(SettingId::FormTop, place.top);
+  record_.SetInteger(SettingId::FormWidth, place.width);
+  record_.SetInteger(SettingId::FormHeight, place.height);
+  record_.SetYesNo(SettingId::WindowMin, place.minimized);
+  record_.SetYesNo(SettingId::WindowMax, place.maximized);
   for (const auto& r : kRadios) record_.SetYesNo(r.setting, commands_.IsChecked(r.yes));
   const FontSpec font = options_.Font();
   record_.SetText(SettingId::FontName, font.name);
