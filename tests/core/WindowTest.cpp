@@ -448,3 +448,12 @@ TEST(LargeNote, IsShownInPartAndNeverWritten) {
     EXPECT_TRUE(h.dir.Read("0-0.txt") == c.text);
   }
 }
+
+// A row whose command nobody registers is hidden from menus and bars; the
+// window must offer every command of its table.
+TEST(Window, EveryCommandOfTheTableHasItsHandler) {
+  Harness h;
+  h.Start();
+  for (const auto& e : CommandTable())
+    if (e.id != CommandId::None) EXPECT_TRUE(h.commands().HasHandler(e.id)) << e.name;
+}
