@@ -1,5 +1,5 @@
 #pragma once
-// The desktop trash as the freedesktop.org Trash specification lays it out,
+// The desktop trash in the shared freedesktop.org layout (files/ and info/),
 // with POSIX calls only. Qt 6.4's moveToTrash, when it cannot make the home
 // trash, still reports success and moves the note into files/ and info/ of
 // the current directory; this one fails instead.
