@@ -454,6 +454,9 @@ TEST(LargeNote, IsShownInPartAndNeverWritten) {
 TEST(Window, EveryCommandOfTheTableHasItsHandler) {
   Harness h;
   h.Start();
-  for (const auto& e : CommandTable())
-    if (e.id != CommandId::None) EXPECT_TRUE(h.commands().HasHandler(e.id)) << e.name;
+  for (const auto& e : CommandTable()) {
+    if (e.id != CommandId::None) {
+      EXPECT_TRUE(h.commands().HasHandler(e.id)) << e.name;
+    }
+  }
 }

@@ -100,13 +100,7 @@ void FindInNotebook::Find(const std::string& text, FindOptions options) {
   const std::vector<std::string> categories = session_.CategoryList();
   bool stopped = false;
   for (int c = 0; c < static_cast<int>(categories.size()) && !stopped; ++c) {
-    std::vector<std::string> tabs;
-    if (c == session_.State().CurrentCategory) {
-      tabs = session_.TabList();
-    } else {
-      auto list = notebook.ReadList(Notebook::TabListName(c));
-      tabs = list && !list->empty() ? *list : Notebook::DefaultTabList();
-    }
+    const std::vector<std::string> tabs = TabsOf(session_, c);
     for (int t = 0; t < static_cast<int>(tabs.size()) && !stopped; ++t) {
       const std::string path = notebook.PathOf(Notebook::NoteName(c, t));
       std::string bytes;

@@ -277,7 +277,7 @@ void Search::SearchFrom(const Place& from) {
   std::vector<int> tabCounts;
   int total = 0;
   for (int c = from.category; c < categories; ++c) {
-    const int count = TabCountOf(session_, c);
+    const int count = static_cast<int>(TabsOf(session_, c).size());
     tabCounts.push_back(count);
     total += std::max(0, count - (c == from.category ? from.tab : 0));
   }
@@ -317,10 +317,10 @@ void Search::SearchFrom(const Place& from) {
   session_.Boxes().Info("Search String \"" + searchText_ + "\" not found");
 }
 
-int TabCountOf(Session& session, int category) {
-  if (category == session.State().CurrentCategory) return static_cast<int>(session.TabList().size());
+std::vector<std::string> TabsOf(Session& session, int category) {
+  if (category == session.State().CurrentCategory) return session.TabList();
   auto list = session.Files().ReadList(Notebook::TabListName(category));
-  return static_cast<int>(list && !list->empty() ? list->size() : Notebook::DefaultTabList().size());
+  return list && !list->empty() ? *list : Notebook::DefaultTabList();
 }
 
 void Search::ShowMatchInNote(int category, int tab, const NoteMatch& match) {

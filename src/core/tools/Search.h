@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ports/GridView.h"
 
@@ -53,9 +54,9 @@ std::optional<NoteMatch> FindInNote(std::string_view bytes, const FoldedText& te
 GridCell CellOfLine(std::string_view bytes, int line);
 int LineOfCell(std::string_view bytes, GridCell cell);
 
-// How many tabs a walk over category c visits: the shown list for the shown
+// The tabs a walk over category c visits: the shown list for the shown
 // category; a missing or empty list stands for the default tabs.
-int TabCountOf(Session& session, int category);
+std::vector<std::string> TabsOf(Session& session, int category);
 
 class Search {
  public:
