@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
@@ -30,14 +31,16 @@ QString MenuText(std::string_view caption, std::string_view shortcut) {
 
 QIcon ButtonIcon(QStyle* style, std::string_view name) {
   // The desktop's icon theme where it has one (names tried in order), else
-  // the style's own pictures.
+  // the style's own pictures. A name the theme lacks sends the lookup through
+  // the inherited themes, which costs the start-up a few milliseconds: the
+  // names common themes have come first.
   struct Icon { const char* button; const char* theme; QStyle::StandardPixmap fallback; };
   static const Icon kIcons[] = {
       {"Save", "document-save", QStyle::SP_DialogSaveButton},
       {"left3", "go-previous", QStyle::SP_ArrowLeft},
       {"right3", "go-next", QStyle::SP_ArrowRight},
       {"AddNewTab", "tab-new;document-new", QStyle::SP_FileIcon},
-      {"RenameTheCurrentTab", "edit-rename;document-properties", QStyle::SP_FileDialogDetailedView},
+      {"RenameTheCurrentTab", "document-properties;edit-rename", QStyle::SP_FileDialogDetailedView},
       {"DeleteTheCurrentTab", "edit-delete", QStyle::SP_TrashIcon},
       {"UndoButton", "edit-undo", QStyle::SP_ArrowBack},
       {"CutButton", "edit-cut", QStyle::SP_CustomBase},
@@ -45,11 +48,11 @@ QIcon ButtonIcon(QStyle* style, std::string_view name) {
       {"PasteButton", "edit-paste", QStyle::SP_CustomBase},
       {"searchstring", "edit-find", QStyle::SP_FileDialogContentsView},
       {"SearchNextTool", "go-down", QStyle::SP_ArrowDown},
-      {"line", "insert-horizontal-rule;format-justify-fill", QStyle::SP_FileDialogListView},
+      {"line", "format-justify-fill;insert-horizontal-rule", QStyle::SP_FileDialogListView},
       {"categorBt", "folder", QStyle::SP_DirIcon},
       {"HelpB", "help-contents", QStyle::SP_DialogHelpButton},
       {"exit4", "application-exit", QStyle::SP_DialogCloseButton},
-      {"OpenHTMLpage", "internet-web-browser;web-browser;applications-internet", QStyle::SP_DriveNetIcon},
+      {"OpenHTMLpage", "web-browser;internet-web-browser;applications-internet", QStyle::SP_DriveNetIcon},
       {"SendMail", "mail-send", QStyle::SP_CustomBase},
       {"CallPhone1", "call-start", QStyle::SP_CustomBase},
       {"DateButton1", "x-office-calendar", QStyle::SP_CustomBase},
@@ -58,11 +61,10 @@ QIcon ButtonIcon(QStyle* style, std::string_view name) {
   };
   for (const auto& icon : kIcons) {
     if (name != icon.button) continue;
-    const QIcon fallback = icon.fallback == QStyle::SP_CustomBase ? QIcon() : style->standardIcon(icon.fallback);
     const QStringList names = QString::fromLatin1(icon.theme).split(QLatin1Char(';'));
     for (const QString& theme : names)
-      if (QIcon::hasThemeIcon(theme)) return QIcon::fromTheme(theme);
-    return fallback;
+      if (QIcon found = QIcon::fromTheme(theme); !found.isNull()) return found;
+    return icon.fallback == QStyle::SP_CustomBase ? QIcon() : style->standardIcon(icon.fallback);
   }
   return {};
 }
@@ -71,9 +73,16 @@ QIcon ButtonIcon(QStyle* style, std::string_view name) {
 
 CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox) : QObject(window), window_(window) {
   // A desktop without an icon theme of its own (a bare X session, a
-  // window manager alone) still gets pictures that say what they do.
-  if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
-    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+  // window manager alone) still gets pictures that say what they do. Made
+  // the theme rather than its fallback: the fallback is searched only after
+  // the large base theme has been read.
+  if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+    for (const QString& dir : QIcon::themeSearchPaths())
+      if (QFileInfo::exists(dir + QStringLiteral("/Adwaita/index.theme"))) {
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+        break;
+      }
+  }
   QHash<QString, QWidget*> containers;  // menus and bars by name
   for (const CommandEntry& e : CommandTable()) {
     const QString name = Q(e.name);
