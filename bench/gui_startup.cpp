@@ -29,6 +29,27 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
+// Times the window's first exposure, after Qt has painted and flushed it:
+// the moment a user sees the window drawn, not merely asked for.
+class FirstFrame : public QObject {
+ public:
+  FirstFrame(QWindow* window, Clock::time_point t0) : window_(window), t0_(t0) { window->installEventFilter(this); }
+  double ms = -1;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object != window_ || event->type() != QEvent::Expose || ms >= 0 || !window_->isExposed()) return false;
+    window_->removeEventFilter(this);
+    object->event(event);
+    ms = Ms(t0_);
+    return true;
+  }
+
+ private:
+  QWindow* window_;
+  Clock::time_point t0_;
+};
+
 // One start in this process: prints "window <ms> note <ms>".
 int RunOnce(const std::string& kind, const std::string& folder, Clock::time_point t0) {
   int argc = 1;
@@ -40,26 +61,32 @@ int RunOnce(const std::string& kind, const std::string& folder, Clock::time_poin
   auto finish = [&] { std::printf("window %.1f note %.1f\n", window, note); };
   if (kind == "kelpmark") {
     kelp::gui::MainWindow w;
+    w.winId();
+    FirstFrame frame(w.windowHandle(), t0);
     w.ShowThenStart();
-    window = Ms(t0);
     // The start-up runs from the event loop; the note is in when the editor takes keys.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (!w.Editor().isReadOnly()) {
+      if (!w.Editor().isReadOnly() && frame.ms >= 0) {
         note = Ms(t0);
+        // A start that showed some other note would time nothing.
+        if (w.Editor().document()->characterCount() < (10 << 20) / 2) note = -1;
         app.quit();
       }
     });
     poll.start(0);
     app.exec();
+    window = frame.ms;
   } else {
     QMainWindow w;
     auto* editor = new QPlainTextEdit(&w);
     w.setCentralWidget(editor);
     w.resize(760, 560);
+    w.winId();
+    FirstFrame frame(w.windowHandle(), t0);
     w.show();
-    QApplication::processEvents();
-    window = Ms(t0);
+    while (frame.ms < 0) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window = frame.ms;
     if (kind == "bare+note") {
       std::ifstream in(folder + "/0-0.txt", std::ios::binary);
       std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -80,6 +107,7 @@ std::pair<double, double> Median(const std::string& self, const std::string& kin
     const pid_t child = ::fork();
     if (child == 0) {
       ::dup2(pipefd[1], 1);
+      ::freopen("/dev/null", "w", stderr);  // Qt's start-up chatter
       ::execl(self.c_str(), self.c_str(), kind.c_str(), folder.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -89,6 +117,10 @@ std::pair<double, double> Median(const std::string& self, const std::string& kin
     ::close(pipefd[0]);
     ::waitpid(child, nullptr, 0);
     double w = 0, t = 0;
+    if (n > 0 && std::sscanf(buf, "window %lf note %lf", &w, &t) == 2 && t < 0) {
+      std::fprintf(stderr, "%s: the first note was not the 10 MB one\n", kind.c_str());
+      return {0, 0};
+    }
     if (n > 0 && std::sscanf(buf, "window %lf note %lf", &w, &t) == 2 && run > 0) {  // the first run warms the caches
       windows.push_back(w);
       notes.push_back(t);
@@ -104,7 +136,11 @@ std::pair<double, double> Median(const std::string& self, const std::string& kin
 
 int main(int argc, char** argv) {
   const auto t0 = Clock::now();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A window on screen is what is timed: on a real display when there is
+  // one (offscreen has no window system to wait for, so its floor is far
+  // below any user's), else offscreen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
   if (argc == 3) return RunOnce(argv[1], argv[2], t0);
 
   QTemporaryDir dir;
@@ -121,6 +157,7 @@ int main(int argc, char** argv) {
   const auto [bnWindow, bNote] = Median(exe, "bare+note", dir.path().toStdString());
   (void)bEmptyNote;
   (void)bnWindow;
+  std::printf("platform %s\n", qgetenv("QT_QPA_PLATFORM").constData());
   std::printf("%-48s %9.1f ms   baseline (bare Qt window)              %9.1f ms   ratio %.2f\n",
               "window on screen, 10 MB first note", kWindow, bWindow, kWindow / bWindow);
   std::printf("%-48s %9.1f ms   baseline (bare window given the note)  %9.1f ms   ratio %.2f\n",

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <cstdlib>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "AboutBox.h"
 #include "Bytes.h"
@@ -46,6 +48,22 @@ static void LoadResources() { Q_INIT_RESOURCE(kelpmark); }
 
 namespace kelp::gui {
 
+namespace {
+
+// The category box's list is made on first use and does not take the box's
+// palette by itself; it is given it when it opens.
+class CategoryCombo : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  void showPopup() override {
+    view()->setPalette(palette());
+    if (QWidget* frame = view()->parentWidget()) frame->setPalette(palette());
+    QComboBox::showPopup();
+  }
+};
+
+}  // namespace
+
 MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* settings) {
   LoadResources();
   setObjectName("TForm1");
@@ -62,15 +80,20 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
     dialogs = ownDialogs_.get();
   }
 
-  categoryBox_ = new QComboBox(this);
+  categoryBox_ = new CategoryCombo(this);
   categoryBox_->setObjectName("Categories");
   categoryBox_->setEditable(false);
   categoryBox_->setMaxVisibleItems(18);
   categoryBox_->setMinimumContentsLength(14);
   // Its own light fill, so its own dark text: a dark desktop palette would
-  // give white on cream.
-  categoryBox_->setStyleSheet(QStringLiteral(
-      "QComboBox, QComboBox QAbstractItemView { background: rgb(255, 255, 246); color: black; }"));
+  // give white on cream. A palette, not a style sheet: the first sheet costs
+  // the start-up several milliseconds.
+  QPalette cream = categoryBox_->palette();
+  for (QPalette::ColorRole fill : {QPalette::Button, QPalette::Base, QPalette::Window})
+    cream.setColor(fill, QColor(255, 255, 246));
+  for (QPalette::ColorRole text : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+    cream.setColor(text, Qt::black);
+  categoryBox_->setPalette(cream);
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -98,7 +121,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   progress_ = std::make_unique<QtProgress>(this);
   // A printout is in the editor's font.
   printer_ = std::make_unique<QtPrinter>([this] { return FontOf(*editor_); }, this);
-  printDialogs_ = std::make_unique<QtPrintDialogs>(this, printer_->device());
+  printDialogs_ = std::make_unique<QtPrintDialogs>(this, *printer_);
   printer_->SetDestinationChooser([this] { return printDialogs_->RunPrinterSetup(); });
 
   clipboard_ = std::make_unique<QtClipboard>();
@@ -180,19 +203,40 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::ShowThenStart() {
-  editor_->SetReadOnly(true);
+  if (started_) return;
+  started_ = true;
+  editor_->HoldInput(true);
+  // Settings first: they give the window its place and look before it is drawn.
+  core_->PrepareStart(files_->CurrentDir(), UserNotebookFolder(std::getenv("HOME")));
   show();
-  QTimer::singleShot(0, this, [this] { Start(); });
+  // The note waits for the first frame; read at once, a large one would keep
+  // the window undrawn until it is in. A window that is never exposed
+  // (minimised, in the tray) does not wait; nor does one whose frame is slow.
+  QWindow* window = windowHandle();
+  if (window && isVisible() && !isMinimized() && !window->isExposed()) {
+    window->installEventFilter(this);
+    QTimer::singleShot(1000, this, [this] { OpenFirstNotebook(); });
+  } else {
+    QTimer::singleShot(0, this, [this] { OpenFirstNotebook(); });
+  }
 }
 
 void MainWindow::Start() {
   if (started_) return;
   started_ = true;
-  // The first note is shown before the window is: size the widgets now, so
-  // wrapped lines are counted at the width they will have.
+  core_->PrepareStart(files_->CurrentDir(), UserNotebookFolder(std::getenv("HOME")));
+  OpenFirstNotebook();
+}
+
+void MainWindow::OpenFirstNotebook() {
+  if (notebookOpened_) return;
+  notebookOpened_ = true;
+  if (windowHandle()) windowHandle()->removeEventFilter(this);
+  // Size the widgets now, so wrapped lines are counted at the width they will have.
   layout()->activate();
   centralWidget()->layout()->activate();
-  core_->Start(files_->CurrentDir(), UserNotebookFolder(std::getenv("HOME")));
+  core_->OpenFirstNotebook();
+  editor_->HoldInput(false);
 }
 
 void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(FromBytes(caption)); }
@@ -348,6 +392,9 @@ void MainWindow::PlaceImageSurface() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Qt paints the frame while it handles the exposure; the note comes after.
+  if (watched == windowHandle() && event->type() == QEvent::Expose && !notebookOpened_)
+    QTimer::singleShot(0, this, [this] { OpenFirstNotebook(); });
   if ((watched == editor_ || watched == grid_) &&
       (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
     PlaceImageSurface();

@@ -52,9 +52,9 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
 
   // Runs the start-up sequence with the process's current directory.
   void Start();
-  // Shows the window at once and runs the start-up from the event loop, so
-  // a large first note does not keep the window from appearing. Until then
-  // the editor takes no typing.
+  // Loads the settings, shows the window, and opens the notebook once the
+  // first frame is drawn, so a large first note does not keep the window
+  // from appearing. Until then the editor takes no typing.
   void ShowThenStart();
 
   WindowCore& Core() { return *core_; }
@@ -93,6 +93,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void OpenFirstNotebook();
 
  private:
   // The picture surface covers the note's view, the editor's or the grid's.
@@ -134,6 +135,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   QDialog* help_ = nullptr;
   bool quitting_ = false;
   bool started_ = false;
+  bool notebookOpened_ = false;
 };
 
 }  // namespace kelp::gui

@@ -56,6 +56,17 @@ void NoteEditor::SetText(const std::string& text) {
 }
 
 void NoteEditor::SetReadOnly(bool readOnly) {
+  readOnlyWanted_ = readOnly;
+  ApplyReadOnly();
+}
+
+void NoteEditor::HoldInput(bool hold) {
+  inputHeld_ = hold;
+  ApplyReadOnly();
+}
+
+void NoteEditor::ApplyReadOnly() {
+  const bool readOnly = readOnlyWanted_ || inputHeld_;
   setReadOnly(readOnly);
   // Read-only still lets the keyboard move the caret and select.
   if (readOnly) setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -16,6 +16,9 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   std::string Text() const override;
   void SetText(const std::string& text) override;
   void SetReadOnly(bool readOnly) override;
+  // While held the editor takes no typing, whatever the core asks; on release
+  // the core's last wish applies. For the start, before the first note is in.
+  void HoldInput(bool hold);
   void SetFocus() override;
 
   int DisplayLineCount() const override;
@@ -49,6 +52,7 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  void ApplyReadOnly();
   bool Wrapping() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
   // The layout is lazy: blocks not yet laid out count as one line. Lays out
   // every block, once per text and width, so line numbers are those the
@@ -65,6 +69,8 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
 
   // The size the widget was told before it was first shown.
   QSize presizedFor_;
+  bool readOnlyWanted_ = false;
+  bool inputHeld_ = false;
   std::uint32_t textColour_ = 0x80000008;
   std::uint32_t background_ = 0x80000005;
   mutable bool laidOut_ = false;

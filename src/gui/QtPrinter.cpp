@@ -24,6 +24,11 @@ PrintFont FontOf(const QWidget& widget) { return {widget.font(), widget.palette(
 QtPrinter::QtPrinter(std::function<PrintFont()> font, QWidget* parent, std::function<void(const QString&)> report)
     : font_(std::move(font)), parent_(parent), report_(std::move(report)) {}
 
+QPrinter& QtPrinter::device() const {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
 QtPrinter::~QtPrinter() {
   if (painter_.isActive()) painter_.end();
 }
@@ -31,10 +36,10 @@ QtPrinter::~QtPrinter() {
 void QtPrinter::Fail() {
   if (failed_) return;
   failed_ = true;
-  const QString file = printer_.outputFileName();
+  const QString file = device().outputFileName();
   // The program's own message for a file it could not write; a printer has
   // no such text, so it is named.
-  const QString name = printer_.printerName();
+  const QString name = device().printerName();
   const QString message = !file.isEmpty()    ? QStringLiteral("Cannot create file ") + file
                           : name.isEmpty() ? QStringLiteral("Cannot print")
                                            : QStringLiteral("Cannot print on ") + name;
@@ -51,14 +56,14 @@ void QtPrinter::BeginDoc(const std::string& title) {
   failed_ = false;
   cancelled_ = false;
   // Without a printer Qt falls back to PDF, with no file to write it to.
-  auto nowhere = [this] { return printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty(); };
+  auto nowhere = [this] { return device().outputFormat() == QPrinter::PdfFormat && device().outputFileName().isEmpty(); };
   if (nowhere() && chooseDestination_ && (!chooseDestination_() || nowhere())) {
     failed_ = cancelled_ = true;
     return;
   }
-  printer_.setDocName(FromBytes(title));
+  device().setDocName(FromBytes(title));
   const PrintFont font = font_ ? font_() : PrintFont{};
-  if (!painter_.begin(&printer_)) {
+  if (!painter_.begin(&device())) {
     Fail();
     return;
   }
@@ -71,7 +76,7 @@ void QtPrinter::BeginDoc(const std::string& title) {
 
 void QtPrinter::NewPage() {
   if (Aborted()) return;
-  if (!printer_.newPage()) Fail();
+  if (!device().newPage()) Fail();
 }
 
 void QtPrinter::DrawText(int x, int y, std::string_view bytes) {
@@ -85,13 +90,13 @@ void QtPrinter::EndDoc() {
 }
 
 bool QtPrinter::Aborted() const {
-  return failed_ || printer_.printerState() == QPrinter::Aborted || printer_.printerState() == QPrinter::Error;
+  return failed_ || device().printerState() == QPrinter::Aborted || device().printerState() == QPrinter::Error;
 }
 
 // The painter's origin is the printable area's corner, which the device's
 // own size measures.
-int QtPrinter::PageWidth() const { return printer_.width(); }
-int QtPrinter::PageHeight() const { return printer_.height(); }
+int QtPrinter::PageWidth() const { return device().width(); }
+int QtPrinter::PageHeight() const { return device().height(); }
 int QtPrinter::LineHeight() const { return metrics_ ? metrics_->height() : 1; }
 int QtPrinter::AverageCharWidth() const { return metrics_ ? metrics_->averageCharWidth() : 1; }
 int QtPrinter::TextWidth(std::string_view bytes) const {
@@ -181,7 +186,7 @@ void PrintTabsDialog::run(const PrintTabsTexts& texts, const QString& header, co
 void QtPrintDialogs::PrinterSetup() { RunPrinterSetup(); }
 
 bool QtPrintDialogs::RunPrinterSetup() {
-  QPrintDialog dlg(&printer_, parent_);
+  QPrintDialog dlg(&printer_.device(), parent_);
   dlg.setWindowTitle(QObject::tr("Printer Setup"));
   // The printouts are whole notes: no page ranges or selections to pick.
   dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |

@@ -41,7 +41,9 @@ class QtPrinter : public Printer {
   ~QtPrinter() override;
 
   // The printer the jobs go to, kept for the whole run: the set-up changes it.
-  QPrinter& device() { return printer_; }
+  // Made at its first use: asking the print system for its printers costs
+  // the start-up several milliseconds.
+  QPrinter& device() const;
   // Where no printer is installed and none was chosen, a job first asks
   // this (the printer set-up) for one; false cancels the job unreported.
   void SetDestinationChooser(std::function<bool()> choose) { chooseDestination_ = std::move(choose); }
@@ -62,7 +64,7 @@ class QtPrinter : public Printer {
  private:
   void Fail();
 
-  QPrinter printer_{QPrinter::HighResolution};
+  mutable std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
   std::unique_ptr<QFontMetrics> metrics_;  // of the job's font on the printer
   std::function<PrintFont()> font_;
@@ -96,7 +98,7 @@ class PrintTabsDialog : public QDialog {
 
 class QtPrintDialogs : public PrintDialogs {
  public:
-  QtPrintDialogs(QWidget* parent, QPrinter& printer) : parent_(parent), printer_(printer) {}
+  QtPrintDialogs(QWidget* parent, QtPrinter& printer) : parent_(parent), printer_(printer) {}
 
   void PrinterSetup() override;
   // The set-up; true when the user confirmed it.
@@ -112,7 +114,7 @@ class QtPrintDialogs : public PrintDialogs {
 
  private:
   QWidget* parent_;
-  QPrinter& printer_;
+  QtPrinter& printer_;
   QPointer<PrintTabsDialog> selection_;
 };
 

@@ -168,7 +168,7 @@ class QtPrinterTest : public QObject {
 
   void theSelectionDialogSelectsAndAsksTheCoreOnOk() {
     QWidget parent;
-    QPrinter printer;
+    QtPrinter printer(TestFont);
     QtPrintDialogs dialogs(&parent, printer);
     Controller core;
     test::WhenModalOpens([&](QWidget* modal) {
@@ -219,7 +219,7 @@ class QtPrinterTest : public QObject {
   void printerSetupIsThePrintDialogOnTheJobsPrinter() {
     QWidget parent;
     QtPrinter printer(TestFont);
-    QtPrintDialogs dialogs(&parent, printer.device());
+    QtPrintDialogs dialogs(&parent, printer);
     bool seen = false;
     test::WhenModalOpens([&](QWidget* modal) {
       auto* dlg = qobject_cast<QPrintDialog*>(modal);

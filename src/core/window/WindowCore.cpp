@@ -33,6 +33,11 @@ WindowCore::WindowCore(Ports ports)
 }
 
 void WindowCore::Start(const std::string& currentDir, const std::string& fallbackDir) {
+  PrepareStart(currentDir, fallbackDir);
+  OpenFirstNotebook();
+}
+
+void WindowCore::PrepareStart(const std::string& currentDir, const std::string& fallbackDir) {
   if (switching_.EnterStartFolder(currentDir, fallbackDir)) {
     settings_.LoadSettings();
     cipher_.SetKeyMask(static_cast<uint8_t>(settings_.Record().Integer(SettingId::KeyMask)));
@@ -40,6 +45,9 @@ void WindowCore::Start(const std::string& currentDir, const std::string& fallbac
   }
   options_.Apply();
   subtabs_.ApplyOptions();
+}
+
+void WindowCore::OpenFirstNotebook() {
   if (!session_.State().StartFolder.empty()) switching_.OpenNotebook();
 }
 

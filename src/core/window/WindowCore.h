@@ -93,6 +93,11 @@ class WindowCore {
   // Start-up with the process's current directory (empty when it cannot be
   // told) and the user's own notebook folder to fall back to.
   void Start(const std::string& currentDir, const std::string& fallbackDir = {});
+  // The same in two steps, so the window can be drawn in between: the
+  // folder, settings and options first (they decide the window's place and
+  // look), the notebook and its first note after.
+  void PrepareStart(const std::string& currentDir, const std::string& fallbackDir = {});
+  void OpenFirstNotebook();
 
   // Events of the window's controls.
   void OnNoteEdited();
