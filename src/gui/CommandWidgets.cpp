@@ -199,19 +199,24 @@ void CommandWidgets::Bind(Commands& commands) {
 }
 
 void CommandWidgets::TidySeparators() {
+  // A separator shows between two visible entries only. Each change makes
+  // the bar lay itself out again, so only the separators that differ change.
   for (QToolBar* bar : std::as_const(bars_)) {
     QAction* pending = nullptr;  // a separator waiting for a visible entry after it
     bool seenEntry = false;
-    for (QAction* act : bar->actions()) {
+    QList<QAction*> shown;
+    const QList<QAction*> acts = bar->actions();
+    for (QAction* act : acts) {
       if (act->isSeparator()) {
-        act->setVisible(false);
         if (seenEntry && !pending) pending = act;
       } else if (act->isVisible()) {
-        if (pending) pending->setVisible(true);
+        if (pending) shown.append(pending);
         pending = nullptr;
         seenEntry = true;
       }
     }
+    for (QAction* act : acts)
+      if (act->isSeparator()) act->setVisible(shown.contains(act));
   }
 }
 

@@ -1,11 +1,13 @@
 // End-to-end flows on the real main window, offscreen.
 #include <csignal>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QTimer>
 #include <QComboBox>
 #include <QDir>
@@ -286,15 +288,65 @@ class MainWindowTest : public QObject {
     dark.setColor(QPalette::ButtonText, Qt::white);
     dark.setColor(QPalette::WindowText, Qt::white);
     QApplication::setPalette(dark);
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(old); });
+    WriteFile(f_.dir->filePath("categori"), "first\r\nsecond\r\n");
     Open();
     QComboBox& box = f_.window->CategoryBox();
     const QImage shot = box.grab().toImage();
-    QApplication::setPalette(old);
     // The text: dark pixels inside the field, away from its frame.
     int darkPixels = 0;
     for (int y = 4; y < shot.height() - 4; ++y)
       for (int x = 4; x < shot.width() / 2; ++x) darkPixels += QColor(shot.pixel(x, y)).lightness() < 100;
     QVERIFY2(darkPixels > 20, qPrintable(QString::number(darkPixels)));
+    // Its list, made when it first opens, is on the same light fill.
+    box.showPopup();
+    QAbstractItemView* list = box.view();
+    QTRY_VERIFY(list->isVisible());
+    const QImage listShot = list->window()->grab().toImage();
+    box.hidePopup();
+    // The second row, right of its text: the fill.
+    const QColor fill(listShot.pixel(listShot.width() - 6, listShot.height() - 4));
+    QVERIFY2(fill.lightness() > 200, qPrintable(fill.name()));
+  }
+
+  // A tool bar separator shows only between two visible buttons, however
+  // the buttons around it come and go.
+  void toolBarSeparatorsStandOnlyBetweenButtons() {
+    Open();
+    CommandWidgets& w = f_.window->CommandBar();
+    QToolBar* bar = f_.window->findChild<QToolBar*>();
+    QVERIFY(bar);
+    const QList<QAction*> acts = bar->actions();
+    auto check = [&] {
+      QAction* last = nullptr;  // the last visible action
+      for (QAction* act : acts) {
+        if (!act->isVisible()) continue;
+        if (act->isSeparator()) QVERIFY2(last && !last->isSeparator(), "a separator after nothing or another");
+        last = act;
+      }
+      if (last) QVERIFY2(!last->isSeparator(), "a separator at the end");
+    };
+    check();
+    // Hide every button of the first group, then all but the last, then bring them back.
+    QStringList firstGroup;
+    for (QAction* act : acts) {
+      if (act->isSeparator()) {
+        if (!firstGroup.isEmpty()) break;
+        continue;
+      }
+      firstGroup << act->objectName();
+    }
+    QVERIFY(!firstGroup.isEmpty());
+    for (const QString& name : firstGroup) w.SetVisible(name.toStdString(), false);
+    check();
+    QVERIFY(!acts.front()->isVisible() || !acts.front()->isSeparator());
+    w.SetVisible(firstGroup.back().toStdString(), true);
+    check();
+    for (const QString& name : firstGroup) w.SetVisible(name.toStdString(), true);
+    check();
+    int shownSeparators = 0;
+    for (QAction* act : acts) shownSeparators += act->isSeparator() && act->isVisible();
+    QVERIFY(shownSeparators > 0);
   }
 
   void findInNotebookListsMatchesAndARowSelectsOne() {
