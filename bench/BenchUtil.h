@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +42,28 @@ inline void PosixWrite(const std::string& path, const std::string& bytes) {
   ::fsync(fd);
   ::close(fd);
 }
+
+// The real window reads and writes the user's settings, and would open the
+// notebook they name: a bench gives it settings of its own, removed after.
+class OwnSettings {
+ public:
+  OwnSettings() {
+    char name[] = "/tmp/kelpmark-bench-XXXXXX";
+    if (::mkdtemp(name)) {
+      path_ = name;
+      ::setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+    }
+  }
+  ~OwnSettings() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  OwnSettings(const OwnSettings&) = delete;
+  OwnSettings& operator=(const OwnSettings&) = delete;
+
+ private:
+  std::string path_;
+};
 
 inline void Report(const char* what, double seconds, double baseline, const char* baselineName) {
   std::printf("%-48s %9.3f ms   baseline (%s) %9.3f ms   ratio %.2f\n", what, seconds * 1e3, baselineName,

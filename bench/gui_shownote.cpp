@@ -55,6 +55,7 @@ void Write(const QString& path, const std::string& bytes) { std::ofstream(path.t
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const bench::OwnSettings settings;
   QApplication app(argc, argv);
   QTemporaryDir dir;
   const std::string note = SectionedNote();

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchUtil.h"
 #include "MainWindow.h"
 #include "NoteEditor.h"
 
@@ -99,37 +100,32 @@ int RunOnce(const std::string& kind, const std::string& folder, Clock::time_poin
   return 0;
 }
 
-std::pair<double, double> Median(const std::string& self, const std::string& kind, const std::string& folder) {
-  std::vector<double> windows, notes;
-  for (int run = 0; run < 7; ++run) {
-    int pipefd[2];
-    if (::pipe(pipefd) != 0) return {0, 0};
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::dup2(pipefd[1], 1);
-      ::freopen("/dev/null", "w", stderr);  // Qt's start-up chatter
-      ::execl(self.c_str(), self.c_str(), kind.c_str(), folder.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(pipefd[1]);
-    char buf[128] = {};
-    const ssize_t n = ::read(pipefd[0], buf, sizeof buf - 1);
-    ::close(pipefd[0]);
-    ::waitpid(child, nullptr, 0);
-    double w = 0, t = 0;
-    if (n > 0 && std::sscanf(buf, "window %lf note %lf", &w, &t) == 2 && t < 0) {
-      std::fprintf(stderr, "%s: the first note was not the 10 MB one\n", kind.c_str());
-      return {0, 0};
-    }
-    if (n > 0 && std::sscanf(buf, "window %lf note %lf", &w, &t) == 2 && run > 0) {  // the first run warms the caches
-      windows.push_back(w);
-      notes.push_back(t);
-    }
+// One start as its own process; false when it did not report or showed another note.
+bool StartOnce(const std::string& self, const std::string& kind, const std::string& folder, double& window,
+               double& note) {
+  int pipefd[2];
+  if (::pipe(pipefd) != 0) return false;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(pipefd[1], 1);
+    if (!::freopen("/dev/null", "w", stderr)) ::_exit(126);  // Qt's start-up chatter
+    ::execl(self.c_str(), self.c_str(), kind.c_str(), folder.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
   }
-  std::sort(windows.begin(), windows.end());
-  std::sort(notes.begin(), notes.end());
-  if (windows.empty()) return {0, 0};
-  return {windows[windows.size() / 2], notes[notes.size() / 2]};
+  ::close(pipefd[1]);
+  char buf[128] = {};
+  const ssize_t n = ::read(pipefd[0], buf, sizeof buf - 1);
+  ::close(pipefd[0]);
+  ::waitpid(child, nullptr, 0);
+  if (n <= 0 || std::sscanf(buf, "window %lf note %lf", &window, &note) != 2) return false;
+  if (note < 0) std::fprintf(stderr, "%s: the first note was not the 10 MB one\n", kind.c_str());
+  return note >= 0;
+}
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -143,6 +139,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
   if (argc == 3) return RunOnce(argv[1], argv[2], t0);
 
+  const kelp::bench::OwnSettings settings;  // the children inherit it
   QTemporaryDir dir;
   std::string note;
   for (int i = 0; note.size() < (10u << 20); ++i)
@@ -152,11 +149,20 @@ int main(int argc, char** argv) {
   char path[4096] = {};
   const ssize_t len = ::readlink(self.c_str(), path, sizeof path - 1);
   const std::string exe = len > 0 ? std::string(path, static_cast<size_t>(len)) : std::string(argv[0]);
-  const auto [kWindow, kNote] = Median(exe, "kelpmark", dir.path().toStdString());
-  const auto [bWindow, bEmptyNote] = Median(exe, "bare", dir.path().toStdString());
-  const auto [bnWindow, bNote] = Median(exe, "bare+note", dir.path().toStdString());
-  (void)bEmptyNote;
-  (void)bnWindow;
+  // The kinds take turns, so a slow spell of the machine falls on all of them.
+  const std::vector<std::string> kinds = {"kelpmark", "bare", "bare+note"};
+  std::vector<std::vector<double>> windows(kinds.size()), notes(kinds.size());
+  for (int run = 0; run < 12; ++run) {
+    for (size_t k = 0; k < kinds.size(); ++k) {
+      double window = 0, shown = 0;
+      if (!StartOnce(exe, kinds[k], dir.path().toStdString(), window, shown)) return 1;
+      if (run == 0) continue;  // the first round warms the caches
+      windows[k].push_back(window);
+      notes[k].push_back(shown);
+    }
+  }
+  const double kWindow = Median(windows[0]), kNote = Median(notes[0]);
+  const double bWindow = Median(windows[1]), bNote = Median(notes[2]);
   std::printf("platform %s\n", qgetenv("QT_QPA_PLATFORM").constData());
   std::printf("%-48s %9.1f ms   baseline (bare Qt window)              %9.1f ms   ratio %.2f\n",
               "window on screen, 10 MB first note", kWindow, bWindow, kWindow / bWindow);
