@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,11 +54,6 @@ int main(int argc, char** argv) {
   // Lets the desktop pair the window with its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.kelpmark.Kelpmark"));
   kelp::gui::MainWindow window;
-  // After the window: it registers the resources the icon comes from.
-  QIcon icon;
-  icon.addFile(QStringLiteral(":/icons/kelpmark-48.png"));
-  icon.addFile(QStringLiteral(":/icons/kelpmark-128.png"));
-  QApplication::setWindowIcon(icon);
   kelp::gui::SignalCloser closer(&window);
   window.Core().sample().SetFolders(SampleFolder(), (QDir::homePath() + QStringLiteral("/Kelpmark-sample")).toStdString());
   window.ShowThenStart();

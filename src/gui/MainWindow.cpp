@@ -62,6 +62,18 @@ class CategoryCombo : public QComboBox {
   }
 };
 
+// The program's icon, set on first need: reading its pictures would
+// otherwise hold up the first frame.
+void SetProgramIcon() {
+  static bool set = false;
+  if (set) return;
+  set = true;
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/icons/kelpmark-48.png"));
+  icon.addFile(QStringLiteral(":/icons/kelpmark-128.png"));
+  QApplication::setWindowIcon(icon);
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* settings) {
@@ -232,6 +244,7 @@ void MainWindow::OpenFirstNotebook() {
   if (notebookOpened_) return;
   notebookOpened_ = true;
   if (windowHandle()) windowHandle()->removeEventFilter(this);
+  SetProgramIcon();
   // Size the widgets now, so wrapped lines are counted at the width they will have.
   layout()->activate();
   centralWidget()->layout()->activate();
@@ -285,6 +298,7 @@ void MainWindow::SetTrayActive(bool active) {
   // window then only minimises, so it can always be found again.
   if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
   if (!tray_) {
+    SetProgramIcon();
     tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
     tray_->setToolTip(QStringLiteral("Kelpmark"));
     tray_->setContextMenu(commandWidgets_->Popup(QStringLiteral("PopupMenu2Tray")));
