@@ -1,5 +1,6 @@
 // The lower tab strip with 25 000 subtabs: a paint of what a window shows of
-// it, on several rows and on one scrolled row, and putting the labels on it.
+// it with rows asked for (too many: one scrolled row) and on one scrolled row,
+// a paint of the fullest strip that still wraps, and putting the labels on it.
 // Baselines from the same run: a plain widget of the same size painting its
 // background, and a strip of one row of tabs.
 #include <QApplication>
@@ -9,6 +10,7 @@
 
 #include "BenchUtil.h"
 #include "TabStrip.h"
+#include "views/TabRows.h"
 
 using namespace kelp;
 
@@ -69,11 +71,18 @@ int main(int argc, char** argv) {
   const double oneRowPaint = PaintSeconds(*oneRow.strip);
 
   Strip rows(kTabs, true);
-  std::printf("%d tabs on %d rows, strip %dx%d in a %dx%d window\n", rows.strip->count(), rows.strip->rowCount(),
-              rows.strip->width(), rows.strip->height(), kWindowWidth, kWindowHeight);
+  std::printf("%d tabs with rows asked for: %d row(s), strip %dx%d in a %dx%d window\n", rows.strip->count(),
+              rows.strip->rowCount(), rows.strip->width(), rows.strip->height(), kWindowWidth, kWindowHeight);
   const double rowsPaint = PaintSeconds(*rows.strip);
-  bench::Report("paint, 25 000 tabs on rows", rowsPaint, plainPaint, "plain widget");
-  bench::Report("paint, 25 000 tabs on rows", rowsPaint, oneRowPaint, "one row of tabs");
+  bench::Report("paint, 25 000 tabs, rows asked for", rowsPaint, plainPaint, "plain widget");
+  bench::Report("paint, 25 000 tabs, rows asked for", rowsPaint, oneRowPaint, "one row of tabs");
+
+  const int perRow = kWindowWidth / (kChars * rows.strip->TextWidth("N"));
+  Strip fullest(perRow * kMaxTabRows, true);
+  std::printf("%d tabs on %d rows, strip %dx%d\n", fullest.strip->count(), fullest.strip->rowCount(),
+              fullest.strip->width(), fullest.strip->height());
+  const double fullestPaint = PaintSeconds(*fullest.strip);
+  bench::Report("paint, the most rows a strip wraps onto", fullestPaint, oneRowPaint, "one row of tabs");
 
   Strip scrolled(kTabs, false);
   const double scrolledPaint = PaintSeconds(*scrolled.strip);
@@ -85,7 +94,7 @@ int main(int argc, char** argv) {
     rows.strip->SelectTab((flip = !flip) ? 3 : kTabs - 3);
     rows.strip->repaint();
   });
-  bench::Report("select a tab on another row + paint", change, oneRowPaint, "one row of tabs");
+  bench::Report("select a far tab + paint", change, oneRowPaint, "one row of tabs");
 
   // Putting the labels on the strip and the layout's question for its height,
   // against no more than turning the labels into QStrings.

@@ -324,9 +324,13 @@ void MainWindow::SetPlace(const WindowPlace& place) {
   QRect wanted(place.left, place.top, std::max(place.width, 200), std::max(place.height, 150));
   // A place on a screen that is gone (a monitor unplugged) would leave the
   // window where nobody can reach it: it then comes up on the main screen.
-  bool onScreen = false;
-  for (QScreen* s : QGuiApplication::screens()) onScreen = onScreen || s->availableGeometry().intersects(wanted);
-  if (!onScreen && QGuiApplication::primaryScreen()) wanted.moveTopLeft(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20));
+  QScreen* home = nullptr;
+  for (QScreen* s : QGuiApplication::screens())
+    if (!home && s->availableGeometry().intersects(wanted)) home = s;
+  if (!home && (home = QGuiApplication::primaryScreen()))
+    wanted.moveTopLeft(home->availableGeometry().topLeft() + QPoint(20, 20));
+  // Nor is a window larger than its screen any use: its edges could not be reached.
+  if (home) wanted.setSize(wanted.size().boundedTo(home->availableGeometry().size()));
   setGeometry(wanted);
   if (place.maximized) {
     if (QScreen* s = screen()) resize(s->size() - QSize(100, 50));

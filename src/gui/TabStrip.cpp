@@ -172,6 +172,14 @@ void TabStrip::SetMultiRow(bool multiRow) {
   Relayout();
 }
 
+void TabStrip::SetHeight(int pixels) {
+  setFixedHeight(pixels);
+  // The height decides whether the rows wrap.
+  layoutWidth_ = -1;
+  hfwWidth_ = -1;
+  ShowTab(selected_);
+}
+
 int TabStrip::Height() const { return maximumHeight() < QWIDGETSIZE_MAX ? maximumHeight() : height(); }
 
 int TabStrip::Width() const {
@@ -202,9 +210,18 @@ int TabStrip::tabHeight() const { return fixedHeight_ > 0 ? fixedHeight_ : style
 
 int TabStrip::TabsTop() const { return shape_ == Shape::South ? kFrame : 0; }
 
+TabRowLayout TabStrip::LayoutAt(int width) const {
+  TabRowLayout l = LayoutTabRows(widths_, width, multiRow_);
+  // A strip whose height was fixed for it (the lower one) shows one scrolled
+  // row when its rows would not fit that height.
+  if (l.rows > 1 && maximumHeight() < QWIDGETSIZE_MAX && l.rows * tabHeight() + kFrame > maximumHeight())
+    l = LayoutTabRows(widths_, width, false);
+  return l;
+}
+
 const TabRowLayout& TabStrip::Rows() const {
   if (layoutWidth_ != width()) {
-    layout_ = LayoutTabRows(widths_, width(), multiRow_);
+    layout_ = LayoutAt(width());
     layoutWidth_ = width();
   }
   return layout_;
@@ -298,7 +315,8 @@ int TabStrip::tabAt(QPoint pos) const {
 }
 
 bool TabStrip::Scrolls() const {
-  if (multiRow_ || count() == 0) return false;
+  // Rows that would wrap hold every tab; one row that does not fit scrolls.
+  if (count() == 0 || Rows().rows > 1) return false;
   return totalWidth_ > width();
 }
 
@@ -343,7 +361,7 @@ int TabStrip::heightForWidth(int width) const {
     hfwRows_ = layout_.rows;
   } else if (width != hfwWidth_) {
     hfwWidth_ = width;
-    hfwRows_ = LayoutTabRows(widths_, width, multiRow_).rows;
+    hfwRows_ = LayoutAt(width).rows;
   }
   // An empty strip still keeps the height of one row.
   return std::max(1, hfwRows_) * tabHeight() + kFrame;

@@ -41,7 +41,7 @@ class TabStrip : public QWidget, public TabStripView {
   void SetVisible(bool visible) override { setVisible(visible); }
   bool IsVisible() const override { return !isHidden(); }
   int Height() const override;
-  void SetHeight(int pixels) override { setFixedHeight(pixels); }
+  void SetHeight(int pixels) override;
   int Width() const override;
   int TabHeight() const override { return tabHeight(); }
   int TextWidth(const std::string& text) const override;
@@ -96,6 +96,7 @@ class TabStrip : public QWidget, public TabStripView {
   // The rows at the current width; a hidden widget gets no resize event, so
   // they are worked out when asked for.
   const TabRowLayout& Rows() const;
+  TabRowLayout LayoutAt(int width) const;
   // Recomputes the tab widths after any change of content or looks.
   void Relayout();
 

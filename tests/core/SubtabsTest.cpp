@@ -166,6 +166,9 @@ TEST(SubtabStrip, HeightRule) {
       {false, 555, 64, 10, 28},  // one row whatever the count
       {false, 555, 64, 100, 28},
       {true, 40, 64, 3, 58},  // narrower than a tab: one tab a row
+      {true, 555, 64, 80, 184},    // ten rows, the most a strip wraps onto
+      {true, 555, 64, 81, 28},     // more: one scrolled row
+      {true, 555, 64, 25000, 28},
   };
   for (const auto& c : cases)
     EXPECT_EQ(SubtabStripHeight(c.multi, c.width, c.tabWidth, 18, c.count), c.height)

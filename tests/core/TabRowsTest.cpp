@@ -25,6 +25,9 @@ TEST(TabRows, GreedyFillWrapsWhenATabWouldPassTheStrip) {
       {{60, 30, 60, 60}, 100, true, 3, {0, 0, 1, 2}},
       {{10, 10}, 0, true, 2, {0, 1}},               // a strip with no room: one tab a row
       {std::vector<int>(10, 64), 555, true, 2, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1}},
+      // Ten rows at most; one tab more than they hold puts all on one row.
+      {std::vector<int>(10, 150), 100, true, 10, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {std::vector<int>(11, 150), 100, true, 1, std::vector<int>(11, 0)},
   };
   for (const auto& c : cases) {
     const TabRowLayout l = LayoutTabRows(c.widths, c.strip, c.multiRow);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QToolBar>
 #include <QTimer>
@@ -307,6 +308,28 @@ class MainWindowTest : public QObject {
     // The second row, right of its text: the fill.
     const QColor fill(listShot.pixel(listShot.width() - 6, listShot.height() - 4));
     QVERIFY2(fill.lightness() > 200, qPrintable(fill.name()));
+  }
+
+  // However many tabs or subtabs a note has, and whatever size was saved,
+  // the window stays within its screen: tabs too many for ten rows go on
+  // one scrolled row.
+  void theWindowNeverOutgrowsItsScreen() {
+    QByteArray tabs, note;
+    for (int i = 0; i < 3000; ++i) tabs += "tab " + QByteArray::number(i) + "\r\n";
+    for (int i = 0; i < 300; ++i) note += "__________\r\npart " + QByteArray::number(i) + "\r\n";
+    f_.Write("tab0.tbs", tabs);
+    f_.Write("0-0.txt", note);
+    Open();
+    const int screenHeight = f_.window->screen()->availableGeometry().height();
+    QTRY_COMPARE(f_.window->LowerTabs().count(), 300);
+    QCOMPARE(f_.window->UpperTabs().rowCount(), 1);
+    QCOMPARE(f_.window->LowerTabs().rowCount(), 1);
+    QCOMPARE(f_.window->LowerTabs().height(), 28);
+    QApplication::processEvents();
+    QVERIFY2(f_.window->height() <= screenHeight, qPrintable(QString::number(f_.window->height())));
+    QVERIFY(f_.window->Editor().height() > 100);
+    f_.window->SetPlace({10, 10, 760, 32767, false, false});
+    QVERIFY2(f_.window->height() <= screenHeight, qPrintable(QString::number(f_.window->height())));
   }
 
   // A tool bar separator shows only between two visible buttons, however

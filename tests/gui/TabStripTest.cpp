@@ -203,29 +203,38 @@ class TabStripTest : public QObject {
 
   // One row that does not fit scrolls: whichever tab is selected, from code,
   // by the keyboard or by a click on a tab half under the arrows, it shows
-  // whole beside the arrows.
+  // whole beside the arrows. So do rows asked for when there would be more
+  // than ten, or more than the height the lower strip was given holds.
   void aSingleRowShowsTheSelectedTab_data() {
     QTest::addColumn<bool>("south");
+    QTest::addColumn<bool>("rows");
     QTest::addColumn<int>("tabWidth");
     QTest::addColumn<int>("stripWidth");
     QTest::addColumn<int>("tabs");
-    QTest::newRow("lower, 20 tabs of 64 in 300") << true << 64 << 300 << 20;
-    QTest::newRow("lower, 40 tabs of 70 in 555") << true << 70 << 555 << 40;
-    QTest::newRow("upper, 30 tabs of 80 in 500") << false << 80 << 500 << 30;
-    QTest::newRow("upper, uneven captions in 250") << false << 0 << 250 << 25;
-    QTest::newRow("upper, one tab more than fits") << false << 100 << 399 << 4;
+    QTest::newRow("lower, 20 tabs of 64 in 300") << true << false << 64 << 300 << 20;
+    QTest::newRow("lower, 40 tabs of 70 in 555") << true << false << 70 << 555 << 40;
+    QTest::newRow("upper, 30 tabs of 80 in 500") << false << false << 80 << 500 << 30;
+    QTest::newRow("upper, uneven captions in 250") << false << false << 0 << 250 << 25;
+    QTest::newRow("upper, one tab more than fits") << false << false << 100 << 399 << 4;
+    QTest::newRow("upper, rows asked for, 11 needed") << false << true << 100 << 399 << 31;
+    QTest::newRow("upper, rows asked for, 2 000 needed") << false << true << 0 << 250 << 6000;
+    QTest::newRow("lower, rows asked for, 5 in one row's height") << true << true << 64 << 300 << 20;
   }
   void aSingleRowShowsTheSelectedTab() {
     QFETCH(bool, south);
+    QFETCH(bool, rows);
     QFETCH(int, tabWidth);
     QFETCH(int, stripWidth);
     QFETCH(int, tabs);
     TabStrip strip(south ? TabStrip::Shape::South : TabStrip::Shape::North);
     if (south) strip.setTabHeight(18);
-    strip.SetMultiRow(false);
+    strip.SetMultiRow(rows);
     strip.SetTabWidth(tabWidth);
+    if (south && rows) strip.SetHeight(28);  // as the core fixes the lower strip's height
     strip.SetTabs(tabWidth > 0 ? Captions(tabs) : UnevenCaptions(tabs));
     strip.resize(stripWidth, south ? 28 : strip.heightForWidth(stripWidth));
+    QCOMPARE(strip.rowCount(), 1);
+    if (!south) QCOMPARE(strip.height(), strip.tabHeight() + 2);
     strip.show();
     QVERIFY(QTest::qWaitForWindowExposed(&strip));
     const auto* left = strip.findChild<QToolButton*>("ScrollLeftButton");
@@ -360,22 +369,23 @@ class TabStripTest : public QObject {
     }
   }
 
-  // A paint of part of a strip of 2 000 tabs paints the tabs that meet the
-  // part and no others, and the part looks as in a paint of the whole.
+  // A paint of part of a strip of 2 000 tabs, or of the most rows a strip
+  // wraps onto, paints the tabs that meet the part and no others, and the
+  // part looks as in a paint of the whole.
   void aPartialPaintPaintsOnlyTheTabsThatMeetIt_data() {
     QTest::addColumn<bool>("multiRow");
     QTest::addColumn<QRect>("part");
-    QTest::newRow("rows, a band across the middle") << true << QRect(0, 100 * 18 + 5, 555, 30);
-    QTest::newRow("rows, a small piece") << true << QRect(200, 40 * 18 - 3, 10, 10);
+    QTest::newRow("rows, a band across the middle") << true << QRect(0, 5 * 18 + 5, 555, 30);
+    QTest::newRow("rows, a small piece") << true << QRect(200, 4 * 18 - 3, 10, 10);
     QTest::newRow("rows, the top") << true << QRect(0, 0, 555, 20);
-    QTest::newRow("rows, the bottom") << true << QRect(0, 249 * 18, 555, 30);
+    QTest::newRow("rows, the bottom") << true << QRect(0, 9 * 18, 555, 30);
     QTest::newRow("one row, a piece") << false << QRect(200, 0, 100, 28);
     QTest::newRow("one row, all of it") << false << QRect(0, 0, 555, 28);
   }
   void aPartialPaintPaintsOnlyTheTabsThatMeetIt() {
     QFETCH(bool, multiRow);
     QFETCH(QRect, part);
-    constexpr int kTabs = 2000;
+    const int kTabs = multiRow ? 8 * kelp::kMaxTabRows : 2000;  // 8 tabs of 64 to a row of 555
     CountingStyle style;
     TabStrip strip(TabStrip::Shape::South);
     strip.setStyle(&style);
@@ -385,6 +395,7 @@ class TabStripTest : public QObject {
     strip.SetTabWidth(64);
     strip.SetTabs(Captions(kTabs));
     strip.resize(555, multiRow ? strip.heightForWidth(555) : 28);
+    QCOMPARE(strip.rowCount(), multiRow ? kelp::kMaxTabRows : 1);
     strip.SelectTab(kTabs / 2);
     const QImage whole = strip.grab().toImage().convertToFormat(QImage::Format_ARGB32);
 

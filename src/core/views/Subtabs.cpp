@@ -6,6 +6,7 @@
 #include "ports/Ports.h"
 #include "text/ByteEscape.h"
 #include "text/Integer.h"
+#include "views/TabRows.h"
 #include "base/Session.h"
 #include "settings/Texts.h"
 #include "base/Commands.h"
@@ -62,6 +63,8 @@ int SubtabStripHeight(bool multiRow, int stripWidth, int tabWidth, int tabHeight
   int perRow = tabWidth > 0 ? (stripWidth - kStripFrame) / tabWidth : 0;
   if (perRow < 1) perRow = 1;
   const int rows = labelCount / perRow + (labelCount % perRow != 0 ? 1 : 0);
+  // Beyond that the strip shows its tabs on one scrolled row.
+  if (rows > kMaxTabRows) return kSingleRowHeight;
   return rows * tabHeight + kRowsExtra;
 }
 

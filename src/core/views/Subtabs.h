@@ -19,7 +19,7 @@ bool IsSubtabSeparator(std::string_view line);
 
 // Height of the lower strip: 28 px on one row; on several rows, 18 px tabs
 // give rows x tab height + 4. A strip too narrow for one tab holds one tab
-// per row.
+// per row. More than kMaxTabRows rows: one row after all.
 int SubtabStripHeight(bool multiRow, int stripWidth, int tabWidth, int tabHeight, int labelCount);
 
 class Subtabs {

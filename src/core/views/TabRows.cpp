@@ -16,6 +16,7 @@ TabRowLayout LayoutTabRows(const std::vector<int>& tabWidths, int stripWidth, bo
   for (const int w : tabWidths) {
     // x > 0: a row always takes at least one tab, however wide.
     if (multiRow && x > 0 && x + w > stripWidth) {
+      if (row + 1 == kMaxTabRows) return LayoutTabRows(tabWidths, stripWidth, false);
       ++row;
       x = 0;
       out.rowStart.push_back(static_cast<int>(out.row.size()));

@@ -15,9 +15,15 @@ struct TabRowLayout {
   std::vector<int> rowStart;  // rows + 1 entries; empty when there are no tabs
 };
 
+// Most rows a strip wraps onto. Thousands of tabs on rows would push the
+// note out of the window, and the window past the screen: a strip that needs
+// more shows them on one scrolled row instead.
+constexpr int kMaxTabRows = 10;
+
 // Greedy fill: tabs placed left to right; when multiRow and a tab would pass
 // stripWidth, it starts a new row (a tab wider than the strip still takes a
-// row of its own). Single row: everything on row 0. No tabs: no rows.
+// row of its own). Single row, or more than kMaxTabRows rows: everything on
+// row 0. No tabs: no rows.
 TabRowLayout LayoutTabRows(const std::vector<int>& tabWidths, int stripWidth, bool multiRow);
 
 // The tabs of `row` that meet the columns [left, right), as [first, last).
