@@ -3,6 +3,8 @@
 // them. Each show is a click from a one-line note to the big one; the
 // baselines are measured in the same run.
 #include <QApplication>
+
+#include <algorithm>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -116,18 +118,24 @@ int main(int argc, char** argv) {
   const double split = bench::MedianSeconds(5, [&] { (void)TextLines(bench::PosixRead(tablePath)); });
   const double tableShow = show(2);
   bench::Report("show a 100 000-line table note", tableShow, split, "read + split");
-  // Leave it after one cell edit: the text is written back.
-  const double leave = bench::MedianSeconds(5, [&] {
+  // Leave it after one cell edit: the text is written back. Only the leave
+  // is timed; the show before it is above.
+  std::vector<double> leaves;
+  for (int run = 0; run < 5; ++run) {
     core.OnTabClicked(2);
     QApplication::processEvents();
-    core.OnCellEdited(0, 1, "changed");
-    core.OnTabClicked(0);
-    QApplication::processEvents();
-  });
+    core.OnCellEdited(0, 1, run % 2 ? "changed" : "changed again");
+    leaves.push_back(bench::MedianSeconds(1, [&] {
+      core.OnTabClicked(0);
+      QApplication::processEvents();
+    }));
+  }
+  std::sort(leaves.begin(), leaves.end());
+  const double leave = leaves[leaves.size() / 2];
   const double convert = bench::MedianSeconds(5, [&] {
     const std::string text = bench::PosixRead(tablePath);
     bench::PosixWrite(dir.filePath("copy.txt").toStdString(), text);
   });
-  bench::Report("show, edit a cell and leave the table", leave, convert, "read + write");
+  bench::Report("leave the table after a cell edit", leave, convert, "read + write");
   return 0;
 }
