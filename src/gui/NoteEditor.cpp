@@ -210,13 +210,34 @@ int NoteEditor::VisibleLineCount() const {
   return std::max(1, room / std::max(1, fontMetrics().lineSpacing()));
 }
 
-std::vector<int> NoteEditor::WrapStarts(int textLine) const {
+bool NoteEditor::SurelyUnwrappedBefore(const QString& text, int before) const {
+  // Plain ASCII up to the end of the word holding character before - 1, at
+  // the widest glyph's advance each, within the width lines wrap at: the
+  // line cannot break before that word's end. Anything else is laid out.
+  qsizetype end = text.size();
+  if (before < text.size()) {
+    end = text.indexOf(QLatin1Char(' '), std::max(0, before));
+    if (end < 0) end = text.size();
+  }
+  for (qsizetype i = 0; i < end; ++i) {
+    const char16_t c = text.at(i).unicode();
+    if (c < 0x20 || c > 0x7e) return false;
+  }
+  const int room = viewport()->width() - 2 * static_cast<int>(document()->documentMargin()) - cursorWidth() - 4;
+  return room > 0 && static_cast<qint64>(end) * fontMetrics().maxWidth() <= room;
+}
+
+std::vector<int> NoteEditor::WrapStartsBefore(int textLine, int before) const {
   std::vector<int> out;
   if (!Wrapping()) return out;
   const QTextBlock block = document()->findBlockByNumber(textLine);
   auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
   if (!block.isValid() || !layout) return out;
   PrepareWrapping();
+  // Separator lines and the lines after them are mostly short: most of a
+  // note's candidates need no layout at all.
+  if (!block.layout() || block.layout()->lineCount() == 0)
+    if (SurelyUnwrappedBefore(block.text(), before)) return out;
   layout->ensureBlockLayout(block);
   const QTextLayout* lines = block.layout();
   if (!lines || lines->lineCount() <= 1) return out;
@@ -227,6 +248,7 @@ std::vector<int> NoteEditor::WrapStarts(int textLine) const {
     const int start = lines->lineAt(i).textStart();
     for (; unit < start && unit < text.size(); ++unit)
       if (!text.at(unit).isLowSurrogate()) ++chars;
+    if (chars >= before) break;
     out.push_back(chars);
   }
   return out;

@@ -29,7 +29,7 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   void SetTopLine(int i) override;
   int VisibleLineCount() const override;
   void SetWordWrap(bool wrap) override;
-  std::vector<int> WrapStarts(int textLine) const override;
+  std::vector<int> WrapStartsBefore(int textLine, int before) const override;
   int ShowDisplayLine(int textLine, int lineInText) override;
   std::string SelectedText() const override;
   void ReplaceSelection(const std::string& text) override;
@@ -61,6 +61,9 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   // Before the widget is first shown, tells it its size so that lines wrap
   // at the width they will have.
   void PrepareWrapping() const;
+  // True when the text cannot wrap before character `before` (checked
+  // without laying it out).
+  bool SurelyUnwrappedBefore(const QString& text, int before) const;
   // Document position of the start of display line i (0 <= i < line count
   // of the widget, which may hold one more line than DisplayLineCount).
   int LineStart(int i) const;

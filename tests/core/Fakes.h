@@ -137,14 +137,15 @@ class FakeEditor : public EditorView {
     wrap = w;
     ++revision_;
   }
-  std::vector<int> WrapStarts(int textLine) const override {
+  std::vector<int> WrapStartsBefore(int textLine, int before) const override {
     ++wrapStartsCalls;
     std::vector<int> out;
     if (!wrap) return out;
     const auto lines = TextLines(text);
     if (textLine < 0 || textLine >= static_cast<int>(lines.size())) return out;
     const size_t len = lines[static_cast<size_t>(textLine)].size();
-    for (size_t p = wrapColumn; p < len; p += wrapColumn) out.push_back(static_cast<int>(p));
+    for (size_t p = wrapColumn; p < len && p < static_cast<size_t>(before); p += wrapColumn)
+      out.push_back(static_cast<int>(p));
     return out;
   }
   int ShowDisplayLine(int textLine, int lineInText) override {

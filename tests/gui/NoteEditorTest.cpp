@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -152,6 +153,53 @@ class NoteEditorTest : public QObject {
 
   // Qt's own word stops at "@" and "."; a double click takes the whole run
   // between blanks so the address can be opened.
+  // Where a line wraps, asked before the line is laid out (when the editor
+  // may tell without a layout) and after a layout of the whole note: the
+  // same answers, for lines short and long, plain and not.
+  void wrapStartsWithoutALayoutAreTheLayoutsOwn() {
+    const std::string word = "word ";
+    std::vector<std::string> lines = {
+        "__________ section 12",
+        Repeat(word, 60),
+        Repeat("x", 300),                        // one word wider than the view
+        Repeat("\xC3\xBC\xC3\xA9 ", 70),           // not ASCII
+        Repeat("tab\there ", 30),                // tabs are wider than a glyph
+        "short \xF0\x9F\x99\x82 smile",
+        "",
+    };
+    for (int words = 6; words <= 16; ++words) {  // around the width, of narrow and of wide letters
+      lines.push_back(Repeat(word, words));
+      lines.push_back(Repeat("WWWW ", words));
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    const std::vector<int> befores = {0, 1, 8, 20, 70, 1000, std::numeric_limits<int>::max()};
+    auto answers = [&](NoteEditor& editor) {
+      std::vector<std::vector<int>> out;
+      for (int i = 0; i < static_cast<int>(lines.size()); ++i)
+        for (const int before : befores) out.push_back(editor.WrapStartsBefore(i, before));
+      return out;
+    };
+    NoteEditor fresh;
+    fresh.resize(400, 300);
+    fresh.SetText(text);
+    fresh.SetWordWrap(true);
+    const auto unlaid = answers(fresh);
+    NoteEditor laidOut;
+    laidOut.resize(400, 300);
+    laidOut.SetText(text);
+    laidOut.SetWordWrap(true);
+    QVERIFY(laidOut.DisplayLineCount() > static_cast<int>(lines.size()));  // lays out every line
+    const auto truth = answers(laidOut);
+    for (size_t k = 0; k < truth.size(); ++k)
+      QVERIFY2(unlaid[k] == truth[k], qPrintable(QString("line %1, before %2")
+                                                    .arg(k / befores.size())
+                                                    .arg(befores[k % befores.size()])));
+    // Some lines wrap, and `before` cuts their starts short.
+    QVERIFY(!truth[1 * befores.size() + 6].empty());
+    QVERIFY(truth[1 * befores.size() + 1].empty());
+  }
+
   void doubleClickSelectsTheAddressBetweenBlanks() {
     NoteEditor editor;
     editor.resize(400, 200);

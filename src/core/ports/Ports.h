@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ports/FontDialog.h"
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,11 @@ class EditorView {
   // where it is needed:
   // where display lines 2, 3, ... of text line `textLine` start, as
   // character indexes into it (characters as the editor shows them); empty
-  // without wrapping or when the line fits.
-  virtual std::vector<int> WrapStarts(int textLine) const = 0;
+  // without wrapping or when the line fits. WrapStartsBefore gives only the
+  // starts below `before`, so a view can skip laying out a line it can tell
+  // does not wrap that early.
+  virtual std::vector<int> WrapStartsBefore(int textLine, int before) const = 0;
+  std::vector<int> WrapStarts(int textLine) const { return WrapStartsBefore(textLine, std::numeric_limits<int>::max()); }
   // The caret to the start of display line `lineInText` of text line
   // `textLine`, that line scrolled to the top (the end of the text when it
   // is on the last screenful). Returns its number among all display lines.

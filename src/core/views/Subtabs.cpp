@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "ports/Ports.h"
 #include "text/ByteEscape.h"
@@ -123,11 +124,12 @@ std::vector<Subtabs::Separator> Subtabs::FindSeparators(std::string* firstLabel)
   // Display lines of a text line as byte ranges; the editor is asked only
   // for the lines that can hold a separator and the lines right after one.
   const bool wrap = commands_.IsChecked(CommandId::ToggleWrapLines) && !TableViewShown();
-  auto displayLines = [&](int b) {
+  // `before`: only the display lines that start before that character count.
+  auto displayLines = [&](int b, int before) {
     const std::string_view line = lines[static_cast<size_t>(b)];
     std::vector<std::string_view> out;
     std::vector<int> starts;
-    if (wrap) starts = editor.WrapStarts(b);
+    if (wrap) starts = editor.WrapStartsBefore(b, before);
     size_t from = 0;
     int chars = 0;
     for (const int start : starts) {
@@ -144,19 +146,21 @@ std::vector<Subtabs::Separator> Subtabs::FindSeparators(std::string* firstLabel)
   };
   const int n = labelLength_;
   const int count = static_cast<int>(lines.size());
-  if (firstLabel) *firstLabel = count > 0 ? Label(displayLines(0).front(), n) : std::string();
+  constexpr int kAll = std::numeric_limits<int>::max();
+  // A label is the first n characters of a display line.
+  if (firstLabel) *firstLabel = count > 0 ? Label(displayLines(0, n).front(), n) : std::string();
   std::vector<Separator> out;
   for (int b = 0; b < count; ++b) {
     // A display line can start with ten underscores only where its text line holds them.
     if (lines[static_cast<size_t>(b)].find(kTenUnderscores) == std::string_view::npos) continue;
-    const auto shown = displayLines(b);
+    const auto shown = displayLines(b, kAll);
     for (int j = 0; j < static_cast<int>(shown.size()); ++j) {
       // The note's first line is never tested; a separator on its last line
       // starts nothing.
       if ((b == 0 && j == 0) || !IsSubtabSeparator(shown[static_cast<size_t>(j)])) continue;
       const bool lastInLine = j + 1 == static_cast<int>(shown.size());
       if (lastInLine && b + 1 == count) continue;
-      const std::string_view next = lastInLine ? displayLines(b + 1).front() : shown[static_cast<size_t>(j) + 1];
+      const std::string_view next = lastInLine ? displayLines(b + 1, n).front() : shown[static_cast<size_t>(j) + 1];
       out.push_back({b, j, Label(next, n)});
     }
   }
