@@ -24,7 +24,7 @@ struct EditHarness : Harness {
     editor.caret = from;
     editor.selectionEnd = to;
   }
-  std::string Cell(int col, int row) { return grid.cells->Cell(col, row); }
+  std::string Cell(int col, int row) { return std::string(grid.cells->Cell(col, row)); }
 };
 
 }  // namespace

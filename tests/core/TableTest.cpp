@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "Fakes.h"
 #include "views/TableNotes.h"
 #include "text/TableText.h"
@@ -83,6 +85,71 @@ TEST(TableText, TextReadAsCellsAndWrittenBack) {
     const TableFill fill = TextToTable(c.text, Bytes8);
     EXPECT_EQ(Rows(fill.cells), c.cells) << c.what;
     EXPECT_EQ(TableToText(fill.cells), c.written) << c.what;
+  }
+}
+
+// The cells against a plain grid of strings that follows the same rules,
+// through long runs of random edits: growing rows, inserted and deleted
+// columns and rows, and edits enough that the text buffer is rewritten.
+TEST(TableCells, EditsReadAsOnAPlainGrid) {
+  struct Plain {
+    int cols;
+    Grid rows;
+    std::string Cell(int c, int r) const {
+      if (r < 0 || r >= static_cast<int>(rows.size()) || c < 0) return {};
+      const auto& row = rows[static_cast<size_t>(r)];
+      return static_cast<size_t>(c) < row.size() ? row[static_cast<size_t>(c)] : std::string();
+    }
+  };
+  std::mt19937 rng(7);
+  for (int round = 0; round < 20; ++round) {
+    TableCells t(3, 3);
+    Plain p{3, Grid(3)};
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(-1, n)(rng); };
+    for (int step = 0; step < 400; ++step) {
+      const int op = std::uniform_int_distribution<int>(0, 9)(rng);
+      const int col = pick(p.cols), row = pick(static_cast<int>(p.rows.size()));
+      if (op <= 4) {
+        const std::string text = op == 0 ? std::string() : std::string(static_cast<size_t>(step % 3 == 0 ? 9000 : 3), char('a' + step % 26));
+        t.SetCell(col, row, text);
+        if (row >= 0 && row < static_cast<int>(p.rows.size()) && col >= 0 && col < p.cols) {
+          auto& r = p.rows[static_cast<size_t>(row)];
+          if (static_cast<size_t>(col) >= r.size() && !text.empty()) r.resize(static_cast<size_t>(col) + 1);
+          if (static_cast<size_t>(col) < r.size()) r[static_cast<size_t>(col)] = text;
+        }
+      } else if (op == 5) {
+        const int cols = std::uniform_int_distribution<int>(0, 6)(rng), rows = std::uniform_int_distribution<int>(0, 8)(rng);
+        t.SetSize(cols, rows);
+        p.cols = std::max(1, cols);
+        p.rows.resize(static_cast<size_t>(std::max(1, rows)));
+        for (auto& r : p.rows) if (r.size() > static_cast<size_t>(p.cols)) r.resize(static_cast<size_t>(p.cols));
+      } else if (op == 6) {
+        t.InsertColumn(col);
+        if (col >= 0 && col <= p.cols) {
+          ++p.cols;
+          for (auto& r : p.rows) if (static_cast<size_t>(col) < r.size()) r.insert(r.begin() + col, std::string());
+        }
+      } else if (op == 7) {
+        t.InsertRow(row);
+        if (row >= 0 && row <= static_cast<int>(p.rows.size())) p.rows.insert(p.rows.begin() + row, std::vector<std::string>());
+      } else if (op == 8) {
+        t.DeleteColumn(col, 2);
+        if (col >= 0 && col < p.cols) {
+          for (auto& r : p.rows) if (static_cast<size_t>(col) < r.size()) r.erase(r.begin() + col);
+          if (p.cols > 2) --p.cols;
+        }
+      } else {
+        t.DeleteRow(row, 2);
+        if (row >= 0 && row < static_cast<int>(p.rows.size())) {
+          p.rows.erase(p.rows.begin() + row);
+          if (p.rows.size() < 2) p.rows.emplace_back();
+        }
+      }
+      ASSERT_EQ(t.Cols(), p.cols) << round << " " << step << " op " << op << " " << col << " " << row;
+      ASSERT_EQ(t.Rows(), static_cast<int>(p.rows.size())) << round << " " << step << " op " << op << " " << col << " " << row;
+      for (int r = -1; r <= t.Rows(); ++r)
+        for (int c = -1; c <= t.Cols(); ++c) ASSERT_EQ(std::string(t.Cell(c, r)), p.Cell(c, r)) << round << " " << step;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include "text/TableText.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace kelp {
 
@@ -10,89 +11,164 @@ TableCells::TableCells(int cols, int rows) : cols_(std::max(1, cols)), rows_(sta
 
 TableCells TableCells::FromRows(int cols, std::vector<std::vector<std::string>> rows) {
   TableCells t(cols, 1);
-  t.rows_ = std::move(rows);
-  if (t.rows_.empty()) t.rows_.emplace_back();
-  for (auto& r : t.rows_) {
-    if (r.size() > static_cast<size_t>(t.cols_)) r.resize(static_cast<size_t>(t.cols_));
-    // Trailing empty cells read the same when not stored.
-    while (!r.empty() && r.back().empty()) r.pop_back();
+  t.rows_.clear();
+  for (const auto& r : rows) {
+    t.AppendRow();
+    for (size_t c = 0; c < r.size() && c < static_cast<size_t>(t.cols_); ++c) t.AppendToLastRow(r[c]);
   }
+  if (t.rows_.empty()) t.AppendRow();
   return t;
 }
 
-const std::string& TableCells::Cell(int col, int row) const {
-  static const std::string kEmpty;
-  if (row < 0 || row >= Rows() || col < 0) return kEmpty;
-  const auto& r = rows_[static_cast<size_t>(row)];
-  return static_cast<size_t>(col) < r.size() ? r[static_cast<size_t>(col)] : kEmpty;
+void TableCells::AppendRow() { rows_.push_back({spans_.size(), 0}); }
+
+void TableCells::AppendToLastRow(std::string_view text) {
+  if (rows_.empty()) AppendRow();
+  RowSpans& row = rows_.back();
+  if (row.count >= cols_) return;
+  if (row.first + static_cast<size_t>(row.count) != spans_.size()) Regrow(row, row.count);
+  spans_.push_back({store_.size(), text.size()});
+  store_ += text;
+  ++row.count;
 }
 
-void TableCells::SetCell(int col, int row, std::string text) {
-  if (row < 0 || row >= Rows() || col < 0 || col >= cols_) return;
-  auto& r = rows_[static_cast<size_t>(row)];
-  if (static_cast<size_t>(col) >= r.size()) {
-    if (text.empty()) return;
-    r.resize(static_cast<size_t>(col) + 1);
+void TableCells::Reserve(size_t bytes, size_t cells) {
+  store_.reserve(bytes);
+  spans_.reserve(cells);
+}
+
+std::string_view TableCells::Cell(int col, int row) const {
+  if (row < 0 || row >= Rows() || col < 0) return {};
+  const RowSpans& r = rows_[static_cast<size_t>(row)];
+  if (col >= r.count) return {};
+  const Span& s = spans_[r.first + static_cast<size_t>(col)];
+  return std::string_view(store_).substr(s.at, s.size);
+}
+
+int TableCells::StoredInRow(int row) const {
+  return row >= 0 && row < Rows() ? rows_[static_cast<size_t>(row)].count : 0;
+}
+
+void TableCells::Regrow(RowSpans& row, int count) {
+  const size_t first = spans_.size();
+  for (int c = 0; c < count; ++c)
+    spans_.push_back(c < row.count ? spans_[row.first + static_cast<size_t>(c)] : Span{store_.size(), 0});
+  row.first = first;
+  row.count = count;
+}
+
+void TableCells::Forget(size_t bytes) {
+  unused_ += bytes;
+  // Edits only ever add text: once most of the buffer is old text, it is
+  // written anew with the cells that are left.
+  if (unused_ > (1u << 16) && unused_ > store_.size() / 2) Compact();
+}
+
+void TableCells::Compact() {
+  std::string store;
+  std::vector<Span> spans;
+  store.reserve(store_.size() - std::min(unused_, store_.size()));
+  for (RowSpans& r : rows_) {
+    const size_t first = spans.size();
+    for (int c = 0; c < r.count; ++c) {
+      const Span& s = spans_[r.first + static_cast<size_t>(c)];
+      spans.push_back({store.size(), s.size});
+      store.append(store_, s.at, s.size);
+    }
+    r.first = first;
   }
-  r[static_cast<size_t>(col)] = std::move(text);
+  store_ = std::move(store);
+  spans_ = std::move(spans);
+  unused_ = 0;
+}
+
+void TableCells::SetCell(int col, int row, std::string_view text) {
+  if (row < 0 || row >= Rows() || col < 0 || col >= cols_) return;
+  RowSpans& r = rows_[static_cast<size_t>(row)];
+  if (col >= r.count) {
+    if (text.empty()) return;
+    Regrow(r, col + 1);
+  }
+  Span& s = spans_[r.first + static_cast<size_t>(col)];
+  const size_t old = s.size;
+  s = {store_.size(), text.size()};
+  store_ += text;
+  Forget(old);
 }
 
 void TableCells::SetSize(int cols, int rows) {
   cols_ = std::max(1, cols);
-  rows_.resize(static_cast<size_t>(std::max(1, rows)));
-  for (auto& r : rows_)
-    if (r.size() > static_cast<size_t>(cols_)) r.resize(static_cast<size_t>(cols_));
+  rows_.resize(static_cast<size_t>(std::max(1, rows)), RowSpans{spans_.size(), 0});
+  for (RowSpans& r : rows_) r.count = std::min(r.count, cols_);
 }
 
 void TableCells::InsertColumn(int col) {
   if (col < 0 || col > cols_) return;
   ++cols_;
-  for (auto& r : rows_)
-    if (static_cast<size_t>(col) < r.size()) r.insert(r.begin() + col, std::string());
+  for (RowSpans& r : rows_) {
+    if (col >= r.count) continue;
+    const int count = r.count;
+    Regrow(r, count + 1);
+    for (int c = count; c > col; --c) spans_[r.first + static_cast<size_t>(c)] = spans_[r.first + static_cast<size_t>(c) - 1];
+    spans_[r.first + static_cast<size_t>(col)] = Span{store_.size(), 0};
+  }
 }
 
 void TableCells::InsertRow(int row) {
   if (row < 0 || row > Rows()) return;
-  rows_.insert(rows_.begin() + row, std::vector<std::string>());
+  rows_.insert(rows_.begin() + row, RowSpans{spans_.size(), 0});
 }
 
 void TableCells::DeleteColumn(int col, int minCols) {
   if (col < 0 || col >= cols_) return;
-  for (auto& r : rows_)
-    if (static_cast<size_t>(col) < r.size()) r.erase(r.begin() + col);
+  size_t gone = 0;
+  for (RowSpans& r : rows_) {
+    if (col >= r.count) continue;
+    Span* cells = spans_.data() + r.first;
+    gone += cells[col].size;
+    for (int c = col; c + 1 < r.count; ++c) cells[c] = cells[c + 1];
+    --r.count;
+  }
   if (cols_ > std::max(1, minCols)) --cols_;
+  Forget(gone);
 }
 
 void TableCells::DeleteRow(int row, int minRows) {
   if (row < 0 || row >= Rows()) return;
+  size_t gone = 0;
+  for (int c = 0; c < rows_[static_cast<size_t>(row)].count; ++c) gone += Cell(c, row).size();
   rows_.erase(rows_.begin() + row);
-  if (Rows() < std::max(1, minRows)) rows_.emplace_back();
+  if (Rows() < std::max(1, minRows)) AppendRow();
+  Forget(gone);
 }
 
 std::vector<std::string> TableCells::Column(int col) const {
   std::vector<std::string> out;
   out.reserve(rows_.size());
-  for (int r = 0; r < Rows(); ++r) out.push_back(Cell(col, r));
+  for (int r = 0; r < Rows(); ++r) out.emplace_back(Cell(col, r));
   return out;
 }
 
 std::vector<std::string> TableCells::Row(int row) const {
   std::vector<std::string> out;
   out.reserve(static_cast<size_t>(cols_));
-  for (int c = 0; c < cols_; ++c) out.push_back(Cell(c, row));
+  for (int c = 0; c < cols_; ++c) out.emplace_back(Cell(c, row));
   return out;
 }
 
 TableFill TextToTable(std::string_view text, const std::function<int(std::string_view)>& textWidth) {
   TableFill fill;
-  std::vector<std::vector<std::string>> rows(1);
+  // Its columns are counted as it fills.
+  TableCells& cells = fill.cells;
+  cells = TableCells(std::numeric_limits<int>::max(), 1);
+  cells.Reserve(text.size(), static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   std::vector<int>& widths = fill.widths;
   int cols = 3;
   int c = 0;
   bool inHeader = true;
   auto take = [&](std::string_view line) {
     if (IsRowBreak(line)) {
-      rows.emplace_back();
+      cells.AppendRow();
       c = 0;
       inHeader = false;
       return;
@@ -100,7 +176,7 @@ TableFill TextToTable(std::string_view text, const std::function<int(std::string
     // A header line always sets the count, so a one-line header gives two
     // columns; a later row only raises it.
     if (inHeader || c >= cols) cols = c + 2;
-    rows.back().emplace_back(line);
+    cells.AppendToLastRow(line);
     if (widths.size() <= static_cast<size_t>(c)) widths.resize(static_cast<size_t>(c) + 1, kStartColumnWidth);
     if (!line.empty()) {
       const int w = textWidth(line);
@@ -121,10 +197,8 @@ TableFill TextToTable(std::string_view text, const std::function<int(std::string
   }
   if (start < n) take(text.substr(start));
 
-  const size_t rowCount = rows.size() == 1 ? 3 : rows.size();
-  rows.resize(rowCount);
+  cells.SetSize(cols, cells.Rows() == 1 ? 3 : cells.Rows());
   widths.resize(static_cast<size_t>(cols), kStartColumnWidth);
-  fill.cells = TableCells::FromRows(cols, std::move(rows));
   return fill;
 }
 
@@ -133,7 +207,7 @@ std::string TableToText(const TableCells& cells) {
   std::string out;
   size_t total = 0;
   for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) total += cells.Cell(c, r).size() + 2;
+    for (int c = 0; c < cells.StoredInRow(r); ++c) total += cells.Cell(c, r).size() + 2;
   out.reserve(total + static_cast<size_t>(rows) * (kRowBreakLine.size() + 4));
   bool first = true;
   auto line = [&](std::string_view s) {
@@ -143,8 +217,9 @@ std::string TableToText(const TableCells& cells) {
   };
   for (int r = 0; r < rows; ++r) {
     int pending = 0;
-    for (int c = 0; c < cols; ++c) {
-      const std::string& cell = cells.Cell(c, r);
+    const int stored = cells.StoredInRow(r);
+    for (int c = 0; c < stored; ++c) {
+      const std::string_view cell = cells.Cell(c, r);
       if (cell.empty()) {
         ++pending;
         continue;
@@ -152,7 +227,8 @@ std::string TableToText(const TableCells& cells) {
       for (; pending > 0; --pending) line("");
       line(cell);
     }
-    if (pending == cols) line("");
+    // Cells after the stored ones are empty.
+    if (pending + cols - stored == cols) line("");
     if (r != rows - 1) line(kRowBreakLine);
   }
   return out;

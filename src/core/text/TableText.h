@@ -25,9 +25,12 @@ class TableCells {
 
   int Cols() const { return cols_; }
   int Rows() const { return static_cast<int>(rows_.size()); }
-  const std::string& Cell(int col, int row) const;
+  // Valid until the table next changes.
+  std::string_view Cell(int col, int row) const;
+  // How many cells of the row are stored; those after it are empty.
+  int StoredInRow(int row) const;
   // Ignored outside the table.
-  void SetCell(int col, int row, std::string text);
+  void SetCell(int col, int row, std::string_view text);
   void SetSize(int cols, int rows);
 
   // A blank column at col; the texts from col on move one to the right.
@@ -41,10 +44,34 @@ class TableCells {
   std::vector<std::string> Column(int col) const;  // rows 0 .. Rows()-1
   std::vector<std::string> Row(int row) const;     // columns 0 .. Cols()-1
 
+  // Filling from a text: a new last row, then cells onto it.
+  void AppendRow();
+  void AppendToLastRow(std::string_view text);
+  void Reserve(size_t bytes, size_t cells);
+
  private:
+  // A table note holds a hundred thousand cells or more: their texts stand
+  // end to end in one buffer, not in a string each.
+  struct Span {
+    size_t at = 0;
+    size_t size = 0;
+  };
+  // Row r's cells are spans_[first, first + count), up to its last stored
+  // one, never beyond Cols().
+  struct RowSpans {
+    size_t first = 0;
+    int count = 0;
+  };
+  // Moves a row's spans to the end of spans_, room for `count` of them.
+  void Regrow(RowSpans& row, int count);
+  void Forget(size_t bytes);
+  void Compact();
+
   int cols_;
-  // By row; a row stores cells up to its last set one, never beyond Cols().
-  std::vector<std::vector<std::string>> rows_;
+  std::vector<RowSpans> rows_;
+  std::vector<Span> spans_;
+  std::string store_;
+  size_t unused_ = 0;  // bytes of store_ no cell reads any longer
 };
 
 inline constexpr int kStartColumnWidth = 64;

@@ -151,7 +151,7 @@ void TableNotes::AppendRow(const std::vector<std::string>& cells) {
 std::string TableNotes::CurrentCellText() const {
   if (!shown_) return {};
   const GridCell at = Current();
-  return cells_.Cell(at.col, at.row);
+  return std::string(cells_.Cell(at.col, at.row));
 }
 
 void TableNotes::SetCurrentCellText(const std::string& text) {
