@@ -277,6 +277,8 @@ int TableGrid::TextWidth(std::string_view text) {
 
 namespace {
 constexpr int kFirstPlain = 0x20, kPlainCount = 0x7F - 0x20;  // ' ' .. '~'
+// A pair not yet measured, and one only shaping can measure.
+constexpr int kUnmeasured = -1, kNotPlain = -2;
 }
 
 int TableGrid::PlainTextWidth(std::string_view text) {
@@ -289,27 +291,31 @@ int TableGrid::PlainTextWidth(std::string_view text) {
       int count = 1;
       if (rawFont_.glyphIndexesForChars(&c, 1, &g, &count) && count == 1) asciiGlyphs_[static_cast<size_t>(i)] = g;
     }
-    pairAdvances_.assign(static_cast<size_t>(kPlainCount) * (kPlainCount + 1), -1);
-  }
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const int c = static_cast<unsigned char>(text[i]) - kFirstPlain;
-    if (c < 0 || c >= kPlainCount || asciiGlyphs_[static_cast<size_t>(c)] == 0) return -1;
-    // Ligatures (ff, fi, fl, ...) come only from shaping.
-    if (text[i] == 'f' && i + 1 < n && std::string_view("fijlt").find(text[i + 1]) != std::string_view::npos)
-      return -1;
+    pairAdvances_.assign(static_cast<size_t>(kPlainCount) * (kPlainCount + 1), kUnmeasured);
   }
   // The font kerns pair by pair, so a text's advances are those of its pairs.
+  // One pass: a character the table cannot take ends it at once.
+  const size_t n = text.size();
   long long sum = 0;
   for (size_t i = 0; i < n; ++i) {
-    const int a = static_cast<unsigned char>(text[i]) - kFirstPlain;
-    const int b = i + 1 < n ? static_cast<unsigned char>(text[i + 1]) - kFirstPlain : kPlainCount;
-    int& adv = pairAdvances_[static_cast<size_t>(a) * (kPlainCount + 1) + static_cast<size_t>(b)];
+    const unsigned a = static_cast<unsigned char>(text[i]) - static_cast<unsigned>(kFirstPlain);
+    if (a >= static_cast<unsigned>(kPlainCount)) return -1;
+    unsigned b = static_cast<unsigned>(kPlainCount);
+    if (i + 1 < n) {
+      b = static_cast<unsigned char>(text[i + 1]) - static_cast<unsigned>(kFirstPlain);
+      if (b >= static_cast<unsigned>(kPlainCount)) return -1;
+    }
+    int& adv = pairAdvances_[a * (kPlainCount + 1) + b];
     if (adv < 0) {
-      quint32 glyphs[2] = {asciiGlyphs_[static_cast<size_t>(a)], b < kPlainCount ? asciiGlyphs_[static_cast<size_t>(b)] : 0};
+      if (adv == kNotPlain) return -1;
+      adv = kNotPlain;
+      const quint32 ga = asciiGlyphs_[a], gb = b < static_cast<unsigned>(kPlainCount) ? asciiGlyphs_[b] : 0;
+      // Ligatures (ff, fi, fl, ...) come only from shaping.
+      const bool ligature = text[i] == 'f' && gb != 0 && std::string_view("fijlt").find(text[i + 1]) != std::string_view::npos;
+      if (ga == 0 || (b < static_cast<unsigned>(kPlainCount) && gb == 0) || ligature) return -1;
+      quint32 glyphs[2] = {ga, gb};
       QPointF advances[2];
-      if (!rawFont_.advancesForGlyphIndexes(glyphs, advances, b < kPlainCount ? 2 : 1, QRawFont::KernedAdvances))
-        return -1;
+      if (!rawFont_.advancesForGlyphIndexes(glyphs, advances, gb ? 2 : 1, QRawFont::KernedAdvances)) return -1;
       adv = static_cast<int>(std::llround(advances[0].x() * 64));
     }
     sum += adv;

@@ -123,10 +123,11 @@ class TableGridTest : public QObject {
     TableGrid grid;
     for (QFont font : {QFont("DejaVu Sans", 10), QFont("DejaVu Serif", 13), QFont("Monospace", 9)}) {
       grid.setFont(font);
-      for (const char* t : texts) {
-        const int shaped = grid.fontMetrics().horizontalAdvance(QString::fromUtf8(t));
-        QVERIFY2(std::abs(grid.TextWidth(t) - shaped) <= 1, t);
-      }
+      for (int pass = 0; pass < 2; ++pass)  // the second from the pairs the first measured
+        for (const char* t : texts) {
+          const int shaped = grid.fontMetrics().horizontalAdvance(QString::fromUtf8(t));
+          QVERIFY2(std::abs(grid.TextWidth(t) - shaped) <= 1, t);
+        }
     }
   }
 

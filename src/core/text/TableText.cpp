@@ -1,4 +1,5 @@
 #include "text/TableText.h"
+#include "text/Lines.h"
 
 #include <algorithm>
 #include <limits>
@@ -161,7 +162,7 @@ TableFill TextToTable(std::string_view text, const std::function<int(std::string
   // Its columns are counted as it fills.
   TableCells& cells = fill.cells;
   cells = TableCells(std::numeric_limits<int>::max(), 1);
-  cells.Reserve(text.size(), static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  cells.Reserve(text.size(), CountLineFeeds(text) + 1);
   std::vector<int>& widths = fill.widths;
   int cols = 3;
   int c = 0;

@@ -7,6 +7,7 @@
 #include "ports/Ports.h"
 #include "text/ByteEscape.h"
 #include "text/Integer.h"
+#include "text/Lines.h"
 #include "views/TabRows.h"
 #include "base/Session.h"
 #include "settings/Texts.h"
@@ -33,6 +34,7 @@ std::string Label(std::string_view line, int n) { return std::string(FirstDispla
 // break starts no line and an empty text has none.
 std::vector<std::string_view> LineViews(std::string_view text) {
   std::vector<std::string_view> out;
+  out.reserve(CountLineFeeds(text) + 1);
   size_t start = 0;
   const size_t n = text.size();
   while (start < n) {
