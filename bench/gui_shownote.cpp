@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   bench::Report("wrap on against wrap off", on, off, "wrap off");
 
   const std::string tablePath = dir.filePath("0-2.txt").toStdString();
-  const double split = bench::MedianSeconds(5, [&] { (void)TextLines(bench::PosixRead(tablePath)); });
+  const double split = bench::MedianSeconds(15, [&] { (void)TextLines(bench::PosixRead(tablePath)); });
   const double tableShow = show(2);
   bench::Report("show a 100 000-line table note", tableShow, split, "read + split");
   // Leave it after one cell edit: the text is written back. Only the leave
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   }
   std::sort(leaves.begin(), leaves.end());
   const double leave = leaves[leaves.size() / 2];
-  const double convert = bench::MedianSeconds(5, [&] {
+  const double convert = bench::MedianSeconds(15, [&] {
     const std::string text = bench::PosixRead(tablePath);
     bench::PosixWrite(dir.filePath("copy.txt").toStdString(), text);
   });

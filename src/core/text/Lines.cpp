@@ -75,19 +75,6 @@ std::vector<std::string> TextLines(std::string_view text) {
   return out;
 }
 
-size_t CountLineFeeds(std::string_view text) {
-  size_t count = 0;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  while (p < end) {
-    const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
-    if (!lf) break;
-    ++count;
-    p = static_cast<const char*>(lf) + 1;
-  }
-  return count;
-}
-
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string out;
   for (size_t i = 0; i < lines.size(); ++i) {

@@ -27,10 +27,6 @@ std::string NormalizeNoteText(std::string_view bytes);
 // starts no other; an empty text has no lines.
 std::vector<std::string> TextLines(std::string_view text);
 
-// How many LF bytes the text holds: at least its line count less one, for
-// sizing before a split.
-size_t CountLineFeeds(std::string_view text);
-
 // Lines joined by CR LF, without a final break.
 std::string JoinLines(const std::vector<std::string>& lines);
 

@@ -1,5 +1,4 @@
 #include "text/TableText.h"
-#include "text/Lines.h"
 
 #include <algorithm>
 #include <limits>
@@ -162,7 +161,7 @@ TableFill TextToTable(std::string_view text, const std::function<int(std::string
   // Its columns are counted as it fills.
   TableCells& cells = fill.cells;
   cells = TableCells(std::numeric_limits<int>::max(), 1);
-  cells.Reserve(text.size(), CountLineFeeds(text) + 1);
+  cells.Reserve(text.size(), 0);
   std::vector<int>& widths = fill.widths;
   int cols = 3;
   int c = 0;

@@ -34,7 +34,6 @@ std::string Label(std::string_view line, int n) { return std::string(FirstDispla
 // break starts no line and an empty text has none.
 std::vector<std::string_view> LineViews(std::string_view text) {
   std::vector<std::string_view> out;
-  out.reserve(CountLineFeeds(text) + 1);
   size_t start = 0;
   const size_t n = text.size();
   while (start < n) {
