@@ -154,6 +154,12 @@ std::vector<Subtabs::Separator> Subtabs::FindSeparators(std::string* firstLabel)
   for (int b = 0; b < count; ++b) {
     // A display line can start with ten underscores only where its text line holds them.
     if (lines[static_cast<size_t>(b)].find(kTenUnderscores) == std::string_view::npos) continue;
+    if (!wrap) {
+      // One display line per text line (always so in a table).
+      if (b == 0 || b + 1 == count || !IsSubtabSeparator(lines[static_cast<size_t>(b)])) continue;
+      out.push_back({b, 0, Label(lines[static_cast<size_t>(b) + 1], n)});
+      continue;
+    }
     const auto shown = displayLines(b, kAll);
     for (int j = 0; j < static_cast<int>(shown.size()); ++j) {
       // The note's first line is never tested; a separator on its last line
