@@ -47,6 +47,25 @@ TEST(NoteFiles, ReadingTurnsLoneBreaksIntoCrLfAndStopsAtNul) {
   for (const auto& c : cases) EXPECT_EQ(NormalizeNoteText(c.bytes), c.text) << testing::PrintToString(c.bytes);
 }
 
+// The word-at-a-time search against a byte-by-byte one: every break byte
+// at every place in and around an eight-byte word, from every start, with
+// bytes near CR and LF (0x0C, 0x0B, 0x0E, 0x8A, 0x8D) about.
+TEST(FindLineBreak, FindsTheFirstCrOrLfFromAnyStart) {
+  auto slow = [](std::string_view s, size_t from) {
+    for (size_t i = from; i < s.size(); ++i)
+      if (s[i] == '\r' || s[i] == '\n') return i;
+    return s.size();
+  };
+  std::mt19937 rng(3);
+  const char bytes[] = {'a', '\x0b', '\x0c', '\x0e', '\x8a', '\x8d', '\x00', '\xff', '\r', '\n'};
+  for (int round = 0; round < 2000; ++round) {
+    std::string s(static_cast<size_t>(round % 40), 'x');
+    const int breaks = round % 3;
+    for (char& c : s) c = bytes[std::uniform_int_distribution<int>(0, breaks ? 9 : 7)(rng)];
+    for (size_t from = 0; from <= s.size(); ++from) ASSERT_EQ(FindLineBreak(s, from), slow(s, from)) << round << " " << from;
+  }
+}
+
 TEST(SingleLine, CutsAtTheFirstBreakOrNul) {
   EXPECT_EQ(SingleLine("plain"), "plain");
   EXPECT_EQ(SingleLine("first\nsecond"), "first");

@@ -1,5 +1,6 @@
 #include "text/Lines.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace kelp {
@@ -50,6 +51,24 @@ std::string JoinListEntries(const std::vector<std::string>& entries) {
   return out;
 }
 
+size_t FindLineBreak(std::string_view text, size_t from) {
+  const char* const p = text.data();
+  const size_t n = text.size();
+  size_t i = from;
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  constexpr uint64_t kCr = kOnes * '\r', kLf = kOnes * '\n';
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    // Non-zero exactly when some byte of w is a CR or an LF.
+    const uint64_t cr = w ^ kCr, lf = w ^ kLf;
+    if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHigh) break;
+  }
+  for (; i < n; ++i)
+    if (p[i] == '\r' || p[i] == '\n') return i;
+  return n;
+}
+
 std::string NormalizeNoteText(std::string_view bytes) {
   std::string_view s = UpToNul(bytes);
   std::string out;
@@ -58,8 +77,7 @@ std::string NormalizeNoteText(std::string_view bytes) {
   size_t i = 0;
   while (i < n) {
     // Copy the run up to the next break in one go; notes are mostly text.
-    size_t j = i;
-    while (j < n && s[j] != '\r' && s[j] != '\n') ++j;
+    size_t j = FindLineBreak(s, i);
     out.append(s.data() + i, j - i);
     if (j == n) break;
     out += kCrLf;

@@ -19,6 +19,11 @@ std::vector<std::string> SplitListEntries(std::string_view bytes);
 // Each entry followed by CR LF, the last one too; an empty list is 0 bytes.
 std::string JoinListEntries(const std::vector<std::string>& entries);
 
+// Where the next CR or LF stands at or after `from`, or text.size() when
+// there is none. Eight bytes at a time: notes are mostly short lines, where
+// a memchr per line costs more than the line.
+size_t FindLineBreak(std::string_view text, size_t from);
+
 // A note file's content as the editor holds it: cut at the first NUL, every
 // lone CR and lone LF turned into CR LF.
 std::string NormalizeNoteText(std::string_view bytes);

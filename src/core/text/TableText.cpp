@@ -1,4 +1,5 @@
 #include "text/TableText.h"
+#include "text/Lines.h"
 
 #include <algorithm>
 #include <limits>
@@ -188,11 +189,9 @@ TableFill TextToTable(std::string_view text, const std::function<int(std::string
   // last break starts no further line. Lines are kept whole, however long.
   size_t start = 0;
   const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char ch = text[i];
-    if (ch != '\r' && ch != '\n') continue;
+  for (size_t i = FindLineBreak(text, 0); i < n; i = FindLineBreak(text, start)) {
     take(text.substr(start, i - start));
-    if (ch == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+    if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
   if (start < n) take(text.substr(start));

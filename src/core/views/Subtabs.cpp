@@ -37,12 +37,7 @@ std::vector<std::string_view> LineViews(std::string_view text) {
   size_t start = 0;
   const size_t n = text.size();
   while (start < n) {
-    // The next break: the first CR or LF from here.
-    const char* from = text.data() + start;
-    const void* lf = std::memchr(from, '\n', n - start);
-    const size_t lfAt = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : n;
-    const void* cr = std::memchr(from, '\r', lfAt - start);
-    size_t end = cr ? static_cast<size_t>(static_cast<const char*>(cr) - text.data()) : lfAt;
+    size_t end = FindLineBreak(text, start);
     out.push_back(text.substr(start, end - start));
     if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
     start = end + 1;
