@@ -198,6 +198,15 @@ void CommandWidgets::Bind(Commands& commands) {
   TidySeparators();
 }
 
+void CommandWidgets::LoadButtonPictures() const {
+  for (QToolBar* bar : std::as_const(bars_)) {
+    if (bar->isHidden()) continue;
+    const qreal ratio = bar->devicePixelRatio();
+    for (QAction* act : bar->actions())
+      if (act->isVisible() && !act->icon().isNull()) (void)act->icon().pixmap(bar->iconSize(), ratio);
+  }
+}
+
 void CommandWidgets::TidySeparators() {
   // A separator shows between two visible entries only. Each change makes
   // the bar lay itself out again, so only the separators that differ change.

@@ -28,6 +28,9 @@ class CommandWidgets : public QObject, public CommandView {
 
   // Connects the actions to the core and hides what this build does not do.
   void Bind(Commands& commands);
+  // Reads the shown tool bar buttons' pictures now, while the window system
+  // maps a new window, rather than in its first frame.
+  void LoadButtonPictures() const;
 
   QMenu* Popup(const QString& name) const { return popups_.value(name); }
   QAction* Action(const QString& name) const { return actions_.value(name); }

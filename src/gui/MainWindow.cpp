@@ -221,6 +221,7 @@ void MainWindow::ShowThenStart() {
   // Settings first: they give the window its place and look before it is drawn.
   core_->PrepareStart(files_->CurrentDir(), UserNotebookFolder(std::getenv("HOME")));
   show();
+  commandWidgets_->LoadButtonPictures();
   // The note waits for the first frame; read at once, a large one would keep
   // the window undrawn until it is in. A window that is never exposed
   // (minimised, in the tray) does not wait; nor does one whose frame is slow.
