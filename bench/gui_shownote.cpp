@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextBlock>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "BenchUtil.h"
 #include "MainWindow.h"
 #include "NoteEditor.h"
+#include "TabStrip.h"
 #include "ports/Ports.h"
 #include "text/Lines.h"
 #include "window/WindowCore.h"
@@ -108,11 +112,40 @@ int main(int argc, char** argv) {
   const double bareOff = bareShow(false);
   core.commands().Run("Wraplines2");
   const double on = show(1);
+  // The first jump to the last subtab after the note is shown, wrap on: the
+  // lines above it are counted, not all laid out.
+  gui::TabStrip& lower = window.LowerTabs();
+  std::vector<double> jumps;
+  for (int run = 0; run < 3; ++run) {
+    core.OnTabClicked(0);
+    QApplication::processEvents();
+    core.OnTabClicked(1);
+    QApplication::processEvents();
+    jumps.push_back(bench::MedianSeconds(1, [&] {
+      lower.SelectTab(lower.count() - 1);
+      core.OnSubtabStripPressed(MouseButton::Left);
+      QApplication::processEvents();
+    }));
+  }
+  std::sort(jumps.begin(), jumps.end());
+  const double jump = jumps[jumps.size() / 2];
   const double bareOn = bareShow(true);
+  // The floor: the bare editor, wrap on, its caret put on the last section's
+  // line and that line scrolled to the top.
+  const double bareJump = bench::MedianSeconds(3, [&] {
+    bare.moveCursor(QTextCursor::Start);
+    bare.verticalScrollBar()->setValue(0);
+    QApplication::processEvents();
+    const QTextBlock last = bare.document()->findBlockByNumber(bare.document()->blockCount() - 22);
+    bare.setTextCursor(QTextCursor(last));
+    bare.verticalScrollBar()->setValue(last.firstLineNumber());
+    QApplication::processEvents();
+  });
   core.commands().Run("Wraplines2");
   bench::Report("show 10 MB, 10 000 sections, wrap off", off, bareOff, "bare QPlainTextEdit");
   bench::Report("show 10 MB, 10 000 sections, wrap on", on, bareOn, "bare QPlainTextEdit, wrap on");
   bench::Report("wrap on against wrap off", on, off, "wrap off");
+  bench::Report("jump to the last subtab, wrap on", jump, bareJump, "bare QPlainTextEdit to that line");
 
   const std::string tablePath = dir.filePath("0-2.txt").toStdString();
   const double split = bench::MedianSeconds(15, [&] { (void)TextLines(bench::PosixRead(tablePath)); });

@@ -22,12 +22,13 @@ constexpr int kLongBlock = 4096;
 NoteEditor::NoteEditor(QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName("memo1");
   SetWordWrap(false);
-  connect(document(), &QTextDocument::contentsChange, this, [this] {
-    laidOut_ = false;
+  connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int) {
     cachedBlock_ = -1;
+    // Blocks from the edited one on are counted again.
+    countedBlocks_ = std::min(countedBlocks_, document()->findBlock(from).blockNumber());
   });
-  // The widget drops the layouts when it is resized.
-  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this] { laidOut_ = false; });
+  // The widget drops the layouts, and their counts, when it lays out anew.
+  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this] { countedBlocks_ = 0; });
 }
 
 std::string NoteEditor::Text() const {
@@ -90,16 +91,34 @@ void NoteEditor::PrepareWrapping() const {
   }
 }
 
+bool NoteEditor::CountsKey::operator==(const CountsKey& o) const {
+  return room == o.room && tab == o.tab && ratio == o.ratio && font == o.font;
+}
+
+bool NoteEditor::CountLinesUpTo(int lastBlock) const {
+  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+  if (!layout) return false;
+  PrepareWrapping();
+  // The widget lays all blocks out anew, and resets their counts, when any
+  // of these change; edits are followed by contentsChange.
+  const CountsKey key{WrapRoom(), tabStopDistance(), devicePixelRatioF(), font()};
+  if (!countsKey_ || !(*countsKey_ == key)) {
+    countsKey_ = key;
+    countedBlocks_ = 0;
+  }
+  if (countedBlocks_ > lastBlock) return false;
+  for (QTextBlock b = document()->findBlockByNumber(countedBlocks_); b.isValid() && b.blockNumber() <= lastBlock;
+       b = b.next())
+    if (!SurelyOneLine(b)) layout->ensureBlockLayout(b);
+  countedBlocks_ = lastBlock + 1;
+  return true;
+}
+
 void NoteEditor::EnsureLaidOut() const {
   if (!Wrapping()) return;  // one line per block, laid out or not
-  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
-  if (!layout) return;
-  PrepareWrapping();
-  if (laidOut_ && laidOutWidth_ == viewport()->width()) return;
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) layout->ensureBlockLayout(b);
-  laidOut_ = true;
-  laidOutWidth_ = viewport()->width();
+  if (!CountLinesUpTo(document()->blockCount() - 1)) return;
   // The line counts grew behind the scroll bars' back.
+  auto* layout = document()->documentLayout();
   emit layout->documentSizeChanged(layout->documentSize());
 }
 
@@ -210,6 +229,27 @@ int NoteEditor::VisibleLineCount() const {
   return std::max(1, room / std::max(1, fontMetrics().lineSpacing()));
 }
 
+int NoteEditor::WrapRoom() const {
+  // The width lines wrap at, less a few pixels' margin for rounding.
+  return viewport()->width() - 2 * static_cast<int>(document()->documentMargin()) - cursorWidth() - 4;
+}
+
+bool NoteEditor::SurelyOneLine(const QTextBlock& block) const {
+  // Laid out already: its line count is known. Not yet: the document counts
+  // it as one line (unless a layout it has lost counted more), which is
+  // right when its plain text is narrower than the view.
+  if (block.layout() && block.layout()->lineCount() > 0) return false;
+  if (block.lineCount() != 1) return false;
+  const QString text = block.text();
+  if (text.isEmpty()) return true;
+  if (!advancesFont_ || *advancesFont_ != font()) {
+    advances_.SetFont(font());
+    advancesFont_ = font();
+  }
+  const int width = advances_.Width(text);
+  return width >= 0 && width <= WrapRoom();
+}
+
 bool NoteEditor::SurelyUnwrappedBefore(const QString& text, int before) const {
   // Plain ASCII up to the end of the word holding character before - 1, at
   // the widest glyph's advance each, within the width lines wrap at: the
@@ -223,7 +263,7 @@ bool NoteEditor::SurelyUnwrappedBefore(const QString& text, int before) const {
     const char16_t c = text.at(i).unicode();
     if (c < 0x20 || c > 0x7e) return false;
   }
-  const int room = viewport()->width() - 2 * static_cast<int>(document()->documentMargin()) - cursorWidth() - 4;
+  const int room = WrapRoom();
   return room > 0 && static_cast<qint64>(end) * fontMetrics().maxWidth() <= room;
 }
 
@@ -236,8 +276,9 @@ std::vector<int> NoteEditor::WrapStartsBefore(int textLine, int before) const {
   PrepareWrapping();
   // Separator lines and the lines after them are mostly short: most of a
   // note's candidates need no layout at all.
-  if (!block.layout() || block.layout()->lineCount() == 0)
-    if (SurelyUnwrappedBefore(block.text(), before)) return out;
+  if (SurelyOneLine(block) || ((!block.layout() || block.layout()->lineCount() == 0) &&
+                                SurelyUnwrappedBefore(block.text(), before)))
+    return out;
   layout->ensureBlockLayout(block);
   const QTextLayout* lines = block.layout();
   if (!lines || lines->lineCount() <= 1) return out;
@@ -262,11 +303,12 @@ int NoteEditor::ShowDisplayLine(int textLine, int lineInText) {
   if (Wrapping()) {
     // Only the lines above the target: the scroll bar counts display lines,
     // and those below it need no layout to put it at the top.
-    PrepareWrapping();
     auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
-    for (QTextBlock b = document()->begin(); layout && b.isValid() && b.blockNumber() <= block.blockNumber(); b = b.next())
-      layout->ensureBlockLayout(b);
-    if (layout) emit layout->documentSizeChanged(layout->documentSize());
+    CountLinesUpTo(block.blockNumber() - 1);
+    if (layout) {
+      layout->ensureBlockLayout(block);
+      emit layout->documentSizeChanged(layout->documentSize());
+    }
     line = block.firstLineNumber();
     if (block.layout() && lineInText > 0 && lineInText < block.layout()->lineCount()) {
       line += lineInText;

@@ -1,5 +1,7 @@
 #pragma once
+#include "AsciiAdvances.h"
 #include <QPlainTextEdit>
+#include <optional>
 
 #include "ports/Ports.h"
 
@@ -64,6 +66,12 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   // True when the text cannot wrap before character `before` (checked
   // without laying it out).
   bool SurelyUnwrappedBefore(const QString& text, int before) const;
+  // True for a block not laid out yet whose text fits on one display line,
+  // so its line count of one is already right.
+  bool SurelyOneLine(const QTextBlock& block) const;
+  int WrapRoom() const;
+  // Makes the line counts of blocks 0 .. lastBlock true; false when they were.
+  bool CountLinesUpTo(int lastBlock) const;
   // Document position of the start of display line i (0 <= i < line count
   // of the widget, which may hold one more line than DisplayLineCount).
   int LineStart(int i) const;
@@ -76,8 +84,19 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   bool inputHeld_ = false;
   std::uint32_t textColour_ = 0x80000008;
   std::uint32_t background_ = 0x80000005;
-  mutable bool laidOut_ = false;
-  mutable int laidOutWidth_ = -1;  // viewport width the layout was made for
+  mutable AsciiAdvances advances_;
+  mutable std::optional<QFont> advancesFont_;  // the font advances_ measures in
+  // Blocks 0 .. countedBlocks_ - 1 hold their true display line counts, as
+  // laid out for countsKey_ (or as one-liners that need no layout).
+  struct CountsKey {
+    int room;
+    qreal tab;
+    qreal ratio;
+    QFont font;
+    bool operator==(const CountsKey& o) const;
+  };
+  mutable std::optional<CountsKey> countsKey_;
+  mutable int countedBlocks_ = 0;
   // Text of the last block a whole wrapped line was read from.
   mutable int cachedBlock_ = -1;
   mutable QString cachedBlockText_;

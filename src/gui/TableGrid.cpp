@@ -193,8 +193,7 @@ void TableGrid::ApplyFont() {
   const int h = RowHeight();
   verticalHeader()->setDefaultSectionSize(h);
   horizontalHeader()->setFixedHeight(h);
-  rawFont_ = QRawFont::fromFont(font());
-  asciiGlyphs_.clear();
+  advances_.SetFont(font());
 }
 
 void TableGrid::changeEvent(QEvent* event) {
@@ -275,54 +274,7 @@ int TableGrid::TextWidth(std::string_view text) {
   return fontMetrics().horizontalAdvance(FromBytes(std::string(text)));
 }
 
-namespace {
-constexpr int kFirstPlain = 0x20, kPlainCount = 0x7F - 0x20;  // ' ' .. '~'
-// A pair not yet measured, and one only shaping can measure.
-constexpr int kUnmeasured = -1, kNotPlain = -2;
-}
-
-int TableGrid::PlainTextWidth(std::string_view text) {
-  if (!rawFont_.isValid()) return -1;
-  if (asciiGlyphs_.empty()) {
-    asciiGlyphs_.assign(kPlainCount, 0);
-    for (int i = 0; i < kPlainCount; ++i) {
-      const QChar c = QLatin1Char(static_cast<char>(kFirstPlain + i));
-      quint32 g = 0;
-      int count = 1;
-      if (rawFont_.glyphIndexesForChars(&c, 1, &g, &count) && count == 1) asciiGlyphs_[static_cast<size_t>(i)] = g;
-    }
-    pairAdvances_.assign(static_cast<size_t>(kPlainCount) * (kPlainCount + 1), kUnmeasured);
-  }
-  // The font kerns pair by pair, so a text's advances are those of its pairs.
-  // One pass: a character the table cannot take ends it at once.
-  const size_t n = text.size();
-  long long sum = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned a = static_cast<unsigned char>(text[i]) - static_cast<unsigned>(kFirstPlain);
-    if (a >= static_cast<unsigned>(kPlainCount)) return -1;
-    unsigned b = static_cast<unsigned>(kPlainCount);
-    if (i + 1 < n) {
-      b = static_cast<unsigned char>(text[i + 1]) - static_cast<unsigned>(kFirstPlain);
-      if (b >= static_cast<unsigned>(kPlainCount)) return -1;
-    }
-    int& adv = pairAdvances_[a * (kPlainCount + 1) + b];
-    if (adv < 0) {
-      if (adv == kNotPlain) return -1;
-      adv = kNotPlain;
-      const quint32 ga = asciiGlyphs_[a], gb = b < static_cast<unsigned>(kPlainCount) ? asciiGlyphs_[b] : 0;
-      // Ligatures (ff, fi, fl, ...) come only from shaping.
-      const bool ligature = text[i] == 'f' && gb != 0 && std::string_view("fijlt").find(text[i + 1]) != std::string_view::npos;
-      if (ga == 0 || (b < static_cast<unsigned>(kPlainCount) && gb == 0) || ligature) return -1;
-      quint32 glyphs[2] = {ga, gb};
-      QPointF advances[2];
-      if (!rawFont_.advancesForGlyphIndexes(glyphs, advances, gb ? 2 : 1, QRawFont::KernedAdvances)) return -1;
-      adv = static_cast<int>(std::llround(advances[0].x() * 64));
-    }
-    sum += adv;
-  }
-  // Rounded once, as the text layout does.
-  return static_cast<int>((sum + 32) >> 6);
-}
+int TableGrid::PlainTextWidth(std::string_view text) { return advances_.Width(text); }
 
 GridCell TableGrid::CurrentCell() const {
   const QModelIndex at = currentIndex();

@@ -1,13 +1,13 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QPointer>
-#include <QRawFont>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "AsciiAdvances.h"
 #include "ports/GridView.h"
 
 #include <cstdint>
@@ -109,12 +109,7 @@ class TableGrid : public QTableView, public GridView {
   int PlainTextWidth(std::string_view text);
 
   TableModel* model_;
-  QRawFont rawFont_;
-  // Printable ASCII: glyph per character, and the kerned advance (1/64 px)
-  // of a character followed by another one (or by none, the last column),
-  // filled as texts need them.
-  std::vector<quint32> asciiGlyphs_;
-  std::vector<int> pairAdvances_;
+  AsciiAdvances advances_;
   GridDelegate* delegate_;
   QWidget* covered_ = nullptr;
   std::function<void(int, int, const std::string&)> onEdit_;

@@ -1,5 +1,6 @@
 // The note editor widget, offscreen: note bytes in, the same bytes out, and
 // what the widget shows in between.
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -198,6 +199,51 @@ class NoteEditorTest : public QObject {
     // Some lines wrap, and `before` cuts their starts short.
     QVERIFY(!truth[1 * befores.size() + 6].empty());
     QVERIFY(truth[1 * befores.size() + 1].empty());
+  }
+
+  // With wrapping, lines that surely fit are not laid out; the display line
+  // numbers are those of a layout of every line all the same, also after
+  // an edit and a change of width.
+  void displayLineNumbersWithoutAFullLayoutAreTheLayoutsOwn() {
+    std::string text;
+    for (int i = 0; i < 60; ++i) {
+      text += "short line " + std::to_string(i) + "\r\n";
+      if (i % 7 == 0) text += Repeat("a long line of words ", 30) + "\r\n";
+      if (i % 11 == 0) text += "tab\tand \xC3\xBCml\xC3\xA4ut " + Repeat("x", 120) + "\r\n";
+      if (i % 13 == 0) text += Repeat("WWWW ", 20) + "\r\n";
+      text += Repeat("word ", 5 + i % 25) + "\r\n";  // around the width
+    }
+    auto truth = [&](int width, const std::string& t, int block) {
+      NoteEditor full;
+      full.resize(width, 300);
+      full.SetText(t);
+      full.SetWordWrap(true);
+      (void)full.WrapStarts(0);  // sized as it will be shown
+      auto* layout = full.document()->documentLayout();
+      for (QTextBlock b = full.document()->begin(); b.isValid(); b = b.next())
+        qobject_cast<QPlainTextDocumentLayout*>(layout)->ensureBlockLayout(b);
+      return std::make_pair(full.document()->findBlockByNumber(block).firstLineNumber(), full.DisplayLineCount());
+    };
+    NoteEditor lazy;
+    lazy.resize(400, 300);
+    lazy.SetText(text);
+    lazy.SetWordWrap(true);
+    const int blocks = lazy.document()->blockCount() - 1;
+    for (const int target : {blocks - 1, 40, 5, blocks / 2}) {
+      const auto [line, count] = truth(400, text, target);
+      QCOMPARE(lazy.ShowDisplayLine(target, 0), line);
+      QCOMPARE(lazy.DisplayLineCount(), count);
+    }
+    // An edit near the top makes a short line long.
+    QTextCursor c(lazy.document()->findBlockByNumber(1));
+    c.insertText(QString::fromStdString(Repeat("grown ", 40)));
+    const std::string edited = lazy.Text();
+    for (const int width : {400, 250}) {
+      lazy.resize(width, 300);
+      const auto [line, count] = truth(width, edited, blocks - 1);
+      QCOMPARE(lazy.ShowDisplayLine(blocks - 1, 0), line);
+      QCOMPARE(lazy.DisplayLineCount(), count);
+    }
   }
 
   void doubleClickSelectsTheAddressBetweenBlanks() {
