@@ -43,8 +43,15 @@ TEST(NoteFiles, ReadingTurnsLoneBreaksIntoCrLfAndStopsAtNul) {
       {"a\n\rb", "a\r\n\r\nb"},
       {"\r\r\n\n", "\r\n\r\n\r\n"},
       {"ab\0cd"s, "ab"},
+      {"a\r\nb\r\n\r\nc\r\n", "a\r\nb\r\n\r\nc\r\n"},
+      {"a\r\nb\r", "a\r\nb\r\n"},
+      {"a\r\n\0\r\n"s, "a\r\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(NormalizeNoteText(c.bytes), c.text) << testing::PrintToString(c.bytes);
+  for (const auto& c : cases) {
+    EXPECT_EQ(NormalizeNoteText(std::string_view(c.bytes)), c.text) << testing::PrintToString(c.bytes);
+    // Handed over whole, as a read file is: the same text.
+    EXPECT_EQ(NormalizeNoteText(std::string(c.bytes)), c.text) << testing::PrintToString(c.bytes);
+  }
 }
 
 // The word-at-a-time search against a byte-by-byte one: every break byte

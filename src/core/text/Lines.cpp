@@ -87,6 +87,15 @@ std::string NormalizeNoteText(std::string_view bytes) {
   return out;
 }
 
+std::string NormalizeNoteText(std::string&& bytes) {
+  const std::string_view s(bytes);
+  bool normal = std::memchr(s.data(), '\0', s.size()) == nullptr;
+  for (size_t i = FindLineBreak(s, 0); normal && i < s.size(); i = FindLineBreak(s, i + 2))
+    normal = s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n';
+  if (normal) return std::move(bytes);
+  return NormalizeNoteText(s);
+}
+
 std::vector<std::string> TextLines(std::string_view text) {
   std::vector<std::string> out;
   ForEachLine(text, [&](std::string_view line) { out.emplace_back(line); });

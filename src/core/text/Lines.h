@@ -27,6 +27,9 @@ size_t FindLineBreak(std::string_view text, size_t from);
 // A note file's content as the editor holds it: cut at the first NUL, every
 // lone CR and lone LF turned into CR LF.
 std::string NormalizeNoteText(std::string_view bytes);
+// The same for bytes the caller gives up: a text that is already so comes
+// back as it is, without a copy.
+std::string NormalizeNoteText(std::string&& bytes);
 
 // The logical lines of a text: the last line break ends the last line and
 // starts no other; an empty text has no lines.
