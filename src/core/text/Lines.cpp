@@ -1,5 +1,6 @@
 #include "text/Lines.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -60,9 +61,13 @@ size_t FindLineBreak(std::string_view text, size_t from) {
   for (; i + 8 <= n; i += 8) {
     uint64_t w;
     std::memcpy(&w, p + i, 8);
-    // Non-zero exactly when some byte of w is a CR or an LF.
+    // Non-zero exactly when some byte of w is a CR or an LF; its lowest set
+    // bit marks the first such byte (higher ones may be false).
     const uint64_t cr = w ^ kCr, lf = w ^ kLf;
-    if ((((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHigh) break;
+    const uint64_t hits = (((cr - kOnes) & ~cr) | ((lf - kOnes) & ~lf)) & kHigh;
+    if (hits == 0) continue;
+    if constexpr (std::endian::native == std::endian::little) return i + static_cast<size_t>(std::countr_zero(hits) >> 3);
+    break;
   }
   for (; i < n; ++i)
     if (p[i] == '\r' || p[i] == '\n') return i;
