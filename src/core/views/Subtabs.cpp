@@ -108,6 +108,33 @@ bool Subtabs::StripWanted() const {
   return commands_.IsChecked(TableViewShown() ? CommandId::ToggleSubtabsOnTables : CommandId::ToggleSubtabsOnNotes);
 }
 
+std::vector<Subtabs::Separator> Subtabs::FindUnwrappedSeparators(std::string_view text, std::string* firstLabel) const {
+  // One display line per text line (always so in a table): each line is
+  // looked at once as the text is walked, its separator test is at its
+  // first characters only.
+  const int n = labelLength_;
+  std::vector<Separator> out;
+  const size_t size = text.size();
+  auto nextStart = [&](size_t end) {
+    return end + (end < size && text[end] == '\r' && end + 1 < size && text[end + 1] == '\n' ? 2 : 1);
+  };
+  size_t start = 0;
+  size_t end = FindLineBreak(text, 0);
+  if (firstLabel) *firstLabel = size > 0 ? Label(text.substr(0, end), n) : std::string();
+  for (int b = 0; start < size; ++b) {
+    const size_t after = nextStart(end);
+    // The note's first line is never tested; a separator on its last line starts nothing.
+    const bool last = after >= size;
+    if (b > 0 && !last && IsSubtabSeparator(text.substr(start, end - start))) {
+      const size_t nextEnd = FindLineBreak(text, after);
+      out.push_back({b, 0, Label(text.substr(after, nextEnd - after), n)});
+    }
+    start = after;
+    end = start < size ? FindLineBreak(text, start) : size;
+  }
+  return out;
+}
+
 std::vector<Subtabs::Separator> Subtabs::FindSeparators(std::string* firstLabel) const {
   const EditorView& editor = session_.Editor();
   std::string own;
@@ -116,10 +143,12 @@ std::vector<Subtabs::Separator> Subtabs::FindSeparators(std::string* firstLabel)
     own = session_.NoteText();
     text = &own;
   }
-  const std::vector<std::string_view> lines = LineViews(*text);
+  const int n = labelLength_;
   // Display lines of a text line as byte ranges; the editor is asked only
   // for the lines that can hold a separator and the lines right after one.
   const bool wrap = commands_.IsChecked(CommandId::ToggleWrapLines) && !TableViewShown();
+  if (!wrap) return FindUnwrappedSeparators(*text, firstLabel);
+  const std::vector<std::string_view> lines = LineViews(*text);
   // `before`: only the display lines that start before that character count.
   auto displayLines = [&](int b, int before) {
     const std::string_view line = lines[static_cast<size_t>(b)];
@@ -140,7 +169,6 @@ std::vector<Subtabs::Separator> Subtabs::FindSeparators(std::string* firstLabel)
     out.push_back(line.substr(from));
     return out;
   };
-  const int n = labelLength_;
   const int count = static_cast<int>(lines.size());
   constexpr int kAll = std::numeric_limits<int>::max();
   // A label is the first n characters of a display line.
@@ -149,12 +177,6 @@ std::vector<Subtabs::Separator> Subtabs::FindSeparators(std::string* firstLabel)
   for (int b = 0; b < count; ++b) {
     // A display line can start with ten underscores only where its text line holds them.
     if (lines[static_cast<size_t>(b)].find(kTenUnderscores) == std::string_view::npos) continue;
-    if (!wrap) {
-      // One display line per text line (always so in a table).
-      if (b == 0 || b + 1 == count || !IsSubtabSeparator(lines[static_cast<size_t>(b)])) continue;
-      out.push_back({b, 0, Label(lines[static_cast<size_t>(b) + 1], n)});
-      continue;
-    }
     const auto shown = displayLines(b, kAll);
     for (int j = 0; j < static_cast<int>(shown.size()); ++j) {
       // The note's first line is never tested; a separator on its last line

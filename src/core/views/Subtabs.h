@@ -81,6 +81,7 @@ class Subtabs {
   // Every separator that starts a section, in order (the note's first and
   // last display lines never do); the first section's label too.
   std::vector<Separator> FindSeparators(std::string* firstLabel) const;
+  std::vector<Separator> FindUnwrappedSeparators(std::string_view text, std::string* firstLabel) const;
   // Display line `lineInText` of `textLine` to the top, caret at its start,
   // focus on the editor; returns its display line number.
   int ShowLine(int textLine, int lineInText);
