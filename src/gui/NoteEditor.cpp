@@ -107,9 +107,10 @@ bool NoteEditor::CountLinesUpTo(int lastBlock) const {
     countedBlocks_ = 0;
   }
   if (countedBlocks_ > lastBlock) return false;
-  for (QTextBlock b = document()->findBlockByNumber(countedBlocks_); b.isValid() && b.blockNumber() <= lastBlock;
-       b = b.next())
-    if (!SurelyOneLine(b)) layout->ensureBlockLayout(b);
+  MeasureInFont();
+  int number = countedBlocks_;
+  for (QTextBlock b = document()->findBlockByNumber(number); b.isValid() && number <= lastBlock; b = b.next(), ++number)
+    if (!SurelyOneLine(b, key.room)) layout->ensureBlockLayout(b);
   countedBlocks_ = lastBlock + 1;
   return true;
 }
@@ -234,7 +235,14 @@ int NoteEditor::WrapRoom() const {
   return viewport()->width() - 2 * static_cast<int>(document()->documentMargin()) - cursorWidth() - 4;
 }
 
-bool NoteEditor::SurelyOneLine(const QTextBlock& block) const {
+void NoteEditor::MeasureInFont() const {
+  if (!advancesFont_ || *advancesFont_ != font()) {
+    advances_.SetFont(font());
+    advancesFont_ = font();
+  }
+}
+
+bool NoteEditor::SurelyOneLine(const QTextBlock& block, int room) const {
   // Laid out already: its line count is known. Not yet: the document counts
   // it as one line (unless a layout it has lost counted more), which is
   // right when its plain text is narrower than the view.
@@ -242,12 +250,8 @@ bool NoteEditor::SurelyOneLine(const QTextBlock& block) const {
   if (block.lineCount() != 1) return false;
   const QString text = block.text();
   if (text.isEmpty()) return true;
-  if (!advancesFont_ || *advancesFont_ != font()) {
-    advances_.SetFont(font());
-    advancesFont_ = font();
-  }
   const int width = advances_.Width(text);
-  return width >= 0 && width <= WrapRoom();
+  return width >= 0 && width <= room;
 }
 
 bool NoteEditor::SurelyUnwrappedBefore(const QString& text, int before) const {
@@ -276,7 +280,8 @@ std::vector<int> NoteEditor::WrapStartsBefore(int textLine, int before) const {
   PrepareWrapping();
   // Separator lines and the lines after them are mostly short: most of a
   // note's candidates need no layout at all.
-  if (SurelyOneLine(block) || ((!block.layout() || block.layout()->lineCount() == 0) &&
+  MeasureInFont();
+  if (SurelyOneLine(block, WrapRoom()) || ((!block.layout() || block.layout()->lineCount() == 0) &&
                                 SurelyUnwrappedBefore(block.text(), before)))
     return out;
   layout->ensureBlockLayout(block);

@@ -66,9 +66,11 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   // True when the text cannot wrap before character `before` (checked
   // without laying it out).
   bool SurelyUnwrappedBefore(const QString& text, int before) const;
-  // True for a block not laid out yet whose text fits on one display line,
-  // so its line count of one is already right.
-  bool SurelyOneLine(const QTextBlock& block) const;
+  // True for a block not laid out yet whose text fits on one display line
+  // `room` pixels wide, so its line count of one is already right.
+  bool SurelyOneLine(const QTextBlock& block, int room) const;
+  // advances_ in the editor's present font.
+  void MeasureInFont() const;
   int WrapRoom() const;
   // Makes the line counts of blocks 0 .. lastBlock true; false when they were.
   bool CountLinesUpTo(int lastBlock) const;
