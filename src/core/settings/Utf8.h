@@ -4,12 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace kelp {
+#include "text/ByteEscape.h"  // Utf8SequenceAt
 
-// Length of the valid UTF-8 sequence at s[i] (1 to 4) with its code point,
-// or 0 when the bytes there are not valid UTF-8 (overlong forms, surrogates
-// and values above U+10FFFF are not).
-size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t& codePoint);
+namespace kelp {
 
 bool IsValidUtf8(std::string_view s);
 

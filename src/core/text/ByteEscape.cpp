@@ -27,26 +27,6 @@ void AppendEscape(std::string& out, unsigned char b) {
   out.append(utf8, 3);
 }
 
-// Length of the valid UTF-8 sequence at s[i] and its code point; 0 if invalid.
-size_t DecodeOne(std::string_view s, size_t i, char32_t& cp) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t len;
-  char32_t min;
-  if (c < 0x80) { cp = c; return 1; }
-  if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; min = 0x80; }
-  else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; min = 0x800; }
-  else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; min = 0x10000; }
-  else return 0;
-  if (i + len > s.size()) return 0;
-  for (size_t k = 1; k < len; ++k) {
-    unsigned char cc = static_cast<unsigned char>(s[i + k]);
-    if ((cc & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return len;
-}
-
 // Index of the first byte from i on that is not ASCII, or s.size().
 size_t SkipAscii(std::string_view s, size_t i) {
   constexpr uint64_t kHighBits = 0x8080808080808080ULL;
@@ -76,11 +56,30 @@ constexpr std::string_view kParagraphSeparator = "\xE2\x80\xA9";
   if (c >= 0xC2 && c <= 0xDF) return continues(i + 1) ? 2 : 0;
   if (c >= 0xE1 && c <= 0xEC && c != 0xE2) return continues(i + 1) && continues(i + 2) ? 3 : 0;
   char32_t cp;
-  const size_t len = DecodeOne(s, i, cp);
+  const size_t len = Utf8SequenceAt(s, i, cp);
   return (len == 0 || ShownByteByByte(cp, i)) ? 0 : len;
 }
 
 }  // namespace
+
+size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t& cp) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t len;
+  char32_t min;
+  if (c < 0x80) { cp = c; return 1; }
+  if (c >= 0xC2 && c <= 0xDF) { len = 2; cp = c & 0x1F; min = 0x80; }
+  else if (c >= 0xE0 && c <= 0xEF) { len = 3; cp = c & 0x0F; min = 0x800; }
+  else if (c >= 0xF0 && c <= 0xF4) { len = 4; cp = c & 0x07; min = 0x10000; }
+  else return 0;
+  if (i + len > s.size()) return 0;
+  for (size_t k = 1; k < len; ++k) {
+    unsigned char cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return len;
+}
 
 bool NeedsDisplayEscape(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
@@ -100,7 +99,7 @@ bool HoldsEscapedBytes(std::string_view s) {
   // byte, so wherever it stands it starts the sequence that is decoded.
   for (size_t i = s.find('\xEF'); i != std::string_view::npos; i = s.find('\xEF', i + 1)) {
     char32_t cp;
-    if (DecodeOne(s, i, cp) == 3 && IsEscapePoint(cp)) return true;
+    if (Utf8SequenceAt(s, i, cp) == 3 && IsEscapePoint(cp)) return true;
   }
   return false;
 }
@@ -178,7 +177,7 @@ void DisplayUtf8ToBytesInPlace(std::string& s) {
   // byte. Anything else, even bytes that are not valid UTF-8, stays.
   for (size_t i = s.find('\xEF'); i != std::string::npos; i = s.find('\xEF', i + 1)) {
     char32_t cp;
-    if (DecodeOne(s, i, cp) != 3 || !IsEscapePoint(cp)) continue;
+    if (Utf8SequenceAt(s, i, cp) != 3 || !IsEscapePoint(cp)) continue;
     std::memmove(data + kept, data + copied, i - copied);
     kept += i - copied;
     data[kept++] = static_cast<char>(cp - kEscapeBase);

@@ -8,6 +8,11 @@
 
 namespace kelp {
 
+// Length of the valid UTF-8 sequence at s[i] (1 to 4) with its code point,
+// or 0 when the bytes there are not valid UTF-8 (overlong forms, surrogates
+// and values above U+10FFFF are not).
+size_t Utf8SequenceAt(std::string_view s, size_t i, char32_t& codePoint);
+
 inline constexpr char32_t kEscapeBase = 0xF700;  // byte b (0x80..0xFF) -> U+F700 + b
 
 // Bytes -> valid UTF-8, undecodable bytes escaped.
