@@ -21,7 +21,7 @@ int AsciiAdvances::Width(std::string_view text) const {
   return Sum(text.size(), [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[i])); });
 }
 
-int AsciiAdvances::Width(const QString& text) const {
+int AsciiAdvances::Width(QStringView text) const {
   return Sum(static_cast<size_t>(text.size()), [&](size_t i) { return static_cast<unsigned>(text.at(static_cast<qsizetype>(i)).unicode()); });
 }
 

@@ -15,7 +15,7 @@ class AsciiAdvances {
  public:
   void SetFont(const QFont& font);
   int Width(std::string_view text) const;
-  int Width(const QString& text) const;
+  int Width(QStringView text) const;
 
  private:
   template <typename At>

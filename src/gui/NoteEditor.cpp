@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <limits>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -89,10 +90,6 @@ void NoteEditor::PrepareWrapping() const {
     self->setLineWrapMode(QPlainTextEdit::NoWrap);
     self->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   }
-}
-
-bool NoteEditor::CountsKey::operator==(const CountsKey& o) const {
-  return room == o.room && tab == o.tab && ratio == o.ratio && font == o.font;
 }
 
 bool NoteEditor::CountLinesUpTo(int lastBlock) const {
@@ -242,33 +239,26 @@ void NoteEditor::MeasureInFont() const {
   }
 }
 
+bool NoteEditor::SurelyUnwrappedBefore(const QString& text, int before, int room) const {
+  // Plain text up to the end of the word holding character before - 1 that
+  // is narrower than the view cannot break before that word's end.
+  qsizetype end = text.size();
+  if (before < text.size()) {
+    end = text.indexOf(QLatin1Char(' '), std::max(0, before));
+    if (end < 0) end = text.size();
+  }
+  if (end == 0) return true;
+  const int width = advances_.Width(QStringView(text).left(end));
+  return width >= 0 && width <= room;
+}
+
 bool NoteEditor::SurelyOneLine(const QTextBlock& block, int room) const {
   // Laid out already: its line count is known. Not yet: the document counts
   // it as one line (unless a layout it has lost counted more), which is
   // right when its plain text is narrower than the view.
   if (block.layout() && block.layout()->lineCount() > 0) return false;
   if (block.lineCount() != 1) return false;
-  const QString text = block.text();
-  if (text.isEmpty()) return true;
-  const int width = advances_.Width(text);
-  return width >= 0 && width <= room;
-}
-
-bool NoteEditor::SurelyUnwrappedBefore(const QString& text, int before) const {
-  // Plain ASCII up to the end of the word holding character before - 1, at
-  // the widest glyph's advance each, within the width lines wrap at: the
-  // line cannot break before that word's end. Anything else is laid out.
-  qsizetype end = text.size();
-  if (before < text.size()) {
-    end = text.indexOf(QLatin1Char(' '), std::max(0, before));
-    if (end < 0) end = text.size();
-  }
-  for (qsizetype i = 0; i < end; ++i) {
-    const char16_t c = text.at(i).unicode();
-    if (c < 0x20 || c > 0x7e) return false;
-  }
-  const int room = WrapRoom();
-  return room > 0 && static_cast<qint64>(end) * fontMetrics().maxWidth() <= room;
+  return SurelyUnwrappedBefore(block.text(), std::numeric_limits<int>::max(), room);
 }
 
 std::vector<int> NoteEditor::WrapStartsBefore(int textLine, int before) const {
@@ -281,8 +271,8 @@ std::vector<int> NoteEditor::WrapStartsBefore(int textLine, int before) const {
   // Separator lines and the lines after them are mostly short: most of a
   // note's candidates need no layout at all.
   MeasureInFont();
-  if (SurelyOneLine(block, WrapRoom()) || ((!block.layout() || block.layout()->lineCount() == 0) &&
-                                SurelyUnwrappedBefore(block.text(), before)))
+  if (SurelyOneLine(block, WrapRoom()) ||
+      ((!block.layout() || block.layout()->lineCount() == 0) && SurelyUnwrappedBefore(block.text(), before, WrapRoom())))
     return out;
   layout->ensureBlockLayout(block);
   const QTextLayout* lines = block.layout();

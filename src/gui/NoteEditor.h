@@ -63,9 +63,9 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   // Before the widget is first shown, tells it its size so that lines wrap
   // at the width they will have.
   void PrepareWrapping() const;
-  // True when the text cannot wrap before character `before` (checked
-  // without laying it out).
-  bool SurelyUnwrappedBefore(const QString& text, int before) const;
+  // True when the text cannot wrap before character `before` in a view
+  // `room` pixels wide (checked without laying it out).
+  bool SurelyUnwrappedBefore(const QString& text, int before, int room) const;
   // True for a block not laid out yet whose text fits on one display line
   // `room` pixels wide, so its line count of one is already right.
   bool SurelyOneLine(const QTextBlock& block, int room) const;
@@ -95,7 +95,7 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
     qreal tab;
     qreal ratio;
     QFont font;
-    bool operator==(const CountsKey& o) const;
+    bool operator==(const CountsKey&) const = default;
   };
   mutable std::optional<CountsKey> countsKey_;
   mutable int countedBlocks_ = 0;

@@ -269,12 +269,10 @@ void TableGrid::TableChanged() {
 int TableGrid::TextWidth(std::string_view text) {
   // Shaping costs several microseconds a text, a second for a 100 000-line
   // table; plain ASCII text is summed from the font's kerned advances.
-  const int plain = PlainTextWidth(text);
+  const int plain = advances_.Width(text);
   if (plain >= 0) return plain;
   return fontMetrics().horizontalAdvance(FromBytes(std::string(text)));
 }
-
-int TableGrid::PlainTextWidth(std::string_view text) { return advances_.Width(text); }
 
 GridCell TableGrid::CurrentCell() const {
   const QModelIndex at = currentIndex();

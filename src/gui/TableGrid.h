@@ -104,9 +104,6 @@ class TableGrid : public QTableView, public GridView {
   // cells already.
   void DropEditor();
   void ApplyFont();
-  // The width of plain ASCII text from the font's kerned glyph advances, or
-  // -1 when the text needs real shaping.
-  int PlainTextWidth(std::string_view text);
 
   TableModel* model_;
   AsciiAdvances advances_;

@@ -33,10 +33,7 @@ void TableCells::AppendToLastRow(std::string_view text) {
   ++row.count;
 }
 
-void TableCells::Reserve(size_t bytes, size_t cells) {
-  store_.reserve(bytes);
-  spans_.reserve(cells);
-}
+void TableCells::Reserve(size_t bytes) { store_.reserve(bytes); }
 
 std::string_view TableCells::Cell(int col, int row) const {
   if (row < 0 || row >= Rows() || col < 0) return {};
@@ -162,7 +159,7 @@ TableFill TextToTable(std::string_view text, const std::function<int(std::string
   // Its columns are counted as it fills.
   TableCells& cells = fill.cells;
   cells = TableCells(std::numeric_limits<int>::max(), 1);
-  cells.Reserve(text.size(), 0);
+  cells.Reserve(text.size());
   std::vector<int>& widths = fill.widths;
   int cols = 3;
   int c = 0;

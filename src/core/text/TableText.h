@@ -47,7 +47,8 @@ class TableCells {
   // Filling from a text: a new last row, then cells onto it.
   void AppendRow();
   void AppendToLastRow(std::string_view text);
-  void Reserve(size_t bytes, size_t cells);
+  // Room for this many bytes of cell text.
+  void Reserve(size_t bytes);
 
  private:
   // A table note holds a hundred thousand cells or more: their texts stand
