@@ -214,12 +214,18 @@ MainWindow::~MainWindow() {
   core_.reset();
 }
 
+bool MainWindow::PrepareStart() {
+  if (started_) return false;
+  started_ = true;
+  core_->PrepareStart(files_->CurrentDir(), UserNotebookFolder(std::getenv("HOME")));
+  return true;
+}
+
 void MainWindow::ShowThenStart() {
   if (started_) return;
-  started_ = true;
   editor_->HoldInput(true);
   // Settings first: they give the window its place and look before it is drawn.
-  core_->PrepareStart(files_->CurrentDir(), UserNotebookFolder(std::getenv("HOME")));
+  PrepareStart();
   show();
   commandWidgets_->LoadButtonPictures();
   // The note waits for the first frame; read at once, a large one would keep
@@ -235,10 +241,7 @@ void MainWindow::ShowThenStart() {
 }
 
 void MainWindow::Start() {
-  if (started_) return;
-  started_ = true;
-  core_->PrepareStart(files_->CurrentDir(), UserNotebookFolder(std::getenv("HOME")));
-  OpenFirstNotebook();
+  if (PrepareStart()) OpenFirstNotebook();
 }
 
 void MainWindow::OpenFirstNotebook() {

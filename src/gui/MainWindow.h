@@ -93,9 +93,12 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void OpenFirstNotebook();
 
  private:
+  // The folder, settings and options, once; false when already started.
+  bool PrepareStart();
+  // The notebook and its first note, once the window is drawn.
+  void OpenFirstNotebook();
   // The picture surface covers the note's view, the editor's or the grid's.
   void PlaceImageSurface();
 
