@@ -12,27 +12,11 @@ std::string_view UpToNul(std::string_view bytes) {
   return bytes.substr(0, static_cast<const char*>(nul) - bytes.data());
 }
 
-namespace {
-// Calls emit(line) for every line; a final break adds no empty line.
-template <class Emit>
-void ForEachLine(std::string_view s, Emit&& emit) {
-  size_t start = 0;
-  const size_t n = s.size();
-  size_t i = 0;
-  while (i < n) {
-    char c = s[i];
-    if (c == '\r' || c == '\n') {
-      emit(s.substr(start, i - start));
-      if (c == '\r' && i + 1 < n && s[i + 1] == '\n') ++i;
-      ++i;
-      start = i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < n) emit(s.substr(start));
+std::vector<std::string_view> LineViews(std::string_view text) {
+  std::vector<std::string_view> out;
+  ForEachLine(text, [&](std::string_view line) { out.push_back(line); });
+  return out;
 }
-}  // namespace
 
 std::vector<std::string> SplitListEntries(std::string_view bytes) {
   std::vector<std::string> out;

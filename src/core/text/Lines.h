@@ -24,6 +24,24 @@ std::string JoinListEntries(const std::vector<std::string>& entries);
 // a memchr per line costs more than the line.
 size_t FindLineBreak(std::string_view text, size_t from);
 
+// Calls emit(line) for each of the text's own lines, without their breaks
+// (CR LF, a lone CR and a lone LF each end one); a final break starts no
+// further line and an empty text has none.
+template <class Emit>
+void ForEachLine(std::string_view text, Emit&& emit) {
+  size_t start = 0;
+  const size_t n = text.size();
+  while (start < n) {
+    size_t end = FindLineBreak(text, start);
+    emit(text.substr(start, end - start));
+    if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+}
+
+// The same lines, as views into the text.
+std::vector<std::string_view> LineViews(std::string_view text);
+
 // A note file's content as the editor holds it: cut at the first NUL, every
 // lone CR and lone LF turned into CR LF.
 std::string NormalizeNoteText(std::string_view bytes);

@@ -184,14 +184,7 @@ TableFill TextToTable(std::string_view text, const std::function<int(std::string
   };
   // The text's own lines: CR LF, a lone CR and a lone LF each end one; the
   // last break starts no further line. Lines are kept whole, however long.
-  size_t start = 0;
-  const size_t n = text.size();
-  for (size_t i = FindLineBreak(text, 0); i < n; i = FindLineBreak(text, start)) {
-    take(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < n) take(text.substr(start));
+  ForEachLine(text, take);
 
   cells.SetSize(cols, cells.Rows() == 1 ? 3 : cells.Rows());
   widths.resize(static_cast<size_t>(cols), kStartColumnWidth);

@@ -30,20 +30,6 @@ bool UnderscoresAt(std::string_view line, size_t at) {
 
 std::string Label(std::string_view line, int n) { return std::string(FirstDisplayChars(line, static_cast<size_t>(n))); }
 
-// The text's own lines, without their breaks (CR LF, CR or LF); a final
-// break starts no line and an empty text has none.
-std::vector<std::string_view> LineViews(std::string_view text) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  const size_t n = text.size();
-  while (start < n) {
-    size_t end = FindLineBreak(text, start);
-    out.push_back(text.substr(start, end - start));
-    if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
-    start = end + 1;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -114,24 +100,16 @@ std::vector<Subtabs::Separator> Subtabs::FindUnwrappedSeparators(std::string_vie
   // first characters only.
   const int n = labelLength_;
   std::vector<Separator> out;
-  const size_t size = text.size();
-  auto nextStart = [&](size_t end) {
-    return end + (end < size && text[end] == '\r' && end + 1 < size && text[end + 1] == '\n' ? 2 : 1);
-  };
-  size_t start = 0;
-  size_t end = FindLineBreak(text, 0);
-  if (firstLabel) *firstLabel = size > 0 ? Label(text.substr(0, end), n) : std::string();
-  for (int b = 0; start < size; ++b) {
-    const size_t after = nextStart(end);
-    // The note's first line is never tested; a separator on its last line starts nothing.
-    const bool last = after >= size;
-    if (b > 0 && !last && IsSubtabSeparator(text.substr(start, end - start))) {
-      const size_t nextEnd = FindLineBreak(text, after);
-      out.push_back({b, 0, Label(text.substr(after, nextEnd - after), n)});
-    }
-    start = after;
-    end = start < size ? FindLineBreak(text, start) : size;
-  }
+  if (firstLabel) firstLabel->clear();
+  int b = 0;
+  int pending = -1;  // a separator line waiting for the line after it
+  ForEachLine(text, [&](std::string_view line) {
+    if (b == 0 && firstLabel) *firstLabel = Label(line, n);
+    if (pending >= 0) out.push_back({pending, 0, Label(line, n)});
+    // The note's first line is never tested; one on its last line starts nothing.
+    pending = b > 0 && IsSubtabSeparator(line) ? b : -1;
+    ++b;
+  });
   return out;
 }
 
