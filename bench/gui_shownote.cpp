@@ -81,16 +81,20 @@ int main(int argc, char** argv) {
   window.show();
   QApplication::processEvents();
   WindowCore& core = window.Core();
-  auto show = [&](int tab) {
-    core.OnTabClicked(0);
-    QApplication::processEvents();
-    const double t = bench::MedianSeconds(5, [&] {
+  // Only the show is timed: the click from the one-line note to the big one
+  // and the paint of its first screen. The leave before it is not.
+  auto show = [&](int tab, int runs = 5) {
+    std::vector<double> t;
+    for (int run = 0; run < runs; ++run) {
       core.OnTabClicked(0);
       QApplication::processEvents();
-      core.OnTabClicked(tab);
-      QApplication::processEvents();  // lay out and paint the first screen
-    });
-    return t;
+      t.push_back(bench::MedianSeconds(1, [&] {
+        core.OnTabClicked(tab);
+        QApplication::processEvents();  // lay out and paint the first screen
+      }));
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
   };
 
   // The floor: a bare editor of the same size given the same text.
@@ -100,12 +104,17 @@ int main(int argc, char** argv) {
   const QString asText = QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size())).replace("\r\n", "\n");
   auto bareShow = [&](bool wrap) {
     bare.setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    return bench::MedianSeconds(5, [&] {
+    std::vector<double> t;
+    for (int run = 0; run < 5; ++run) {
       bare.setPlainText("one line");
       QApplication::processEvents();
-      bare.setPlainText(asText);
-      QApplication::processEvents();
-    });
+      t.push_back(bench::MedianSeconds(1, [&] {
+        bare.setPlainText(asText);
+        QApplication::processEvents();
+      }));
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
   };
 
   const double off = show(1);
@@ -149,7 +158,7 @@ int main(int argc, char** argv) {
 
   const std::string tablePath = dir.filePath("0-2.txt").toStdString();
   const double split = bench::MedianSeconds(15, [&] { (void)TextLines(bench::PosixRead(tablePath)); });
-  const double tableShow = show(2);
+  const double tableShow = show(2, 15);
   bench::Report("show a 100 000-line table note", tableShow, split, "read + split");
   // Leave it after one cell edit: the text is written back. Only the leave
   // is timed; the show before it is above.
