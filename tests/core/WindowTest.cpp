@@ -449,6 +449,31 @@ TEST(LargeNote, IsShownInPartAndNeverWritten) {
   }
 }
 
+// The line test at the edges of the limit, wherever the long line stands
+// and however it ends.
+TEST(LargeNote, LongestLineDecides) {
+  const size_t m = kMaxEditableLine;
+  std::string shortLines;
+  for (int i = 0; i < 200000; ++i) shortLines += "a short line\r\n";
+  struct Case { const char* what; std::string text; bool tooLarge; };
+  const Case cases[] = {
+      {"exactly the limit, no break", std::string(m, 'x'), false},
+      {"one byte over", std::string(m + 1, 'x'), true},
+      {"the limit, then CR LF", std::string(m, 'x') + "\r\nnext", false},
+      {"the limit, then a lone LF", std::string(m, 'x') + "\nnext", false},
+      {"the limit and a final CR", std::string(m, 'x') + "\r", false},
+      {"over, then CR LF", std::string(m + 1, 'x') + "\r\n", true},
+      {"a CR inside, not at the end", std::string(m, 'x') + "\ry\n", true},
+      {"over, after many short lines", shortLines + std::string(m + 1, 'x'), true},
+      {"the limit, after many short lines", shortLines + std::string(m, 'x') + "\r\n" + shortLines, false},
+      {"lone LFs only", std::string(3 * m, '\n'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(IsTooLargeToEdit(c.text), c.tooLarge);
+  }
+}
+
 // A row whose command nobody registers is hidden from menus and bars; the
 // window must offer every command of its table.
 TEST(Window, EveryCommandOfTheTableHasItsHandler) {

@@ -12,14 +12,23 @@ namespace kelp {
 
 bool IsTooLargeToEdit(std::string_view text) {
   if (text.size() > kMaxEditableNote) return true;
-  if (text.size() <= kMaxEditableLine) return false;
+  constexpr size_t kMax = kMaxEditableLine;
+  // A line of at most kMax bytes ends within the kMax + 1 bytes from its
+  // start, so the walk steps from the last LF in each such window: a few
+  // calls for a whole note, not one per line.
   size_t start = 0;
-  while (start < text.size()) {
-    const void* hit = std::memchr(text.data() + start, '\n', text.size() - start);
-    const size_t end = hit ? static_cast<size_t>(static_cast<const char*>(hit) - text.data()) : text.size();
-    const size_t length = end - start - (end > start && text[end - 1] == '\r' ? 1 : 0);
-    if (length > kMaxEditableLine) return true;
+  while (text.size() - start > kMax) {
+    const void* hit = ::memrchr(text.data() + start, '\n', kMax + 1);
+    if (hit) {
+      start = static_cast<size_t>(static_cast<const char*>(hit) - text.data()) + 1;
+      continue;
+    }
+    // No LF in the window: only a CR that ends the line at kMax bytes
+    // keeps it within.
+    const size_t end = start + kMax + 1;
+    if (text[end - 1] != '\r' || (end < text.size() && text[end] != '\n')) return true;
     start = end + 1;
+    if (start > text.size()) return false;
   }
   return false;
 }
