@@ -25,48 +25,58 @@ int AsciiAdvances::Width(QStringView text) const {
   return Sum(static_cast<size_t>(text.size()), [&](size_t i) { return static_cast<unsigned>(text.at(static_cast<qsizetype>(i)).unicode()); });
 }
 
+void AsciiAdvances::FillGlyphs() const {
+  glyphs_.assign(kPlainCount, 0);
+  for (int i = 0; i < kPlainCount; ++i) {
+    const QChar c = QLatin1Char(static_cast<char>(kFirstPlain + i));
+    quint32 g = 0;
+    int count = 1;
+    if (raw_.glyphIndexesForChars(&c, 1, &g, &count) && count == 1) glyphs_[static_cast<size_t>(i)] = g;
+  }
+  pairs_.assign(static_cast<size_t>(kPlainCount) * (kPlainCount + 1), kUnmeasured);
+}
+
+int AsciiAdvances::Measure(unsigned a, unsigned b) const {
+  int& adv = pairs_[a * (kPlainCount + 1) + b];
+  if (adv != kUnmeasured) return adv;
+  adv = kNotPlain;
+  const unsigned count = kPlainCount;
+  const quint32 ga = glyphs_[a], gb = b < count ? glyphs_[b] : 0;
+  // Ligatures (ff, fi, fl, ...) come only from shaping.
+  const bool ligature = a + kFirstPlain == 'f' && b < count &&
+                        std::string_view("fijlt").find(static_cast<char>(b + kFirstPlain)) != std::string_view::npos;
+  if (ga == 0 || (b < count && gb == 0) || ligature) return adv;
+  quint32 glyphs[2] = {ga, gb};
+  QPointF advances[2];
+  if (!raw_.advancesForGlyphIndexes(glyphs, advances, gb ? 2 : 1, QRawFont::KernedAdvances)) return adv;
+  adv = static_cast<int>(std::llround(advances[0].x() * 64));
+  return adv;
+}
+
 template <typename At>
 int AsciiAdvances::Sum(size_t n, At at) const {
   if (!raw_.isValid()) return -1;
-  if (glyphs_.empty()) {
-    glyphs_.assign(kPlainCount, 0);
-    for (int i = 0; i < kPlainCount; ++i) {
-      const QChar c = QLatin1Char(static_cast<char>(kFirstPlain + i));
-      quint32 g = 0;
-      int count = 1;
-      if (raw_.glyphIndexesForChars(&c, 1, &g, &count) && count == 1) glyphs_[static_cast<size_t>(i)] = g;
-    }
-    pairs_.assign(static_cast<size_t>(kPlainCount) * (kPlainCount + 1), kUnmeasured);
-  }
-  // The font kerns pair by pair, so a text's advances are those of its pairs.
-  // One pass: a character the table cannot take ends it at once.
-  constexpr unsigned kCount = kPlainCount;
+  if (glyphs_.empty()) FillGlyphs();
+  if (n == 0) return 0;
+  // The font kerns pair by pair, so a text's advances are those of its
+  // pairs, the last character paired with none. A character the table
+  // cannot take ends the pass at once (below ' ' wraps round too).
+  constexpr unsigned kCount = kPlainCount, kRow = kCount + 1;
+  const int* pairs = pairs_.data();
   long long sum = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const unsigned ca = at(i);
-    const unsigned a = ca - kFirstPlain;
-    if (ca < kFirstPlain || a >= kCount) return -1;
+  unsigned a = at(0) - kFirstPlain;
+  if (a >= kCount) return -1;
+  for (size_t i = 1;; ++i) {
     unsigned b = kCount;
-    unsigned cb = 0;
-    if (i + 1 < n) {
-      cb = at(i + 1);
-      b = cb - kFirstPlain;
-      if (cb < kFirstPlain || b >= kCount) return -1;
+    if (i < n) {
+      b = at(i) - kFirstPlain;
+      if (b >= kCount) return -1;
     }
-    int& adv = pairs_[a * (kCount + 1) + b];
-    if (adv < 0) {
-      if (adv == kNotPlain) return -1;
-      adv = kNotPlain;
-      const quint32 ga = glyphs_[a], gb = b < kCount ? glyphs_[b] : 0;
-      // Ligatures (ff, fi, fl, ...) come only from shaping.
-      const bool ligature = ca == 'f' && b < kCount && std::string_view("fijlt").find(static_cast<char>(cb)) != std::string_view::npos;
-      if (ga == 0 || (b < kCount && gb == 0) || ligature) return -1;
-      quint32 glyphs[2] = {ga, gb};
-      QPointF advances[2];
-      if (!raw_.advancesForGlyphIndexes(glyphs, advances, gb ? 2 : 1, QRawFont::KernedAdvances)) return -1;
-      adv = static_cast<int>(std::llround(advances[0].x() * 64));
-    }
+    int adv = pairs[a * kRow + b];
+    if (adv < 0 && (adv = Measure(a, b)) < 0) return -1;
     sum += adv;
+    if (i >= n) break;
+    a = b;
   }
   // Rounded once, as the text layout does.
   return static_cast<int>((sum + 32) >> 6);

@@ -20,6 +20,10 @@ class AsciiAdvances {
  private:
   template <typename At>
   int Sum(size_t n, At at) const;
+  void FillGlyphs() const;
+  // The kerned advance of a followed by b (b == the count: by none), or
+  // below 0 when only shaping can tell; remembered.
+  int Measure(unsigned a, unsigned b) const;
 
   QRawFont raw_;
   // Printable ASCII: glyph per character, and the kerned advance (1/64 px)
