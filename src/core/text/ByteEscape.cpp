@@ -140,7 +140,7 @@ size_t DisplayCharLength(std::string_view s, size_t i) {
 std::string_view FirstDisplayChars(std::string_view s, size_t n) {
   size_t i = 0;
   while (n > 0 && i < s.size()) {
-    i += DisplayCharLength(s, i);
+    i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : DisplayCharLength(s, i);
     --n;
   }
   return s.substr(0, i);

@@ -25,7 +25,9 @@ constexpr int kRowsExtra = 4;
 constexpr int kStripFrame = 5;
 
 bool UnderscoresAt(std::string_view line, size_t at) {
-  return line.size() >= at + kTenUnderscores.size() && line.compare(at, kTenUnderscores.size(), kTenUnderscores) == 0;
+  // Most lines fail at their first byte.
+  return line.size() >= at + kTenUnderscores.size() && line[at] == '_' &&
+         std::memcmp(line.data() + at, kTenUnderscores.data(), kTenUnderscores.size()) == 0;
 }
 
 std::string Label(std::string_view line, int n) { return std::string(FirstDisplayChars(line, static_cast<size_t>(n))); }
@@ -37,8 +39,10 @@ bool IsSubtabSeparator(std::string_view line) {
   // The first run of ten must start at character 1 or 2. A run at
   // character 1 is the first one; one at character 2 is the first unless
   // there is also one at character 1. Either way the line qualifies.
+  if (line.size() < kTenUnderscores.size()) return false;
   if (UnderscoresAt(line, 0)) return true;
-  return !line.empty() && UnderscoresAt(line, DisplayCharLength(line, 0));
+  const size_t second = static_cast<unsigned char>(line[0]) < 0x80 ? 1 : DisplayCharLength(line, 0);
+  return UnderscoresAt(line, second);
 }
 
 int SubtabStripHeight(bool multiRow, int stripWidth, int tabWidth, int tabHeight, int labelCount) {
@@ -94,26 +98,23 @@ bool Subtabs::StripWanted() const {
   return commands_.IsChecked(TableViewShown() ? CommandId::ToggleSubtabsOnTables : CommandId::ToggleSubtabsOnNotes);
 }
 
-std::vector<Subtabs::Separator> Subtabs::FindUnwrappedSeparators(std::string_view text, std::string* firstLabel) const {
+void Subtabs::VisitUnwrappedSeparators(std::string_view text, std::string* firstLabel, const SeparatorFound& found) const {
   // One display line per text line (always so in a table): each line is
   // looked at once as the text is walked, its separator test is at its
   // first characters only.
-  const int n = labelLength_;
-  std::vector<Separator> out;
-  if (firstLabel) firstLabel->clear();
+  firstLabel->clear();
   int b = 0;
   int pending = -1;  // a separator line waiting for the line after it
   ForEachLine(text, [&](std::string_view line) {
-    if (b == 0 && firstLabel) *firstLabel = Label(line, n);
-    if (pending >= 0) out.push_back({pending, 0, Label(line, n)});
+    if (b == 0) *firstLabel = Label(line, labelLength_);
+    if (pending >= 0) found({pending, 0}, line);
     // The note's first line is never tested; one on its last line starts nothing.
     pending = b > 0 && IsSubtabSeparator(line) ? b : -1;
     ++b;
   });
-  return out;
 }
 
-std::vector<Subtabs::Separator> Subtabs::FindSeparators(std::string* firstLabel) const {
+void Subtabs::VisitSeparators(std::string* firstLabel, const SeparatorFound& found) const {
   const EditorView& editor = session_.Editor();
   std::string own;
   const std::string* text = session_.JustLoadedText();
@@ -125,14 +126,13 @@ std::vector<Subtabs::Separator> Subtabs::FindSeparators(std::string* firstLabel)
   // Display lines of a text line as byte ranges; the editor is asked only
   // for the lines that can hold a separator and the lines right after one.
   const bool wrap = commands_.IsChecked(CommandId::ToggleWrapLines) && !TableViewShown();
-  if (!wrap) return FindUnwrappedSeparators(*text, firstLabel);
+  if (!wrap) return VisitUnwrappedSeparators(*text, firstLabel, found);
   const std::vector<std::string_view> lines = LineViews(*text);
   // `before`: only the display lines that start before that character count.
   auto displayLines = [&](int b, int before) {
     const std::string_view line = lines[static_cast<size_t>(b)];
     std::vector<std::string_view> out;
-    std::vector<int> starts;
-    if (wrap) starts = editor.WrapStartsBefore(b, before);
+    const std::vector<int> starts = editor.WrapStartsBefore(b, before);
     size_t from = 0;
     int chars = 0;
     for (const int start : starts) {
@@ -150,8 +150,7 @@ std::vector<Subtabs::Separator> Subtabs::FindSeparators(std::string* firstLabel)
   const int count = static_cast<int>(lines.size());
   constexpr int kAll = std::numeric_limits<int>::max();
   // A label is the first n characters of a display line.
-  if (firstLabel) *firstLabel = count > 0 ? Label(displayLines(0, n).front(), n) : std::string();
-  std::vector<Separator> out;
+  *firstLabel = count > 0 ? Label(displayLines(0, n).front(), n) : std::string();
   for (int b = 0; b < count; ++b) {
     // A display line can start with ten underscores only where its text line holds them.
     if (lines[static_cast<size_t>(b)].find(kTenUnderscores) == std::string_view::npos) continue;
@@ -162,10 +161,15 @@ std::vector<Subtabs::Separator> Subtabs::FindSeparators(std::string* firstLabel)
       if ((b == 0 && j == 0) || !IsSubtabSeparator(shown[static_cast<size_t>(j)])) continue;
       const bool lastInLine = j + 1 == static_cast<int>(shown.size());
       if (lastInLine && b + 1 == count) continue;
-      const std::string_view next = lastInLine ? displayLines(b + 1, n).front() : shown[static_cast<size_t>(j) + 1];
-      out.push_back({b, j, Label(next, n)});
+      found({b, j}, lastInLine ? displayLines(b + 1, n).front() : shown[static_cast<size_t>(j) + 1]);
     }
   }
+}
+
+std::vector<Subtabs::Separator> Subtabs::FindSeparators() const {
+  std::vector<Separator> out;
+  std::string first;
+  VisitSeparators(&first, [&](Separator s, std::string_view) { out.push_back(s); });
   return out;
 }
 
@@ -176,12 +180,11 @@ void Subtabs::BuildSubtabLabels() {
     return;
   }
   strip_.SetVisible(true);
-  std::string first;
-  const auto separators = FindSeparators(&first);
   labels_.clear();
-  labels_.reserve(separators.size() + 1);
-  labels_.push_back(std::move(first));
-  for (const auto& s : separators) labels_.push_back(s.label);
+  labels_.emplace_back();
+  std::string first;
+  VisitSeparators(&first, [&](Separator, std::string_view next) { labels_.push_back(Label(next, labelLength_)); });
+  labels_.front() = std::move(first);
 }
 
 void Subtabs::AppendSection(const std::string& label) {
@@ -213,7 +216,7 @@ int Subtabs::JumpToSubtab() {
   if (k == 0) {
     result = table ? 0 : ShowLine(0, 0);
   } else if (k > 0) {
-    const auto separators = FindSeparators(nullptr);
+    const auto separators = FindSeparators();
     if (k <= static_cast<int>(separators.size())) {
       const Separator& s = separators[static_cast<size_t>(k) - 1];
       result = table ? s.textLine : ShowLine(s.textLine, s.lineInText);

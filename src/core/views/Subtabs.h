@@ -1,6 +1,7 @@
 #pragma once
 // The lower tab strip: one tab per section of the shown note, the jump to a
 // section, Create Subtab and the subtab options.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,16 +73,18 @@ class Subtabs {
 
  private:
   // A separator display line: display line `lineInText` of text line
-  // `textLine`, and the label of the section it starts.
+  // `textLine`.
   struct Separator {
     int textLine;
     int lineInText;
-    std::string label;
   };
-  // Every separator that starts a section, in order (the note's first and
-  // last display lines never do); the first section's label too.
-  std::vector<Separator> FindSeparators(std::string* firstLabel) const;
-  std::vector<Separator> FindUnwrappedSeparators(std::string_view text, std::string* firstLabel) const;
+  // Calls found(separator, next) for every separator that starts a section,
+  // in order (the note's first and last display lines never do), `next`
+  // being the display line after it; the first section's label first.
+  using SeparatorFound = std::function<void(Separator, std::string_view next)>;
+  void VisitSeparators(std::string* firstLabel, const SeparatorFound& found) const;
+  void VisitUnwrappedSeparators(std::string_view text, std::string* firstLabel, const SeparatorFound& found) const;
+  std::vector<Separator> FindSeparators() const;
   // Display line `lineInText` of `textLine` to the top, caret at its start,
   // focus on the editor; returns its display line number.
   int ShowLine(int textLine, int lineInText);
