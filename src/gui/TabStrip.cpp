@@ -139,9 +139,16 @@ TabStrip::TabStrip(Shape shape, QWidget* parent) : QWidget(parent), shape_(shape
 }
 
 void TabStrip::SetTabs(const std::vector<std::string>& captions) {
-  captions_.clear();
-  captions_.reserve(captions.size());
-  for (const std::string& c : captions) captions_.push_back(FromBytes(c));
+  // A table's strip has a tab per row: the labels are kept as bytes and
+  // turned into text when a tab is painted or measured.
+  captionBytes_.clear();
+  captionEnds_.clear();
+  captionEnds_.reserve(captions.size());
+  for (const std::string& c : captions) {
+    captionBytes_ += c;
+    captionEnds_.push_back(captionBytes_.size());
+  }
+  captions_.assign(captions.size(), QString());
   if (selected_ >= count()) selected_ = count() - 1;
   if (selected_ < 0 && count() > 0) selected_ = 0;
   Relayout();
@@ -249,7 +256,7 @@ QRect TabStrip::tabArea() const {
 }
 
 QString TabStrip::tabCaption(int index) const {
-  return index >= 0 && index < count() ? captions_[static_cast<size_t>(index)] : QString();
+  return index >= 0 && index < count() ? Caption(index) : QString();
 }
 
 QString TabStrip::tabText(int index) const {
@@ -260,15 +267,25 @@ qreal TabStrip::tabTextScale(int index) const {
   return index >= 0 && index < count() ? TextScale(index, QFontMetricsF(font())) : 1;
 }
 
+const QString& TabStrip::Caption(int index) const {
+  const auto i = static_cast<size_t>(index);
+  QString& caption = captions_[i];
+  if (caption.isNull()) {
+    const size_t from = i > 0 ? captionEnds_[i - 1] : 0;
+    caption = FromBytes(std::string_view(captionBytes_).substr(from, captionEnds_[i] - from));
+  }
+  return caption;
+}
+
 QString TabStrip::Text(int index, const QFontMetrics& fm) const {
-  const QString& caption = captions_[static_cast<size_t>(index)];
+  const QString& caption = Caption(index);
   if (fixedWidth_ <= 0 || caption.size() <= wholeChars_) return caption;
   return fm.elidedText(caption, Qt::ElideRight, fixedWidth_ - 2 * kTextMargin);
 }
 
 qreal TabStrip::TextScale(int index, const QFontMetricsF& fm) const {
   const auto i = static_cast<size_t>(index);
-  const QString& caption = captions_[i];
+  const QString& caption = Caption(index);
   if (fixedWidth_ <= 0 || caption.size() > wholeChars_) return 1;
   // Measured when first painted, not for every tab on every SetTabs.
   if (textWidths_.size() != captions_.size()) textWidths_.assign(captions_.size(), -1);
@@ -390,8 +407,8 @@ void TabStrip::Relayout() {
     widths_.assign(captions_.size(), fixedWidth_);
   } else {
     wholeChars_ = 0;
-    for (const QString& caption : captions_) {
-      opt.text = Literal(caption);
+    for (int i = 0; i < count(); ++i) {
+      opt.text = Literal(Caption(i));
       const QSize content(fm.size(Qt::TextShowMnemonic, opt.text).width() + hspace, fm.height() + vspace);
       widths_.push_back(style()->sizeFromContents(QStyle::CT_TabBarTab, &opt, content, this).width());
     }
@@ -482,7 +499,7 @@ void TabStrip::paintEvent(QPaintEvent* event) {
       p.drawPixmap(opt.rect.topLeft() - QPoint(kPaintSlack, kPaintSlack), TabShape(opt));
     }
     if (fixedWidth_ <= 0) {
-      opt.text = Literal(captions_[at]);
+      opt.text = Literal(Caption(i));
       p.drawControl(QStyle::CE_TabBarTabLabel, opt);
       p.restore();
       return;

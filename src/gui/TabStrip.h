@@ -51,7 +51,7 @@ class TabStrip : public QWidget, public TabStripView {
   void setHatched(bool hatched);
   void setHandCursor(bool hand);
 
-  int count() const { return static_cast<int>(captions_.size()); }
+  int count() const { return static_cast<int>(captionEnds_.size()); }
   int rowCount() const { return Rows().rows; }
   int tabHeight() const;
   QRect tabRect(int index) const;
@@ -100,6 +100,8 @@ class TabStrip : public QWidget, public TabStripView {
   // Recomputes the tab widths after any change of content or looks.
   void Relayout();
 
+  // Turned into text on first use.
+  const QString& Caption(int index) const;
   QString Text(int index, const QFontMetrics& fm) const;
   qreal TextScale(int index, const QFontMetricsF& fm) const;
   // The style's picture of a fixed-width tab that is not selected, painted
@@ -118,7 +120,11 @@ class TabStrip : public QWidget, public TabStripView {
   void NotifySelection();
 
   Shape shape_;
-  std::vector<QString> captions_;
+  // Every caption's bytes end to end, where each ends, and the captions
+  // turned into text so far (null until needed).
+  std::string captionBytes_;
+  std::vector<size_t> captionEnds_;
+  mutable std::vector<QString> captions_;
   std::vector<int> widths_;
   mutable TabRowLayout layout_;
   mutable int layoutWidth_ = -1;
