@@ -50,6 +50,9 @@ TEST(SubtabLabels, FollowTheSeparatorRules) {
       {"empty line after the separator", "a\r\n" + sep + "\r\n\r\n", {"a", ""}},
       {"consecutive separators", "a\r\n" + sep + "1\r\n" + sep + "2\r\nc", {"a", "________", "c"}},
       {"label length", "Thirteen char\r\n" + sep + "\r\nshort\r\nend", {"Thirteen", "short"}},
+      {"lone LF and lone CR breaks", "a\n" + sep + "\rb\nc", {"a", "b"}},
+      {"underscores later in the line above", "a\r\nxyz" + sep + "\r\n" + sep + "\r\nb\r\nc", {"a", "b"}},
+      {"twenty underscores, last line without a break", "a\r\n" + sep + sep + "\r\nb", {"a", "b"}},
       {"labels count characters", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"}},
   };
@@ -123,6 +126,13 @@ TEST(SubtabJump, ResultIsTheSeparatorLineOrNoLineWhenTheStripIsOutOfDate) {
   EXPECT_EQ(h.editor.caret, 4u);
   EXPECT_EQ(h.editor.topLine, 1);
   EXPECT_FALSE(h.state().NoteModified);
+}
+
+TEST(SubtabJump, EveryKindOfLineBreakCounts) {
+  SubtabHarness h("a\n__________\rb\r\n\r__________\nc\r\nend");
+  ASSERT_EQ(h.labels(), (Labels{"a", "b", "c"}));
+  h.subtabs.selected = 2;
+  EXPECT_EQ(h.view().JumpToSubtab(), 4);
 }
 
 TEST(SubtabJump, WrappingMovesTheTarget) {

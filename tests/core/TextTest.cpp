@@ -73,6 +73,23 @@ TEST(FindLineBreak, FindsTheFirstCrOrLfFromAnyStart) {
   }
 }
 
+// The skipping search against std::string_view::find, on texts of runs of
+// every length near the one asked for, from every start.
+TEST(FindByteRun, FindsTheFirstRunFromAnyStart) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 3000; ++round) {
+    const size_t length = 1 + static_cast<size_t>(round % 12);
+    std::string s;
+    while (s.size() < static_cast<size_t>(round % 60)) {
+      s.append(std::uniform_int_distribution<size_t>(0, length + 2)(rng), '_');
+      s += std::uniform_int_distribution<int>(0, 1)(rng) ? 'x' : '\n';
+    }
+    const std::string run(length, '_');
+    for (size_t from = 0; from <= s.size(); ++from)
+      ASSERT_EQ(FindByteRun(s, from, '_', length), s.find(run, from)) << round << " " << from << " " << s;
+  }
+}
+
 TEST(SingleLine, CutsAtTheFirstBreakOrNul) {
   EXPECT_EQ(SingleLine("plain"), "plain");
   EXPECT_EQ(SingleLine("first\nsecond"), "first");

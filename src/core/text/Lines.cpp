@@ -58,6 +58,29 @@ size_t FindLineBreak(std::string_view text, size_t from) {
   return n;
 }
 
+size_t FindByteRun(std::string_view text, size_t from, char c, size_t length) {
+  const size_t n = text.size();
+  if (length == 0) return from <= n ? from : std::string_view::npos;
+  size_t i = from;
+  // No run starts before i. A run from i to i + length - 1 must hold the
+  // byte at i + length - 1; when that byte is not c, none starts up to it.
+  while (i + length <= n) {
+    const size_t last = i + length - 1;
+    if (text[last] != c) {
+      i = last + 1;
+      continue;
+    }
+    size_t start = last;
+    while (start > i && text[start - 1] == c) --start;
+    size_t end = last + 1;
+    while (end < start + length && end < n && text[end] == c) ++end;
+    if (end == start + length) return start;
+    // The byte at `end` ends every run that starts up to it.
+    i = end + 1;
+  }
+  return std::string_view::npos;
+}
+
 std::string NormalizeNoteText(std::string_view bytes) {
   std::string_view s = UpToNul(bytes);
   std::string out;

@@ -24,6 +24,10 @@ std::string JoinListEntries(const std::vector<std::string>& entries);
 // a memchr per line costs more than the line.
 size_t FindLineBreak(std::string_view text, size_t from);
 
+// Where the first run of `length` bytes `c` starts at or after `from`, or
+// npos. It looks at about one byte in `length`.
+size_t FindByteRun(std::string_view text, size_t from, char c, size_t length);
+
 // Calls emit(line) for each of the text's own lines, without their breaks
 // (CR LF, a lone CR and a lone LF each end one); a final break starts no
 // further line and an empty text has none.

@@ -6,7 +6,9 @@
 
 namespace kelp {
 
-bool IsRowBreak(std::string_view line) { return line.find(kRowBreakLine) != std::string_view::npos; }
+bool IsRowBreak(std::string_view line) {
+  return FindByteRun(line, 0, '_', kRowBreakLine.size()) != std::string_view::npos;
+}
 
 TableCells::TableCells(int cols, int rows) : cols_(std::max(1, cols)), rows_(static_cast<size_t>(std::max(1, rows))) {}
 

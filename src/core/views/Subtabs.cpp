@@ -98,23 +98,40 @@ bool Subtabs::StripWanted() const {
   return commands_.IsChecked(TableViewShown() ? CommandId::ToggleSubtabsOnTables : CommandId::ToggleSubtabsOnNotes);
 }
 
-void Subtabs::VisitUnwrappedSeparators(std::string_view text, std::string* firstLabel, const SeparatorFound& found) const {
-  // One display line per text line (always so in a table): each line is
-  // looked at once as the text is walked, its separator test is at its
-  // first characters only.
+void Subtabs::VisitUnwrappedSeparators(std::string_view text, std::string* firstLabel, bool countLines,
+                                       const SeparatorFound& found) const {
+  // One display line per text line (always so in a table). Only lines that
+  // hold ten underscores can be separators, so the text is searched for
+  // them rather than walked line by line.
+  const size_t n = text.size();
+  auto lineEnd = [&](size_t from) { return FindLineBreak(text, from); };
+  auto after = [&](size_t end) { return end + (end + 1 < n && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1); };
   firstLabel->clear();
-  int b = 0;
-  int pending = -1;  // a separator line waiting for the line after it
-  ForEachLine(text, [&](std::string_view line) {
-    if (b == 0) *firstLabel = Label(line, labelLength_);
-    if (pending >= 0) found({pending, 0}, line);
-    // The note's first line is never tested; one on its last line starts nothing.
-    pending = b > 0 && IsSubtabSeparator(line) ? b : -1;
-    ++b;
-  });
+  if (n == 0) return;
+  *firstLabel = Label(text.substr(0, lineEnd(0)), labelLength_);
+  // The note's first line is never tested.
+  size_t from = after(lineEnd(0));
+  int line = 1;
+  size_t counted = from;  // the start of text line `line`
+  while (from < n) {
+    const size_t at = FindByteRun(text, from, '_', kTenUnderscores.size());
+    if (at == std::string_view::npos) break;
+    // `from` starts a line, so the hit's line starts after the last break before it.
+    size_t start = at;
+    while (start > from && text[start - 1] != '\r' && text[start - 1] != '\n') --start;
+    const size_t end = lineEnd(at);
+    const size_t next = end < n ? after(end) : n;
+    // One on the last line starts nothing: a final break starts no line.
+    if (next < n && IsSubtabSeparator(text.substr(start, end - start))) {
+      if (countLines)
+        for (; counted < start; ++line) counted = after(lineEnd(counted));
+      found({countLines ? line : -1, 0}, text.substr(next, lineEnd(next) - next));
+    }
+    from = next;
+  }
 }
 
-void Subtabs::VisitSeparators(std::string* firstLabel, const SeparatorFound& found) const {
+void Subtabs::VisitSeparators(std::string* firstLabel, bool countLines, const SeparatorFound& found) const {
   const EditorView& editor = session_.Editor();
   std::string own;
   const std::string* text = session_.JustLoadedText();
@@ -126,7 +143,7 @@ void Subtabs::VisitSeparators(std::string* firstLabel, const SeparatorFound& fou
   // Display lines of a text line as byte ranges; the editor is asked only
   // for the lines that can hold a separator and the lines right after one.
   const bool wrap = commands_.IsChecked(CommandId::ToggleWrapLines) && !TableViewShown();
-  if (!wrap) return VisitUnwrappedSeparators(*text, firstLabel, found);
+  if (!wrap) return VisitUnwrappedSeparators(*text, firstLabel, countLines, found);
   const std::vector<std::string_view> lines = LineViews(*text);
   // `before`: only the display lines that start before that character count.
   auto displayLines = [&](int b, int before) {
@@ -169,7 +186,7 @@ void Subtabs::VisitSeparators(std::string* firstLabel, const SeparatorFound& fou
 std::vector<Subtabs::Separator> Subtabs::FindSeparators() const {
   std::vector<Separator> out;
   std::string first;
-  VisitSeparators(&first, [&](Separator s, std::string_view) { out.push_back(s); });
+  VisitSeparators(&first, true, [&](Separator s, std::string_view) { out.push_back(s); });
   return out;
 }
 
@@ -183,7 +200,7 @@ void Subtabs::BuildSubtabLabels() {
   labels_.clear();
   labels_.emplace_back();
   std::string first;
-  VisitSeparators(&first, [&](Separator, std::string_view next) { labels_.push_back(Label(next, labelLength_)); });
+  VisitSeparators(&first, false, [&](Separator, std::string_view next) { labels_.push_back(Label(next, labelLength_)); });
   labels_.front() = std::move(first);
 }
 

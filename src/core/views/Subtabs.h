@@ -81,9 +81,11 @@ class Subtabs {
   // Calls found(separator, next) for every separator that starts a section,
   // in order (the note's first and last display lines never do), `next`
   // being the display line after it; the first section's label first.
+  // Without countLines a separator's textLine may be -1.
   using SeparatorFound = std::function<void(Separator, std::string_view next)>;
-  void VisitSeparators(std::string* firstLabel, const SeparatorFound& found) const;
-  void VisitUnwrappedSeparators(std::string_view text, std::string* firstLabel, const SeparatorFound& found) const;
+  void VisitSeparators(std::string* firstLabel, bool countLines, const SeparatorFound& found) const;
+  void VisitUnwrappedSeparators(std::string_view text, std::string* firstLabel, bool countLines,
+                                const SeparatorFound& found) const;
   std::vector<Separator> FindSeparators() const;
   // Display line `lineInText` of `textLine` to the top, caret at its start,
   // focus on the editor; returns its display line number.
