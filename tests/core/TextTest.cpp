@@ -54,6 +54,18 @@ TEST(NoteFiles, ReadingTurnsLoneBreaksIntoCrLfAndStopsAtNul) {
   }
 }
 
+// The word-at-a-time check that lets a read file through as it is, against
+// the copying form: CR, LF and NUL at every place in and around a word.
+TEST(NormalizeNoteText, KeptAsReadOnlyWhenAlreadyNormal) {
+  std::mt19937 rng(11);
+  const char bytes[] = {'a', '\r', '\n', '\0', '\x8d', '\x8a'};
+  for (int round = 0; round < 20000; ++round) {
+    std::string s(static_cast<size_t>(round % 35), 'x');
+    for (char& c : s) c = bytes[std::uniform_int_distribution<int>(0, round % 2 ? 5 : 2)(rng)];
+    ASSERT_EQ(NormalizeNoteText(std::string(s)), NormalizeNoteText(std::string_view(s))) << testing::PrintToString(s);
+  }
+}
+
 // The word-at-a-time search against a byte-by-byte one: every break byte
 // at every place in and around an eight-byte word, from every start, with
 // bytes near CR and LF (0x0C, 0x0B, 0x0E, 0x8A, 0x8D) about.

@@ -99,13 +99,42 @@ std::string NormalizeNoteText(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// No NUL, and every CR and LF stand together as CR LF. Eight bytes at a
+// time: each LF must sit one byte after a CR.
+bool IsNormalNoteText(std::string_view s) {
+  const char* const p = s.data();
+  const size_t n = s.size();
+  size_t i = 0;
+  bool afterCr = false;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    // The high bit of each byte of x that is 0, and only of those.
+    const auto zeros = [](uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); };
+    uint64_t carry = 0;  // the high bit of byte 0 when the byte before was a CR
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      const uint64_t cr = zeros(w ^ (kOnes * '\r')), lf = zeros(w ^ (kOnes * '\n'));
+      if (zeros(w) != 0 || lf != ((cr << 8) | carry)) return false;
+      carry = cr >> 56;
+    }
+    afterCr = carry != 0;
+  }
+  for (; i < n; ++i) {
+    const char c = p[i];
+    if (c == '\0' || (c == '\n') != afterCr) return false;
+    afterCr = c == '\r';
+  }
+  return !afterCr;
+}
+
+}  // namespace
+
 std::string NormalizeNoteText(std::string&& bytes) {
-  const std::string_view s(bytes);
-  bool normal = std::memchr(s.data(), '\0', s.size()) == nullptr;
-  for (size_t i = FindLineBreak(s, 0); normal && i < s.size(); i = FindLineBreak(s, i + 2))
-    normal = s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n';
-  if (normal) return std::move(bytes);
-  return NormalizeNoteText(s);
+  if (IsNormalNoteText(bytes)) return std::move(bytes);
+  return NormalizeNoteText(std::string_view(bytes));
 }
 
 std::vector<std::string> TextLines(std::string_view text) {
