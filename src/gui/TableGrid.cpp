@@ -107,8 +107,15 @@ void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   const QString text = opt.text;
   opt.text.clear();
   const QWidget* widget = option.widget;
-  QStyle* style = widget ? widget->style() : QApplication::style();
-  style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+  // A plain cell has no panel to draw; the style is asked only for cells
+  // with a selection, focus, hover or their own background.
+  constexpr QStyle::State kMarked = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+  if ((opt.state & kMarked) || opt.backgroundBrush.style() != Qt::NoBrush ||
+      (opt.features & (QStyleOptionViewItem::Alternate | QStyleOptionViewItem::HasCheckIndicator |
+                       QStyleOptionViewItem::HasDecoration))) {
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+  }
   painter->save();
   const bool selected = opt.state & QStyle::State_Selected;
   painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QClipboard>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -194,6 +195,33 @@ class TableGridTest : public QObject {
     f_.window->CommandBar().Action("ShowVerticalLinesinthetable1")->trigger();
     QCOMPARE(pixel(QPoint(r.center().x(), r.bottom())), base);
     QVERIFY(pixel(QPoint(r.right(), r.center().y())) != base);
+  }
+
+  // Plain cells leave out the style's item panel: it must draw nothing
+  // there, while a selected cell still gets its highlight.
+  void plainCellsLookAsIfTheStyleDrewTheirPanel() {
+    Open("a\r\n__________\r\nb");
+    QStyleOptionViewItem opt;
+    opt.initFrom(Grid().viewport());
+    opt.widget = &Grid();
+    opt.rect = QRect(0, 0, 80, 22);
+    opt.state = QStyle::State_Enabled | QStyle::State_Active;
+    const QModelIndex index = Grid().Model().index(0, 0);
+    auto paint = [&](QStyle::State extra, bool panelFirst) {
+      QImage image(80, 22, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Grid().viewport()->palette().color(QPalette::Base));
+      QPainter p(&image);
+      QStyleOptionViewItem o = opt;
+      o.state |= extra;
+      if (panelFirst) {
+        // The model gives plain cells no brush, check or picture.
+        Grid().style()->drawControl(QStyle::CE_ItemViewItem, &o, &p, &Grid());
+      }
+      Grid().itemDelegate()->paint(&p, o, index);
+      return image;
+    };
+    QCOMPARE(paint({}, false), paint({}, true));
+    QVERIFY(paint(QStyle::State_Selected, false) != paint({}, false));
   }
 
   void rightClickOpensTheGridPopup() {
