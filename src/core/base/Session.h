@@ -127,9 +127,14 @@ class Session {
 
   // A note was put in the editor by LoadNote; listeners choose its view.
   Signal<> noteShown;
-  // While noteShown runs: the bytes LoadNote just read, so listeners need
-  // not read them back from the editor; null otherwise.
-  const std::string* JustLoadedText() const { return justLoaded_; }
+  // The shown note's text: while noteShown runs, the bytes LoadNote just
+  // read, so listeners need not read them back from the editor; else
+  // NoteText(), kept in `own`.
+  const std::string& CurrentText(std::string& own) const {
+    if (justLoaded_) return *justLoaded_;
+    own = NoteText();
+    return own;
+  }
 
   // A view that shows a note in the editor's place (the table) may hold the
   // note's text itself, so a large note does not pass through the hidden

@@ -134,11 +134,7 @@ void Subtabs::VisitUnwrappedSeparators(std::string_view text, std::string* first
 void Subtabs::VisitSeparators(std::string* firstLabel, bool countLines, const SeparatorFound& found) const {
   const EditorView& editor = session_.Editor();
   std::string own;
-  const std::string* text = session_.JustLoadedText();
-  if (!text) {
-    own = session_.NoteText();
-    text = &own;
-  }
+  const std::string* text = &session_.CurrentText(own);
   const int n = labelLength_;
   // Display lines of a text line as byte ranges; the editor is asked only
   // for the lines that can hold a separator and the lines right after one.

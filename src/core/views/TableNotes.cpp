@@ -62,14 +62,8 @@ void TableNotes::SetTableMode(bool on) {
 }
 
 void TableNotes::NoteToGrid() {
-  // The text just read is used where it stands, not copied.
   std::string own;
-  const std::string* text = session_.JustLoadedText();
-  if (!text) {
-    own = session_.NoteText();
-    text = &own;
-  }
-  TableFill fill = TextToTable(*text, [this](std::string_view s) { return grid_.TextWidth(s); });
+  TableFill fill = TextToTable(session_.CurrentText(own), [this](std::string_view s) { return grid_.TextWidth(s); });
   cells_ = std::move(fill.cells);
   grid_.ShowTable(cells_, fill.widths);
   grid_.SetCurrentCell(0, 1);
