@@ -102,33 +102,37 @@ void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) cons
 void GridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   // The style draws background and selection; the text is drawn 2 pixels in
   // and never elided, so a column of text width + 5 shows all of its text.
-  QStyleOptionViewItem opt = option;
-  initStyleOption(&opt, index);
-  const QString text = opt.text;
-  opt.text.clear();
-  const QWidget* widget = option.widget;
-  // A plain cell has no panel to draw; the style is asked only for cells
-  // with a selection, focus, hover or their own background.
+  // The model gives cells only their text: no brush, font, colour, check or
+  // picture. So a plain cell has no panel to draw, and the style is asked
+  // only for cells with a selection, focus, hover or alternate rows.
   constexpr QStyle::State kMarked = QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
-  if ((opt.state & kMarked) || opt.backgroundBrush.style() != Qt::NoBrush ||
-      (opt.features & (QStyleOptionViewItem::Alternate | QStyleOptionViewItem::HasCheckIndicator |
-                       QStyleOptionViewItem::HasDecoration))) {
+  QString text;
+  if ((option.state & kMarked) || (option.features & QStyleOptionViewItem::Alternate)) {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    text = opt.text;
+    opt.text.clear();
+    const QWidget* widget = option.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+  } else {
+    text = index.data(Qt::DisplayRole).toString();
   }
-  painter->save();
-  const bool selected = opt.state & QStyle::State_Selected;
-  painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-  painter->setFont(opt.font);
-  painter->drawText(opt.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-  painter->restore();
-  if (!vertical && !horizontal) return;
-  painter->save();
-  painter->setPen(lineColor);
-  const QRect r = option.rect;
-  if (vertical) painter->drawLine(r.topRight(), r.bottomRight());
-  if (horizontal) painter->drawLine(r.bottomLeft(), r.bottomRight());
-  painter->restore();
+  // Pen and font put back by hand: a whole saved state costs more than the cell.
+  const QPen pen = painter->pen();
+  const QFont font = painter->font();
+  const bool selected = option.state & QStyle::State_Selected;
+  painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+  painter->setFont(option.font);
+  painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+  if (vertical || horizontal) {
+    painter->setPen(lineColor);
+    const QRect r = option.rect;
+    if (vertical) painter->drawLine(r.topRight(), r.bottomRight());
+    if (horizontal) painter->drawLine(r.bottomLeft(), r.bottomRight());
+  }
+  painter->setFont(font);
+  painter->setPen(pen);
 }
 
 // ---------------------------------------------------------------- grid
