@@ -13,6 +13,7 @@ constexpr int kUnmeasured = -1, kNotPlain = -2;
 
 void AsciiAdvances::SetFont(const QFont& font) {
   raw_ = QRawFont::fromFont(font);
+  allMeasured_ = false;
   glyphs_.clear();
   pairs_.clear();
 }
@@ -51,6 +52,46 @@ int AsciiAdvances::Measure(unsigned a, unsigned b) const {
   if (!raw_.advancesForGlyphIndexes(glyphs, advances, gb ? 2 : 1, QRawFont::KernedAdvances)) return adv;
   adv = static_cast<int>(std::llround(advances[0].x() * 64));
   return adv;
+}
+
+void AsciiAdvances::MeasureAll() const {
+  if (!raw_.isValid() || allMeasured_) return;
+  allMeasured_ = true;
+  if (glyphs_.empty()) FillGlyphs();
+  constexpr unsigned kCount = kPlainCount;
+  // One call for all pairs: a sequence in which each ordered pair stands
+  // next to each other once (the Lyndon words of length 1 and 2 in order,
+  // then the first again). The font kerns pair by pair, so each advance
+  // is that pair's.
+  std::vector<unsigned> order;
+  order.reserve(kCount * kCount + 1);
+  for (unsigned i = 0; i < kCount; ++i) {
+    order.push_back(i);
+    for (unsigned j = i + 1; j < kCount; ++j) {
+      order.push_back(i);
+      order.push_back(j);
+    }
+  }
+  order.push_back(0);
+  bool missing = false;
+  std::vector<quint32> glyphs;
+  glyphs.reserve(order.size());
+  for (const unsigned c : order) {
+    glyphs.push_back(glyphs_[c]);
+    missing = missing || glyphs_[c] == 0;
+  }
+  std::vector<QPointF> advances(glyphs.size());
+  if (!missing &&
+      raw_.advancesForGlyphIndexes(glyphs.data(), advances.data(), static_cast<int>(glyphs.size()), QRawFont::KernedAdvances)) {
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+      const unsigned a = order[i], b = order[i + 1];
+      const bool ligature = a + kFirstPlain == 'f' && std::string_view("fijlt").find(static_cast<char>(b + kFirstPlain)) != std::string_view::npos;
+      pairs_[a * (kCount + 1) + b] = ligature ? kNotPlain : static_cast<int>(std::llround(advances[i].x() * 64));
+    }
+  }
+  // Whatever the sequence left (a missing glyph; the ends), one by one.
+  for (unsigned a = 0; a < kCount; ++a)
+    for (unsigned b = 0; b <= kCount; ++b) (void)Measure(a, b);
 }
 
 template <typename At>

@@ -16,6 +16,9 @@ class AsciiAdvances {
   void SetFont(const QFont& font);
   int Width(std::string_view text) const;
   int Width(QStringView text) const;
+  // Measures every pair at once; until the next SetFont, Width then only
+  // reads, and may be called from several threads.
+  void MeasureAll() const;
 
  private:
   template <typename At>
@@ -31,6 +34,7 @@ class AsciiAdvances {
   // need them.
   mutable std::vector<quint32> glyphs_;
   mutable std::vector<int> pairs_;
+  mutable bool allMeasured_ = false;
 };
 
 }  // namespace kelp::gui

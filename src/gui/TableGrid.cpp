@@ -1,5 +1,8 @@
 #include "TableGrid.h"
 
+#include <algorithm>
+#include <thread>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontInfo>
@@ -283,6 +286,32 @@ int TableGrid::TextWidth(std::string_view text) {
   const int plain = advances_.Width(text);
   if (plain >= 0) return plain;
   return fontMetrics().horizontalAdvance(FromBytes(std::string(text)));
+}
+
+std::vector<int> TableGrid::TextWidths(const std::vector<std::string_view>& texts) {
+  std::vector<int> out(texts.size());
+  // A large table's widths are summed side by side: with every pair of
+  // characters measured first, the sums only read.
+  constexpr size_t kPerThread = 8192;
+  const size_t n = texts.size();
+  const size_t threads = std::clamp<size_t>(n / kPerThread, 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+  auto sum = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) out[i] = advances_.Width(texts[i]);
+  };
+  if (threads > 1) {
+    advances_.MeasureAll();
+    std::vector<std::thread> helpers;
+    const size_t share = n / threads;
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(sum, t * share, t + 1 == threads ? n : (t + 1) * share);
+    sum(0, share);
+    for (std::thread& h : helpers) h.join();
+  } else {
+    sum(0, n);
+  }
+  // Texts that need shaping, here on the GUI thread.
+  for (size_t i = 0; i < n; ++i)
+    if (out[i] < 0) out[i] = fontMetrics().horizontalAdvance(FromBytes(texts[i]));
+  return out;
 }
 
 GridCell TableGrid::CurrentCell() const {

@@ -86,6 +86,7 @@ class TableGrid : public QTableView, public GridView {
   void HideGrid() override;
   void TableChanged() override;
   int TextWidth(std::string_view text) override;
+  std::vector<int> TextWidths(const std::vector<std::string_view>& texts) override;
   GridCell CurrentCell() const override;
   void SetCurrentCell(int col, int row) override;
   void SetGridLines(bool vertical, bool horizontal) override;

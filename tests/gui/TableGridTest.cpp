@@ -18,6 +18,7 @@
 #include "NoteEditor.h"
 #include "TabStrip.h"
 #include "TableGrid.h"
+#include "AsciiAdvances.h"
 #include "views/TableNotes.h"
 #include "window/WindowCore.h"
 
@@ -130,6 +131,32 @@ class TableGridTest : public QObject {
           QVERIFY2(std::abs(grid.TextWidth(t) - shaped) <= 1, t);
         }
     }
+  }
+
+  // All pairs measured in one go give each pair's own advance, and a large
+  // batch summed side by side gives the widths one at a time would.
+  void widthsMeasuredAtOnceMatchThoseMeasuredOneByOne() {
+    for (QFont font : {QFont("DejaVu Sans", 10), QFont("DejaVu Serif", 13)}) {
+      AsciiAdvances all, each;
+      all.SetFont(font);
+      each.SetFont(font);
+      all.MeasureAll();
+      for (char a = ' '; a <= '~'; ++a) {
+        QCOMPARE(all.Width(std::string(1, a)), each.Width(std::string(1, a)));
+        for (char b = ' '; b <= '~'; ++b) {
+          const std::string pair{a, b};
+          QCOMPARE(all.Width(pair), each.Width(pair));
+        }
+      }
+    }
+    TableGrid grid;
+    std::vector<std::string> owned;
+    for (int i = 0; i < 40000; ++i)
+      owned.push_back(i % 7 == 0 ? "caf\xC3\xA9 " + std::to_string(i) : i % 5 == 0 ? std::string() : "Entry number " + std::to_string(i));
+    const std::vector<std::string_view> texts(owned.begin(), owned.end());
+    const std::vector<int> widths = grid.TextWidths(texts);
+    QCOMPARE(widths.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) QCOMPARE(widths[i], grid.TextWidth(texts[i]));
   }
 
   void typingIntoABodyCellAndSwitchingTabsWritesTheFile() {

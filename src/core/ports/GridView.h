@@ -30,6 +30,13 @@ class GridView {
   virtual void TableChanged() = 0;
   // A text's width in pixels in the grid's font.
   virtual int TextWidth(std::string_view text) = 0;
+  // The widths of many texts, in their order.
+  virtual std::vector<int> TextWidths(const std::vector<std::string_view>& texts) {
+    std::vector<int> out;
+    out.reserve(texts.size());
+    for (const std::string_view t : texts) out.push_back(TextWidth(t));
+    return out;
+  }
   // The current cell; its row is never the header row.
   virtual GridCell CurrentCell() const = 0;
   virtual void SetCurrentCell(int col, int row) = 0;

@@ -156,13 +156,16 @@ std::vector<std::string> TableCells::Row(int row) const {
   return out;
 }
 
-TableFill TextToTable(std::string_view text, const std::function<int(std::string_view)>& textWidth) {
+TableFill TextToTable(std::string_view text, const TextWidths& textWidths) {
   TableFill fill;
   // Its columns are counted as it fills.
   TableCells& cells = fill.cells;
   cells = TableCells(std::numeric_limits<int>::max(), 1);
   cells.Reserve(text.size());
-  std::vector<int>& widths = fill.widths;
+  // The texts to measure and their columns, in order: the widths are asked
+  // for all at once, so the grid can measure them side by side.
+  std::vector<std::string_view> texts;
+  std::vector<int> columns;
   int cols = 3;
   int c = 0;
   bool inHeader = true;
@@ -177,10 +180,9 @@ TableFill TextToTable(std::string_view text, const std::function<int(std::string
     // columns; a later row only raises it.
     if (inHeader || c >= cols) cols = c + 2;
     cells.AppendToLastRow(line);
-    if (widths.size() <= static_cast<size_t>(c)) widths.resize(static_cast<size_t>(c) + 1, kStartColumnWidth);
     if (!line.empty()) {
-      const int w = textWidth(line);
-      if (w > widths[static_cast<size_t>(c)]) widths[static_cast<size_t>(c)] = w + 5;
+      texts.push_back(line);
+      columns.push_back(c);
     }
     ++c;
   };
@@ -189,8 +191,24 @@ TableFill TextToTable(std::string_view text, const std::function<int(std::string
   ForEachLine(text, take);
 
   cells.SetSize(cols, cells.Rows() == 1 ? 3 : cells.Rows());
-  widths.resize(static_cast<size_t>(cols), kStartColumnWidth);
+  std::vector<int>& widths = fill.widths;
+  widths.assign(static_cast<size_t>(cols), kStartColumnWidth);
+  const std::vector<int> measured = texts.empty() ? std::vector<int>() : textWidths(texts);
+  // In text order: a text wider than its column makes it that width + 5.
+  for (size_t i = 0; i < texts.size() && i < measured.size(); ++i) {
+    int& w = widths[static_cast<size_t>(columns[i])];
+    if (measured[i] > w) w = measured[i] + 5;
+  }
   return fill;
+}
+
+TableFill TextToTable(std::string_view text, const std::function<int(std::string_view)>& textWidth) {
+  return TextToTable(text, TextWidths([&](const std::vector<std::string_view>& texts) {
+    std::vector<int> out;
+    out.reserve(texts.size());
+    for (const std::string_view t : texts) out.push_back(textWidth(t));
+    return out;
+  }));
 }
 
 std::string TableToText(const TableCells& cells) {

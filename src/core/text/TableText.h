@@ -84,7 +84,11 @@ struct TableFill {
   std::vector<int> widths;  // one per column
 };
 
-// textWidth: a text's width in pixels in the grid's font.
+// textWidths: the widths in pixels, in the grid's font, of the texts
+// given, in their order; asked once, for every cell that holds text.
+using TextWidths = std::function<std::vector<int>(const std::vector<std::string_view>& texts)>;
+TableFill TextToTable(std::string_view text, const TextWidths& textWidths);
+// The same, asking for one text's width at a time.
 TableFill TextToTable(std::string_view text, const std::function<int(std::string_view)>& textWidth);
 
 // The written form of a table, lines joined by CR LF without a final break.
