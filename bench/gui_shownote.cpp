@@ -156,14 +156,32 @@ int main(int argc, char** argv) {
   bench::Report("wrap on against wrap off", on, off, "wrap off");
   bench::Report("jump to the last subtab, wrap on", jump, bareJump, "bare QPlainTextEdit to that line");
 
+  // The table's times and their floors take turns, so a slow spell of the
+  // machine falls on both sides of the ratio.
   const std::string tablePath = dir.filePath("0-2.txt").toStdString();
-  const double split = bench::MedianSeconds(15, [&] { (void)TextLines(bench::PosixRead(tablePath)); });
-  const double tableShow = show(2, 15);
-  bench::Report("show a 100 000-line table note", tableShow, split, "read + split");
+  auto median = [](std::vector<double> t) {
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+  };
+  std::vector<double> shows, splits;
+  for (int run = 0; run < 15; ++run) {
+    splits.push_back(bench::MedianSeconds(1, [&] { (void)TextLines(bench::PosixRead(tablePath)); }));
+    core.OnTabClicked(0);
+    QApplication::processEvents();
+    shows.push_back(bench::MedianSeconds(1, [&] {
+      core.OnTabClicked(2);
+      QApplication::processEvents();
+    }));
+  }
+  bench::Report("show a 100 000-line table note", median(shows), median(splits), "read + split");
   // Leave it after one cell edit: the text is written back. Only the leave
   // is timed; the show before it is above.
-  std::vector<double> leaves;
-  for (int run = 0; run < 5; ++run) {
+  std::vector<double> leaves, converts;
+  for (int run = 0; run < 9; ++run) {
+    converts.push_back(bench::MedianSeconds(1, [&] {
+      const std::string text = bench::PosixRead(tablePath);
+      bench::PosixWrite(dir.filePath("copy.txt").toStdString(), text);
+    }));
     core.OnTabClicked(2);
     QApplication::processEvents();
     core.OnCellEdited(0, 1, run % 2 ? "changed" : "changed again");
@@ -172,12 +190,6 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
     }));
   }
-  std::sort(leaves.begin(), leaves.end());
-  const double leave = leaves[leaves.size() / 2];
-  const double convert = bench::MedianSeconds(15, [&] {
-    const std::string text = bench::PosixRead(tablePath);
-    bench::PosixWrite(dir.filePath("copy.txt").toStdString(), text);
-  });
-  bench::Report("leave the table after a cell edit", leave, convert, "read + write");
+  bench::Report("leave the table after a cell edit", median(leaves), median(converts), "read + write");
   return 0;
 }
