@@ -1,6 +1,7 @@
 #include "TableGrid.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 #include <QApplication>
@@ -302,8 +303,16 @@ std::vector<int> TableGrid::TextWidths(const std::vector<std::string_view>& text
     advances_.MeasureAll();
     std::vector<std::thread> helpers;
     const size_t share = n / threads;
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(sum, t * share, t + 1 == threads ? n : (t + 1) * share);
+    bool allStarted = true;
+    for (size_t t = 1; t < threads && allStarted; ++t) {
+      try {
+        helpers.emplace_back(sum, t * share, t + 1 == threads ? n : (t + 1) * share);
+      } catch (const std::system_error&) {
+        allStarted = false;  // no thread to be had: the GUI thread sums the rest
+      }
+    }
     sum(0, share);
+    if (!allStarted) sum((helpers.size() + 1) * share, n);
     for (std::thread& h : helpers) h.join();
   } else {
     sum(0, n);
