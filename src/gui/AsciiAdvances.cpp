@@ -9,6 +9,11 @@ namespace {
 constexpr int kFirstPlain = 0x20, kPlainCount = 0x7F - 0x20;  // ' ' .. '~'
 // A pair not yet measured, and one only shaping can measure.
 constexpr int kUnmeasured = -1, kNotPlain = -2;
+// Ligatures (ff, fi, fl, ...) come only from shaping. a and b count from ' '.
+bool Ligature(unsigned a, unsigned b) {
+  return a + kFirstPlain == 'f' && b < static_cast<unsigned>(kPlainCount) &&
+         std::string_view("fijlt").find(static_cast<char>(b + kFirstPlain)) != std::string_view::npos;
+}
 }  // namespace
 
 void AsciiAdvances::SetFont(const QFont& font) {
@@ -43,10 +48,7 @@ int AsciiAdvances::Measure(unsigned a, unsigned b) const {
   adv = kNotPlain;
   const unsigned count = kPlainCount;
   const quint32 ga = glyphs_[a], gb = b < count ? glyphs_[b] : 0;
-  // Ligatures (ff, fi, fl, ...) come only from shaping.
-  const bool ligature = a + kFirstPlain == 'f' && b < count &&
-                        std::string_view("fijlt").find(static_cast<char>(b + kFirstPlain)) != std::string_view::npos;
-  if (ga == 0 || (b < count && gb == 0) || ligature) return adv;
+  if (ga == 0 || (b < count && gb == 0) || Ligature(a, b)) return adv;
   quint32 glyphs[2] = {ga, gb};
   QPointF advances[2];
   if (!raw_.advancesForGlyphIndexes(glyphs, advances, gb ? 2 : 1, QRawFont::KernedAdvances)) return adv;
@@ -85,8 +87,7 @@ void AsciiAdvances::MeasureAll() const {
       raw_.advancesForGlyphIndexes(glyphs.data(), advances.data(), static_cast<int>(glyphs.size()), QRawFont::KernedAdvances)) {
     for (size_t i = 0; i + 1 < order.size(); ++i) {
       const unsigned a = order[i], b = order[i + 1];
-      const bool ligature = a + kFirstPlain == 'f' && std::string_view("fijlt").find(static_cast<char>(b + kFirstPlain)) != std::string_view::npos;
-      pairs_[a * (kCount + 1) + b] = ligature ? kNotPlain : static_cast<int>(std::llround(advances[i].x() * 64));
+      pairs_[a * (kCount + 1) + b] = Ligature(a, b) ? kNotPlain : static_cast<int>(std::llround(advances[i].x() * 64));
     }
   }
   // Whatever the sequence left (a missing glyph; the ends), one by one.
