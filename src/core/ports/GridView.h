@@ -32,10 +32,7 @@ class GridView {
   virtual int TextWidth(std::string_view text) = 0;
   // The widths of many texts, in their order.
   virtual std::vector<int> TextWidths(const std::vector<std::string_view>& texts) {
-    std::vector<int> out;
-    out.reserve(texts.size());
-    for (const std::string_view t : texts) out.push_back(TextWidth(t));
-    return out;
+    return EachTextWidth(texts, [this](std::string_view t) { return TextWidth(t); });
   }
   // The current cell; its row is never the header row.
   virtual GridCell CurrentCell() const = 0;

@@ -130,9 +130,7 @@ std::string ParagraphsToCrLf(std::string_view s) {
   return out;
 }
 
-size_t DisplayCharLength(std::string_view s, size_t i) {
-  if (i >= s.size()) return 0;
-  if (static_cast<unsigned char>(s[i]) < 0x80) return 1;
+size_t DisplayCharLengthPastAscii(std::string_view s, size_t i) {
   // Same rule as BytesToDisplayUtf8: what it escapes shows one byte per character.
   return std::max<size_t>(KeptLength(s, i), 1);
 }
@@ -140,7 +138,7 @@ size_t DisplayCharLength(std::string_view s, size_t i) {
 std::string_view FirstDisplayChars(std::string_view s, size_t n) {
   size_t i = 0;
   while (n > 0 && i < s.size()) {
-    i += static_cast<unsigned char>(s[i]) < 0x80 ? 1 : DisplayCharLength(s, i);
+    i += DisplayCharLength(s, i);
     --n;
   }
   return s.substr(0, i);

@@ -39,7 +39,12 @@ std::string ParagraphsToCrLf(std::string_view utf8);
 
 // Bytes of the character at s[i] as the editor shows it: a whole UTF-8
 // sequence, or one byte where the byte is shown escaped. 0 at the end.
-size_t DisplayCharLength(std::string_view s, size_t i);
+// Plain ASCII, the usual case, is answered here without a call.
+size_t DisplayCharLengthPastAscii(std::string_view s, size_t i);
+inline size_t DisplayCharLength(std::string_view s, size_t i) {
+  if (i >= s.size()) return 0;
+  return static_cast<unsigned char>(s[i]) < 0x80 ? 1 : DisplayCharLengthPastAscii(s, i);
+}
 
 // The first n characters of s (all of s when it is shorter).
 std::string_view FirstDisplayChars(std::string_view s, size_t n);

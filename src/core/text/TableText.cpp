@@ -202,13 +202,16 @@ TableFill TextToTable(std::string_view text, const TextWidths& textWidths) {
   return fill;
 }
 
+std::vector<int> EachTextWidth(const std::vector<std::string_view>& texts,
+                               const std::function<int(std::string_view)>& textWidth) {
+  std::vector<int> out;
+  out.reserve(texts.size());
+  for (const std::string_view t : texts) out.push_back(textWidth(t));
+  return out;
+}
+
 TableFill TextToTable(std::string_view text, const std::function<int(std::string_view)>& textWidth) {
-  return TextToTable(text, TextWidths([&](const std::vector<std::string_view>& texts) {
-    std::vector<int> out;
-    out.reserve(texts.size());
-    for (const std::string_view t : texts) out.push_back(textWidth(t));
-    return out;
-  }));
+  return TextToTable(text, TextWidths([&](const std::vector<std::string_view>& texts) { return EachTextWidth(texts, textWidth); }));
 }
 
 std::string TableToText(const TableCells& cells) {

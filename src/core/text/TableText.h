@@ -90,6 +90,9 @@ using TextWidths = std::function<std::vector<int>(const std::vector<std::string_
 TableFill TextToTable(std::string_view text, const TextWidths& textWidths);
 // The same, asking for one text's width at a time.
 TableFill TextToTable(std::string_view text, const std::function<int(std::string_view)>& textWidth);
+// Many widths from a one-text measure, in the texts' order.
+std::vector<int> EachTextWidth(const std::vector<std::string_view>& texts,
+                               const std::function<int(std::string_view)>& textWidth);
 
 // The written form of a table, lines joined by CR LF without a final break.
 std::string TableToText(const TableCells& cells);

@@ -41,8 +41,7 @@ bool IsSubtabSeparator(std::string_view line) {
   // there is also one at character 1. Either way the line qualifies.
   if (line.size() < kTenUnderscores.size()) return false;
   if (UnderscoresAt(line, 0)) return true;
-  const size_t second = static_cast<unsigned char>(line[0]) < 0x80 ? 1 : DisplayCharLength(line, 0);
-  return UnderscoresAt(line, second);
+  return UnderscoresAt(line, DisplayCharLength(line, 0));
 }
 
 int SubtabStripHeight(bool multiRow, int stripWidth, int tabWidth, int tabHeight, int labelCount) {
@@ -98,7 +97,7 @@ bool Subtabs::StripWanted() const {
   return commands_.IsChecked(TableViewShown() ? CommandId::ToggleSubtabsOnTables : CommandId::ToggleSubtabsOnNotes);
 }
 
-void Subtabs::VisitUnwrappedSeparators(std::string_view text, std::string* firstLabel, bool countLines,
+void Subtabs::VisitUnwrappedSeparators(std::string_view text, std::string& firstLabel, bool countLines,
                                        const SeparatorFound& found) const {
   // One display line per text line (always so in a table). Only lines that
   // hold ten underscores can be separators, so the text is searched for
@@ -106,9 +105,9 @@ void Subtabs::VisitUnwrappedSeparators(std::string_view text, std::string* first
   const size_t n = text.size();
   auto lineEnd = [&](size_t from) { return FindLineBreak(text, from); };
   auto after = [&](size_t end) { return end + (end + 1 < n && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1); };
-  firstLabel->clear();
+  firstLabel.clear();
   if (n == 0) return;
-  *firstLabel = Label(text.substr(0, lineEnd(0)), labelLength_);
+  firstLabel = Label(text.substr(0, lineEnd(0)), labelLength_);
   // The note's first line is never tested.
   size_t from = after(lineEnd(0));
   int line = 1;
@@ -131,7 +130,7 @@ void Subtabs::VisitUnwrappedSeparators(std::string_view text, std::string* first
   }
 }
 
-void Subtabs::VisitSeparators(std::string* firstLabel, bool countLines, const SeparatorFound& found) const {
+void Subtabs::VisitSeparators(std::string& firstLabel, bool countLines, const SeparatorFound& found) const {
   const EditorView& editor = session_.Editor();
   std::string own;
   const std::string* text = &session_.CurrentText(own);
@@ -163,7 +162,7 @@ void Subtabs::VisitSeparators(std::string* firstLabel, bool countLines, const Se
   const int count = static_cast<int>(lines.size());
   constexpr int kAll = std::numeric_limits<int>::max();
   // A label is the first n characters of a display line.
-  *firstLabel = count > 0 ? Label(displayLines(0, n).front(), n) : std::string();
+  firstLabel = count > 0 ? Label(displayLines(0, n).front(), n) : std::string();
   for (int b = 0; b < count; ++b) {
     // A display line can start with ten underscores only where its text line holds them.
     if (lines[static_cast<size_t>(b)].find(kTenUnderscores) == std::string_view::npos) continue;
@@ -182,7 +181,7 @@ void Subtabs::VisitSeparators(std::string* firstLabel, bool countLines, const Se
 std::vector<Subtabs::Separator> Subtabs::FindSeparators() const {
   std::vector<Separator> out;
   std::string first;
-  VisitSeparators(&first, true, [&](Separator s, std::string_view) { out.push_back(s); });
+  VisitSeparators(first, true, [&](Separator s, std::string_view) { out.push_back(s); });
   return out;
 }
 
@@ -196,7 +195,7 @@ void Subtabs::BuildSubtabLabels() {
   labels_.clear();
   labels_.emplace_back();
   std::string first;
-  VisitSeparators(&first, false, [&](Separator, std::string_view next) { labels_.push_back(Label(next, labelLength_)); });
+  VisitSeparators(first, false, [&](Separator, std::string_view next) { labels_.push_back(Label(next, labelLength_)); });
   labels_.front() = std::move(first);
 }
 

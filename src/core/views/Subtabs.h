@@ -83,8 +83,8 @@ class Subtabs {
   // being the display line after it; the first section's label first.
   // Without countLines a separator's textLine may be -1.
   using SeparatorFound = std::function<void(Separator, std::string_view next)>;
-  void VisitSeparators(std::string* firstLabel, bool countLines, const SeparatorFound& found) const;
-  void VisitUnwrappedSeparators(std::string_view text, std::string* firstLabel, bool countLines,
+  void VisitSeparators(std::string& firstLabel, bool countLines, const SeparatorFound& found) const;
+  void VisitUnwrappedSeparators(std::string_view text, std::string& firstLabel, bool countLines,
                                 const SeparatorFound& found) const;
   std::vector<Separator> FindSeparators() const;
   // Display line `lineInText` of `textLine` to the top, caret at its start,

@@ -63,9 +63,8 @@ void TableNotes::SetTableMode(bool on) {
 
 void TableNotes::NoteToGrid() {
   std::string own;
-  TableFill fill = TextToTable(session_.CurrentText(own), TextWidths([this](const std::vector<std::string_view>& texts) {
-                                 return grid_.TextWidths(texts);
-                               }));
+  TableFill fill =
+      TextToTable(session_.CurrentText(own), [this](const std::vector<std::string_view>& texts) { return grid_.TextWidths(texts); });
   cells_ = std::move(fill.cells);
   grid_.ShowTable(cells_, fill.widths);
   grid_.SetCurrentCell(0, 1);
