@@ -43,8 +43,9 @@ inline void PosixWrite(const std::string& path, const std::string& bytes) {
   ::close(fd);
 }
 
-// The real window reads and writes the user's settings, and would open the
-// notebook they name: a bench gives it settings of its own, removed after.
+// The real window reads and writes the user's settings and caches, and would
+// open the notebook they name: a bench gives it settings and caches of its
+// own, removed after.
 class OwnSettings {
  public:
   OwnSettings() {
@@ -52,6 +53,7 @@ class OwnSettings {
     if (::mkdtemp(name)) {
       path_ = name;
       ::setenv("XDG_CONFIG_HOME", path_.c_str(), 1);
+      ::setenv("XDG_CACHE_HOME", path_.c_str(), 1);
     }
   }
   ~OwnSettings() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchUtil.h"
+#include "DeferredPictureStyle.h"
 #include "MainWindow.h"
 #include "NoteEditor.h"
 
@@ -61,6 +62,7 @@ int RunOnce(const std::string& kind, const std::string& folder, Clock::time_poin
   double window = -1, note = -1;
   auto finish = [&] { std::printf("window %.1f note %.1f\n", window, note); };
   if (kind == "kelpmark") {
+    kelp::gui::UseDeferredPictureStyle();  // as main does
     kelp::gui::MainWindow w;
     w.winId();
     FirstFrame frame(w.windowHandle(), t0);
@@ -72,7 +74,10 @@ int RunOnce(const std::string& kind, const std::string& folder, Clock::time_poin
         note = Ms(t0);
         // A start that showed some other note would time nothing.
         if (w.Editor().document()->characterCount() < (10 << 20) / 2) note = -1;
-        app.quit();
+        poll.stop();
+        // What the window does once the note is in (keeping its pictures
+        // for the next start) is let run, as it would for a user.
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
       }
     });
     poll.start(0);

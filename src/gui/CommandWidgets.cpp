@@ -69,9 +69,15 @@ QIcon ButtonIcon(QStyle* style, std::string_view name) {
   return {};
 }
 
+QImage PictureOf(const QIcon& icon, const QToolBar* bar, qreal ratio) {
+  if (icon.isNull()) return {};
+  return icon.pixmap(bar->iconSize(), ratio).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 }  // namespace
 
-CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox) : QObject(window), window_(window) {
+CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox, const ButtonPictureCache* pictures)
+    : QObject(window), window_(window), pictureCache_(pictures) {
   // A desktop without an icon theme of its own (a bare X session, a
   // window manager alone) still gets pictures that say what they do. Made
   // the theme rather than its fallback: the fallback is searched only after
@@ -82,6 +88,10 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox) : QO
         QIcon::setThemeName(QStringLiteral("Adwaita"));
         break;
       }
+  }
+  if (pictureCache_) {
+    pictureKey_ = ButtonPictureKey(window);
+    shown_ = pictureCache_->Load(pictureKey_);
   }
   QHash<QString, QWidget*> containers;  // menus and bars by name
   for (const CommandEntry& e : CommandTable()) {
@@ -141,7 +151,7 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox) : QO
       case EntryKind::DropDown: {
         auto* bar = qobject_cast<QToolBar*>(containers.value(parent));
         if (!bar) break;
-        QIcon icon = ButtonIcon(window->style(), e.name);
+        QIcon icon = StartPicture(name, e.name);
         const QString tip = Q(ShortHint(e.hint));
         auto* act = new QAction(icon, tip, window);
         act->setObjectName(name);
@@ -152,6 +162,7 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox) : QO
           if (icon.isNull()) button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         }
         actions_[name] = act;
+        buttons_.append({name, bar});
         break;
       }
       case EntryKind::ComboBox: {
@@ -205,6 +216,36 @@ void CommandWidgets::LoadButtonPictures() const {
     for (QAction* act : bar->actions())
       if (act->isVisible() && !act->icon().isNull()) (void)act->icon().pixmap(bar->iconSize(), ratio);
   }
+}
+
+QIcon CommandWidgets::StartPicture(const QString& name, std::string_view entry) const {
+  if (shown_) {
+    const auto kept = shown_->constFind(name);
+    if (kept != shown_->cend()) return kept->isNull() ? QIcon() : QIcon(QPixmap::fromImage(*kept));
+  }
+  return ButtonIcon(window_->style(), entry);
+}
+
+void CommandWidgets::RefreshButtonPictures() {
+  if (refreshed_) return;
+  refreshed_ = true;
+  const qreal ratio = window_->devicePixelRatio();
+  ButtonPictureSet drawn;
+  for (const auto& [name, bar] : std::as_const(buttons_)) {
+    QAction* act = actions_.value(name);
+    if (!act) continue;
+    QIcon icon = act->icon();
+    if (shown_) {
+      // The theme's icon has every size and state; the kept picture one.
+      icon = ButtonIcon(window_->style(), name.toStdString());
+      act->setIcon(icon);
+      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(act)))
+        button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : bar->toolButtonStyle());
+    }
+    drawn.insert(name, PictureOf(icon, bar, ratio));
+  }
+  if (pictureCache_ && (!shown_ || *shown_ != drawn)) pictureCache_->Save(pictureKey_, drawn);
+  shown_.reset();
 }
 
 void CommandWidgets::TidySeparators() {

@@ -1,7 +1,12 @@
 #pragma once
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <functional>
+#include <optional>
+#include <utility>
+
+#include "ButtonPictures.h"
 
 #include "ports/Ports.h"
 
@@ -23,14 +28,18 @@ class CommandWidgets : public QObject, public CommandView {
   Q_OBJECT
  public:
   // Builds everything into the window. The category box is placed where the
-  // table puts it.
-  CommandWidgets(QMainWindow* window, QComboBox* categoryBox);
+  // table puts it. With `pictures`, the buttons first show the pictures kept
+  // there, until RefreshButtonPictures.
+  CommandWidgets(QMainWindow* window, QComboBox* categoryBox, const ButtonPictureCache* pictures = nullptr);
 
   // Connects the actions to the core and hides what this build does not do.
   void Bind(Commands& commands);
   // Reads the shown tool bar buttons' pictures now, while the window system
   // maps a new window, rather than in its first frame.
   void LoadButtonPictures() const;
+  // Gives the buttons the icon theme's pictures, and keeps those for the
+  // next start when they are not what this start showed.
+  void RefreshButtonPictures();
 
   QMenu* Popup(const QString& name) const { return popups_.value(name); }
   QAction* Action(const QString& name) const { return actions_.value(name); }
@@ -45,6 +54,8 @@ class CommandWidgets : public QObject, public CommandView {
 
  private:
   void ApplyVisibility(const QString& name);
+  // A button's picture at start: the kept one, else the theme's.
+  QIcon StartPicture(const QString& name, std::string_view entry) const;
   // Hides tool bar separators that would stand at an end or next to another.
   void TidySeparators();
 
@@ -55,6 +66,11 @@ class CommandWidgets : public QObject, public CommandView {
   QHash<QString, QMenu*> popups_;
   QHash<QString, QToolBar*> bars_;
   QHash<QString, bool> wantVisible_;
+  QList<std::pair<QString, QToolBar*>> buttons_;  // buttons with their bars, in table order
+  const ButtonPictureCache* pictureCache_ = nullptr;
+  QByteArray pictureKey_;                    // what the kept pictures must have been made for
+  std::optional<ButtonPictureSet> shown_;  // the kept pictures this start showed
+  bool refreshed_ = false;
 };
 
 }  // namespace kelp::gui

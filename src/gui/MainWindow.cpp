@@ -25,6 +25,7 @@
 
 #include "AboutBox.h"
 #include "Bytes.h"
+#include "ButtonPictures.h"
 #include "CommandWidgets.h"
 #include "NoteEditor.h"
 #include "QtClipboard.h"
@@ -127,7 +128,8 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   layout->addWidget(subtabs_);
   setCentralWidget(central);
 
-  commandWidgets_ = new CommandWidgets(this, categoryBox_);
+  pictureCache_ = std::make_unique<ButtonPictureCache>(ButtonPictureCache::FolderOfThisUser());
+  commandWidgets_ = new CommandWidgets(this, categoryBox_, pictureCache_.get());
   tabDialogs_ = std::make_unique<QtTabDialogs>(this);
   trash_ = std::make_unique<FreedesktopTrash>(FreedesktopTrash::ForThisProcess());
   progress_ = std::make_unique<QtProgress>(this);
@@ -254,6 +256,8 @@ void MainWindow::OpenFirstNotebook() {
   centralWidget()->layout()->activate();
   core_->OpenFirstNotebook();
   editor_->HoldInput(false);
+  // The theme's own pictures once the note is in.
+  QTimer::singleShot(0, commandWidgets_, [w = commandWidgets_] { w->RefreshButtonPictures(); });
 }
 
 void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(FromBytes(caption)); }

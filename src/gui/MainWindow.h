@@ -18,6 +18,7 @@ class WindowCore;
 
 namespace kelp::gui {
 
+class ButtonPictureCache;
 class CommandWidgets;
 class NoteEditor;
 class QtClipboard;
@@ -132,6 +133,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtProgress> progress_;
   std::unique_ptr<QtPrinter> printer_;
   std::unique_ptr<QtPrintDialogs> printDialogs_;
+  std::unique_ptr<ButtonPictureCache> pictureCache_;
   CommandWidgets* commandWidgets_;
   std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;

@@ -307,4 +307,8 @@ TEST(SettingsStore, TheConfigHomeFollowsXdg) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ConfigHomeFrom(c.xdg, c.home), c.configHome) << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+  // Caches are found the same way, under their own names.
+  EXPECT_EQ(CacheHomeFrom("/xdg-cache", "/home/u"), "/xdg-cache");
+  EXPECT_EQ(CacheHomeFrom("relative/dir", "/home/u/"), "/home/u/.cache");
+  EXPECT_EQ(CacheHomeFrom(nullptr, nullptr), std::nullopt);
 }

@@ -124,23 +124,44 @@ std::optional<std::string> UnescapeSettingText(std::string_view s) {
   return out;
 }
 
-std::optional<std::string> ConfigHomeFrom(const char* xdgConfigHome, const char* home) {
-  // Relative paths in $XDG_CONFIG_HOME are invalid and ignored.
-  if (xdgConfigHome && xdgConfigHome[0] == '/') return std::string(xdgConfigHome);
+namespace {
+
+// $XDG_..._HOME when it is absolute (relative ones are invalid and
+// ignored), else `fallback` in the home folder.
+std::optional<std::string> UserFolderFrom(const char* xdg, const char* home, const char* fallback) {
+  if (xdg && xdg[0] == '/') return std::string(xdg);
   if (home && home[0] == '/') {
     std::string h = home;
     while (h.size() > 1 && h.back() == '/') h.pop_back();
-    return (h == "/" ? std::string() : h) + "/.config";
+    return (h == "/" ? std::string() : h) + fallback;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> ConfigHomeOfThisUser() {
+const char* HomeOfThisUser() {
   const char* home = std::getenv("HOME");
   if (!home || home[0] != '/') {
     if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
   }
-  return ConfigHomeFrom(std::getenv("XDG_CONFIG_HOME"), home);
+  return home;
+}
+
+}  // namespace
+
+std::optional<std::string> ConfigHomeFrom(const char* xdgConfigHome, const char* home) {
+  return UserFolderFrom(xdgConfigHome, home, "/.config");
+}
+
+std::optional<std::string> ConfigHomeOfThisUser() {
+  return ConfigHomeFrom(std::getenv("XDG_CONFIG_HOME"), HomeOfThisUser());
+}
+
+std::optional<std::string> CacheHomeFrom(const char* xdgCacheHome, const char* home) {
+  return UserFolderFrom(xdgCacheHome, home, "/.cache");
+}
+
+std::optional<std::string> CacheHomeOfThisUser() {
+  return CacheHomeFrom(std::getenv("XDG_CACHE_HOME"), HomeOfThisUser());
 }
 
 SettingsFile::SettingsFile(FileSystem& fs, std::string configHome)

@@ -45,6 +45,10 @@ std::optional<std::string> ConfigHomeFrom(const char* xdgConfigHome, const char*
 // The same from this process's environment (and the password database when
 // HOME is unset).
 std::optional<std::string> ConfigHomeOfThisUser();
+// The base folder of per-user caches, found the same way: $XDG_CACHE_HOME,
+// else $HOME/.cache.
+std::optional<std::string> CacheHomeFrom(const char* xdgCacheHome, const char* home);
+std::optional<std::string> CacheHomeOfThisUser();
 
 class SettingsFile : public SettingsBackend {
  public:

@@ -1,0 +1,161 @@
+// Tool bar pictures kept between starts, and the style that reads the bars'
+// overflow pictures late: kept pictures come back exactly, anything damaged
+// or made for something else is not used, a start shows what was kept and
+// then the theme's own, and the late pictures are the style's own.
+#include <QAction>
+#include <QComboBox>
+#include <QMainWindow>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include "ButtonPictures.h"
+#include "CommandWidgets.h"
+#include "DeferredPictureStyle.h"
+
+using namespace kelp::gui;
+
+namespace {
+
+QImage Filled(int w, int h, QColor colour, qreal ratio = 1) {
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  image.fill(colour);
+  image.setPixel(0, 0, qRgba(1, 2, 3, 255));  // a pixel out of place shows a row read wrong
+  image.setDevicePixelRatio(ratio);
+  return image;
+}
+
+QImage PictureOf(const QAction* act, QSize size) {
+  return act->icon().pixmap(size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace
+
+class ButtonPicturesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void keptPicturesComeBackExactly() {
+    const ButtonPictureSet set{{"Save", Filled(24, 24, Qt::red)},
+                               {"left3", Filled(48, 40, QColor(0, 128, 0, 128), 2)},
+                               {"CutButton", QImage()}};
+    const auto back = DecodeButtonPictures(EncodeButtonPictures("key", set), "key");
+    QVERIFY(back.has_value());
+    QCOMPARE(back->size(), 3);
+    QCOMPARE(back->value("Save"), set.value("Save"));
+    QCOMPARE(back->value("left3"), set.value("left3"));
+    QCOMPARE(back->value("left3").devicePixelRatio(), 2.0);
+    QVERIFY(back->contains("CutButton"));
+    QVERIFY(back->value("CutButton").isNull());
+  }
+
+  void damagedOrForeignBytesAreNotUsed() {
+    const QByteArray good = EncodeButtonPictures("key", {{"Save", Filled(3, 2, Qt::blue)}, {"exit4", QImage()}});
+    QVERIFY(DecodeButtonPictures(good, "key"));
+    QVERIFY(!DecodeButtonPictures(good, "other key"));
+    QVERIFY(!DecodeButtonPictures(good + 'x', "key"));
+    for (qsizetype n = 0; n < good.size(); ++n)
+      QVERIFY2(!DecodeButtonPictures(good.left(n), "key"), qPrintable(QString("cut at %1").arg(n)));
+    // A picture that claims to be larger than any button's.
+    QByteArray huge = EncodeButtonPictures("key", {{"Save", Filled(1, 1, Qt::blue)}});
+    const qsizetype width = huge.size() - 4 - 4 - 4 - 4;  // width, height, ratio, one pixel
+    huge[width + 2] = 1;
+    QVERIFY(!DecodeButtonPictures(huge, "key"));
+  }
+
+  void theCacheMakesItsFolderAndFailsQuietly() {
+    QTemporaryDir dir;
+    const std::string folder = (dir.path() + "/missing/kelpmark").toStdString();
+    ButtonPictureCache cache(folder);
+    QVERIFY(!cache.Load("key"));
+    cache.Save("key", {{"Save", Filled(2, 2, Qt::red)}});
+    const auto back = cache.Load("key");
+    QVERIFY(back.has_value());
+    QCOMPARE(back->value("Save"), Filled(2, 2, Qt::red));
+    QVERIFY(!cache.Load("another key"));
+
+    // A file where the folder should be: nothing kept, nothing thrown.
+    QFile blocker(dir.path() + "/blocked");
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ButtonPictureCache blocked((dir.path() + "/blocked").toStdString());
+    blocked.Save("key", {{"Save", Filled(2, 2, Qt::red)}});
+    QVERIFY(!blocked.Load("key"));
+    ButtonPictureCache none{std::string()};
+    none.Save("key", {{"Save", Filled(2, 2, Qt::red)}});
+    QVERIFY(!none.Load("key"));
+  }
+
+  void aStartShowsTheKeptPicturesThenTheThemes() {
+    QTemporaryDir dir;
+    ButtonPictureCache cache(dir.path().toStdString());
+    QMainWindow window;
+    auto* box = new QComboBox(&window);
+    auto* first = new CommandWidgets(&window, box, &cache);
+    QAction* save = first->Action("Save");
+    QVERIFY(save);
+    QVERIFY(first->Bar("ToolBar"));
+    const QSize size = first->Bar("ToolBar")->iconSize();
+    const QImage theme = PictureOf(save, size);
+    first->RefreshButtonPictures();  // no kept pictures yet: the theme's are kept
+    auto kept = cache.Load(ButtonPictureKey(&window));
+    QVERIFY(kept.has_value());
+    QCOMPARE(kept->value("Save"), theme);
+
+    // Pictures kept by an earlier start that drew another one.
+    ButtonPictureSet older = *kept;
+    older["Save"] = Filled(size.width(), size.height(), Qt::red);
+    cache.Save(ButtonPictureKey(&window), older);
+    QMainWindow second;
+    auto* next = new CommandWidgets(&second, new QComboBox(&second), &cache);
+    QCOMPARE(PictureOf(next->Action("Save"), size), older.value("Save"));
+    next->RefreshButtonPictures();
+    QCOMPARE(PictureOf(next->Action("Save"), size), theme);
+    kept = cache.Load(ButtonPictureKey(&second));
+    QVERIFY(kept.has_value());
+    QCOMPARE(kept->value("Save"), theme);
+
+    // Kept for another theme or style: not shown.
+    cache.Save("another key", older);
+    QMainWindow third;
+    auto* other = new CommandWidgets(&third, new QComboBox(&third), &cache);
+    QCOMPARE(PictureOf(other->Action("Save"), size), theme);
+  }
+
+  void lateOverflowPicturesAreTheStylesOwn() {
+    DeferredPictureStyle style(QStringLiteral("Fusion"));
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+                       QStyle::SP_TrashIcon}) {
+      const QIcon late = style.standardIcon(which);
+      const QIcon own = plain->standardIcon(which);
+      QVERIFY(!late.isNull());
+      QCOMPARE(late.availableSizes(), own.availableSizes());
+      QCOMPARE(late.pixmap(QSize(16, 16)).toImage(), own.pixmap(QSize(16, 16)).toImage());
+      // Drawn through a painter as a button draws it.
+      QImage a(20, 20, QImage::Format_ARGB32_Premultiplied), b = a;
+      a.fill(Qt::white);
+      b.fill(Qt::white);
+      {
+        QPainter pa(&a), pb(&b);
+        late.paint(&pa, QRect(2, 2, 16, 16));
+        own.paint(&pb, QRect(2, 2, 16, 16));
+      }
+      QCOMPARE(a, b);
+    }
+    // Once the style is gone a late picture still draws, from the application's style.
+    QIcon orphan;
+    {
+      DeferredPictureStyle gone(QStringLiteral("Fusion"));
+      orphan = gone.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    }
+    QCOMPARE(orphan.pixmap(QSize(16, 16)).toImage(),
+             QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(QSize(16, 16)).toImage());
+  }
+};
+
+QTEST_MAIN(ButtonPicturesTest)
+#include "ButtonPicturesTest.moc"
