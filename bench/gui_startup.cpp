@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
   // The kinds take turns, so a slow spell of the machine falls on all of them.
   const std::vector<std::string> kinds = {"kelpmark", "bare", "bare+note"};
   std::vector<std::vector<double>> windows(kinds.size()), notes(kinds.size());
-  for (int run = 0; run < 12; ++run) {
+  for (int run = 0; run < 24; ++run) {
     for (size_t k = 0; k < kinds.size(); ++k) {
       double window = 0, shown = 0;
       if (!StartOnce(exe, kinds[k], dir.path().toStdString(), window, shown)) return 1;
