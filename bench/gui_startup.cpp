@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "BenchUtil.h"
-#include "DeferredPictureStyle.h"
+#include "AppStyle.h"
 #include "MainWindow.h"
 #include "NoteEditor.h"
 
@@ -62,7 +62,7 @@ int RunOnce(const std::string& kind, const std::string& folder, Clock::time_poin
   double window = -1, note = -1;
   auto finish = [&] { std::printf("window %.1f note %.1f\n", window, note); };
   if (kind == "kelpmark") {
-    kelp::gui::UseDeferredPictureStyle();  // as main does
+    kelp::gui::UseAppStyle();  // as main does
     kelp::gui::MainWindow w;
     w.winId();
     FirstFrame frame(w.windowHandle(), t0);

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "DeferredPictureStyle.h"
+#include "AppStyle.h"
 #include "MainWindow.h"
 #include "SignalCloser.h"
 #include "window/WindowCore.h"
@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(KELPMARK_VERSION));
   // Lets the desktop pair the window with its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.kelpmark.Kelpmark"));
-  kelp::gui::UseDeferredPictureStyle();
+  kelp::gui::UseAppStyle();
   kelp::gui::MainWindow window;
   kelp::gui::SignalCloser closer(&window);
   window.Core().sample().SetFolders(SampleFolder(), (QDir::homePath() + QStringLiteral("/Kelpmark-sample")).toStdString());

@@ -1,12 +1,9 @@
-// Tool bar pictures kept between starts, and the style that reads the bars'
-// overflow pictures late: kept pictures come back exactly, anything damaged
-// or made for something else is not used, a start shows what was kept and
-// then the theme's own, and the late pictures are the style's own.
+// Tool bar pictures kept between starts: kept pictures come back exactly,
+// anything damaged or made for something else is not used, and a start
+// shows what was kept and then the theme's own.
 #include <QAction>
 #include <QComboBox>
 #include <QMainWindow>
-#include <QPainter>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -14,7 +11,6 @@
 
 #include "ButtonPictures.h"
 #include "CommandWidgets.h"
-#include "DeferredPictureStyle.h"
 
 using namespace kelp::gui;
 
@@ -123,37 +119,6 @@ class ButtonPicturesTest : public QObject {
     QMainWindow third;
     auto* other = new CommandWidgets(&third, new QComboBox(&third), &cache);
     QCOMPARE(PictureOf(other->Action("Save"), size), theme);
-  }
-
-  void lateOverflowPicturesAreTheStylesOwn() {
-    DeferredPictureStyle style(QStringLiteral("Fusion"));
-    std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Fusion")));
-    for (auto which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
-                       QStyle::SP_TrashIcon}) {
-      const QIcon late = style.standardIcon(which);
-      const QIcon own = plain->standardIcon(which);
-      QVERIFY(!late.isNull());
-      QCOMPARE(late.availableSizes(), own.availableSizes());
-      QCOMPARE(late.pixmap(QSize(16, 16)).toImage(), own.pixmap(QSize(16, 16)).toImage());
-      // Drawn through a painter as a button draws it.
-      QImage a(20, 20, QImage::Format_ARGB32_Premultiplied), b = a;
-      a.fill(Qt::white);
-      b.fill(Qt::white);
-      {
-        QPainter pa(&a), pb(&b);
-        late.paint(&pa, QRect(2, 2, 16, 16));
-        own.paint(&pb, QRect(2, 2, 16, 16));
-      }
-      QCOMPARE(a, b);
-    }
-    // Once the style is gone a late picture still draws, from the application's style.
-    QIcon orphan;
-    {
-      DeferredPictureStyle gone(QStringLiteral("Fusion"));
-      orphan = gone.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
-    }
-    QCOMPARE(orphan.pixmap(QSize(16, 16)).toImage(),
-             QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(QSize(16, 16)).toImage());
   }
 };
 

@@ -1,4 +1,4 @@
-#include "DeferredPictureStyle.h"
+#include "AppStyle.h"
 
 #include <QApplication>
 #include <QIconEngine>
@@ -13,8 +13,8 @@ namespace {
 // needs its pixels.
 class StylePictureEngine : public QIconEngine {
  public:
-  StylePictureEngine(const DeferredPictureStyle* style, QStyle::StandardPixmap which)
-      : style_(const_cast<DeferredPictureStyle*>(style)), which_(which) {}
+  StylePictureEngine(const AppStyle* style, QStyle::StandardPixmap which)
+      : style_(const_cast<AppStyle*>(style)), which_(which) {}
 
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     Real().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -51,7 +51,7 @@ class StylePictureEngine : public QIconEngine {
     return real_;
   }
 
-  QPointer<DeferredPictureStyle> style_;
+  QPointer<AppStyle> style_;
   QStyle::StandardPixmap which_;
   QIcon real_;
   bool loaded_ = false;
@@ -59,24 +59,24 @@ class StylePictureEngine : public QIconEngine {
 
 }  // namespace
 
-DeferredPictureStyle::DeferredPictureStyle(const QString& key) : QProxyStyle(key) {}
+AppStyle::AppStyle(const QString& key) : QProxyStyle(key) {}
 
-bool DeferredPictureStyle::IsDeferred(StandardPixmap which) {
+bool AppStyle::IsDeferred(StandardPixmap which) {
   return which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton;
 }
 
-QIcon DeferredPictureStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
+QIcon AppStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
                                          const QWidget* widget) const {
   if (IsDeferred(which)) return QIcon(new StylePictureEngine(this, which));
   return QProxyStyle::standardIcon(which, option, widget);
 }
 
-QIcon DeferredPictureStyle::ReadIcon(StandardPixmap which) const { return QProxyStyle::standardIcon(which); }
+QIcon AppStyle::ReadIcon(StandardPixmap which) const { return QProxyStyle::standardIcon(which); }
 
-void UseDeferredPictureStyle() {
+void UseAppStyle() {
   QStyle* current = QApplication::style();
-  if (qobject_cast<DeferredPictureStyle*>(current)) return;
-  QApplication::setStyle(new DeferredPictureStyle(current->name()));
+  if (qobject_cast<AppStyle*>(current)) return;
+  QApplication::setStyle(new AppStyle(current->name()));
 }
 
 }  // namespace kelp::gui
