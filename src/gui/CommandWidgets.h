@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "ButtonPictures.h"
-
 #include "ports/Ports.h"
 
 class QAction;
@@ -68,8 +67,8 @@ class CommandWidgets : public QObject, public CommandView {
   QHash<QString, bool> wantVisible_;
   QList<std::pair<QString, QToolBar*>> buttons_;  // buttons with their bars, in table order
   const ButtonPictureCache* pictureCache_ = nullptr;
-  QByteArray pictureKey_;                    // what the kept pictures must have been made for
-  std::optional<ButtonPictureSet> shown_;  // the kept pictures this start showed
+  QByteArray pictureKey_;                   // what kept pictures must have been made for
+  std::optional<ButtonPictureSet> shown_;   // the kept pictures this start showed
   bool refreshed_ = false;
 };
 
