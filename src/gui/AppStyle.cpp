@@ -57,16 +57,15 @@ class StylePictureEngine : public QIconEngine {
   bool loaded_ = false;
 };
 
+bool IsDeferred(QStyle::StandardPixmap which) {
+  return which == QStyle::SP_ToolBarHorizontalExtensionButton || which == QStyle::SP_ToolBarVerticalExtensionButton;
+}
+
 }  // namespace
 
 AppStyle::AppStyle(const QString& key) : QProxyStyle(key) {}
 
-bool AppStyle::IsDeferred(StandardPixmap which) {
-  return which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton;
-}
-
-QIcon AppStyle::standardIcon(StandardPixmap which, const QStyleOption* option,
-                                         const QWidget* widget) const {
+QIcon AppStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const {
   if (IsDeferred(which)) return QIcon(new StylePictureEngine(this, which));
   return QProxyStyle::standardIcon(which, option, widget);
 }

@@ -21,7 +21,6 @@ class AppStyle : public QProxyStyle {
                      const QWidget* widget = nullptr) const override;
   // The picture itself, read now.
   QIcon ReadIcon(StandardPixmap which) const;
-  static bool IsDeferred(StandardPixmap which);
 };
 
 // Puts the application's current style behind an AppStyle. Call after the

@@ -15,9 +15,12 @@ namespace kelp::gui {
 namespace {
 
 constexpr char kMagic[] = "kelpmark button pictures 1\n";
-constexpr quint32 kMaxCount = 1024;
+// Far above a tool bar's (two dozen pictures of 24 or 48 pixels), so a
+// damaged or foreign file is turned down before it is read whole.
+constexpr quint32 kMaxCount = 256;
 constexpr quint32 kMaxName = 256;
-constexpr quint32 kMaxSide = 1024;
+constexpr quint32 kMaxSide = 256;
+constexpr uint64_t kMaxFileBytes = 8 << 20;
 constexpr char kFileName[] = "/button-pictures";
 
 void PutU32(QByteArray& out, quint32 v) {
@@ -118,7 +121,8 @@ std::optional<ButtonPictureSet> ButtonPictureCache::Load(const QByteArray& key) 
   if (folder_.empty()) return std::nullopt;
   PosixFileSystem files;
   try {
-    if (!files.Exists(Path())) return std::nullopt;
+    const auto stamp = files.Stamp(Path());
+    if (!stamp || stamp->size > kMaxFileBytes) return std::nullopt;
     const std::string bytes = files.Read(Path());
     return DecodeButtonPictures(QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size())), key);
   } catch (const FileError&) {

@@ -36,9 +36,9 @@ class ButtonPictureCache {
   std::optional<ButtonPictureSet> Load(const QByteArray& key) const;
   // A failure is not shown: it only costs the next start its head start.
   void Save(const QByteArray& key, const ButtonPictureSet& pictures) const;
-  std::string Path() const;
 
  private:
+  std::string Path() const;
   std::string folder_;
 };
 

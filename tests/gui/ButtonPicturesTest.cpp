@@ -72,6 +72,14 @@ class ButtonPicturesTest : public QObject {
     QVERIFY(back.has_value());
     QCOMPARE(back->value("Save"), Filled(2, 2, Qt::red));
     QVERIFY(!cache.Load("another key"));
+    // A file far larger than any tool bar's is not read, even when whole.
+    ButtonPictureSet many;
+    for (int i = 0; i < 40; ++i) many.insert(QString::number(i), Filled(256, 256, Qt::green));
+    cache.Save("key", many);
+    QVERIFY(!cache.Load("key"));
+    for (int i = 0; i < 10; ++i) many.remove(QString::number(i));
+    cache.Save("key", many);  // 30 of them: 7.9 MB
+    QVERIFY(cache.Load("key"));
 
     // A file where the folder should be: nothing kept, nothing thrown.
     QFile blocker(dir.path() + "/blocked");
