@@ -1,7 +1,7 @@
 #pragma once
-// The style the application draws with: the desktop's (or the one asked
-// for with -style), with one of its start-up costs taken out. It draws the
-// same pixels.
+// The style the application draws with: the desktop's (or the one
+// QT_STYLE_OVERRIDE names), with one of its start-up costs taken out. It
+// draws the same pixels.
 #include <QProxyStyle>
 
 namespace kelp::gui {
