@@ -6,9 +6,9 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <limits>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <limits>
 
 #include "Bytes.h"
 #include "QtLook.h"
@@ -23,6 +23,7 @@ constexpr int kLongBlock = 4096;
 NoteEditor::NoteEditor(QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName("memo1");
   SetWordWrap(false);
+  advances_.SetFont(font());
   connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int) {
     cachedBlock_ = -1;
     // Blocks from the edited one on are counted again.
@@ -104,7 +105,6 @@ bool NoteEditor::CountLinesUpTo(int lastBlock) const {
     countedBlocks_ = 0;
   }
   if (countedBlocks_ > lastBlock) return false;
-  MeasureInFont();
   int number = countedBlocks_;
   for (QTextBlock b = document()->findBlockByNumber(number); b.isValid() && number <= lastBlock; b = b.next(), ++number)
     if (!SurelyOneLine(b, key.room)) layout->ensureBlockLayout(b);
@@ -232,13 +232,6 @@ int NoteEditor::WrapRoom() const {
   return viewport()->width() - 2 * static_cast<int>(document()->documentMargin()) - cursorWidth() - 4;
 }
 
-void NoteEditor::MeasureInFont() const {
-  if (!advancesFont_ || *advancesFont_ != font()) {
-    advances_.SetFont(font());
-    advancesFont_ = font();
-  }
-}
-
 bool NoteEditor::SurelyUnwrappedBefore(const QString& text, int before, int room) const {
   // Plain text up to the end of the word holding character before - 1 that
   // is narrower than the view cannot break before that word's end.
@@ -270,7 +263,6 @@ std::vector<int> NoteEditor::WrapStartsBefore(int textLine, int before) const {
   PrepareWrapping();
   // Separator lines and the lines after them are mostly short: most of a
   // note's candidates need no layout at all.
-  MeasureInFont();
   if (SurelyOneLine(block, WrapRoom()) ||
       ((!block.layout() || block.layout()->lineCount() == 0) && SurelyUnwrappedBefore(block.text(), before, WrapRoom())))
     return out;
@@ -401,6 +393,11 @@ void NoteEditor::SetWordWrap(bool wrap) {
   setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void NoteEditor::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange) advances_.SetFont(font());
 }
 
 void NoteEditor::mouseDoubleClickEvent(QMouseEvent* event) {

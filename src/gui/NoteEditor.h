@@ -1,8 +1,8 @@
 #pragma once
-#include "AsciiAdvances.h"
 #include <QPlainTextEdit>
 #include <optional>
 
+#include "AsciiAdvances.h"
 #include "ports/Ports.h"
 
 namespace kelp::gui {
@@ -51,6 +51,7 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
@@ -69,8 +70,6 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   // True for a block not laid out yet whose text fits on one display line
   // `room` pixels wide, so its line count of one is already right.
   bool SurelyOneLine(const QTextBlock& block, int room) const;
-  // advances_ in the editor's present font.
-  void MeasureInFont() const;
   int WrapRoom() const;
   // Makes the line counts of blocks 0 .. lastBlock true; false when they were.
   bool CountLinesUpTo(int lastBlock) const;
@@ -86,8 +85,7 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   bool inputHeld_ = false;
   std::uint32_t textColour_ = 0x80000008;
   std::uint32_t background_ = 0x80000005;
-  mutable AsciiAdvances advances_;
-  mutable std::optional<QFont> advancesFont_;  // the font advances_ measures in
+  AsciiAdvances advances_;  // in the editor's font
   // Blocks 0 .. countedBlocks_ - 1 hold their true display line counts, as
   // laid out for countsKey_ (or as one-liners that need no layout).
   struct CountsKey {

@@ -285,9 +285,10 @@ int TableGrid::TextWidth(std::string_view text) {
   // Shaping costs several microseconds a text, a second for a 100 000-line
   // table; plain ASCII text is summed from the font's kerned advances.
   const int plain = advances_.Width(text);
-  if (plain >= 0) return plain;
-  return fontMetrics().horizontalAdvance(FromBytes(std::string(text)));
+  return plain >= 0 ? plain : ShapedWidth(text);
 }
+
+int TableGrid::ShapedWidth(std::string_view text) const { return fontMetrics().horizontalAdvance(FromBytes(text)); }
 
 std::vector<int> TableGrid::TextWidths(const std::vector<std::string_view>& texts) {
   std::vector<int> out(texts.size());
@@ -319,7 +320,7 @@ std::vector<int> TableGrid::TextWidths(const std::vector<std::string_view>& text
   }
   // Texts that need shaping, here on the GUI thread.
   for (size_t i = 0; i < n; ++i)
-    if (out[i] < 0) out[i] = fontMetrics().horizontalAdvance(FromBytes(texts[i]));
+    if (out[i] < 0) out[i] = ShapedWidth(texts[i]);
   return out;
 }
 

@@ -105,6 +105,8 @@ class TableGrid : public QTableView, public GridView {
   // cells already.
   void DropEditor();
   void ApplyFont();
+  // A text's width as the text layout shapes it.
+  int ShapedWidth(std::string_view text) const;
 
   TableModel* model_;
   AsciiAdvances advances_;

@@ -213,8 +213,9 @@ class NoteEditorTest : public QObject {
       if (i % 13 == 0) text += Repeat("WWWW ", 20) + "\r\n";
       text += Repeat("word ", 5 + i % 25) + "\r\n";  // around the width
     }
-    auto truth = [&](int width, const std::string& t, int block) {
+    auto truth = [&](int width, const std::string& t, int block, const QFont& font) {
       NoteEditor full;
+      full.setFont(font);
       full.resize(width, 300);
       full.SetText(t);
       full.SetWordWrap(true);
@@ -230,7 +231,7 @@ class NoteEditorTest : public QObject {
     lazy.SetWordWrap(true);
     const int blocks = lazy.document()->blockCount() - 1;
     for (const int target : {blocks - 1, 40, 5, blocks / 2}) {
-      const auto [line, count] = truth(400, text, target);
+      const auto [line, count] = truth(400, text, target, lazy.font());
       QCOMPARE(lazy.ShowDisplayLine(target, 0), line);
       QCOMPARE(lazy.DisplayLineCount(), count);
     }
@@ -240,10 +241,18 @@ class NoteEditorTest : public QObject {
     const std::string edited = lazy.Text();
     for (const int width : {400, 250}) {
       lazy.resize(width, 300);
-      const auto [line, count] = truth(width, edited, blocks - 1);
+      const auto [line, count] = truth(width, edited, blocks - 1, lazy.font());
       QCOMPARE(lazy.ShowDisplayLine(blocks - 1, 0), line);
       QCOMPARE(lazy.DisplayLineCount(), count);
     }
+    // A larger font: lines that fitted may wrap now.
+    QFont big = lazy.font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    lazy.resize(400, 300);
+    lazy.setFont(big);
+    const auto [line, count] = truth(400, edited, blocks - 1, big);
+    QCOMPARE(lazy.ShowDisplayLine(blocks - 1, 0), line);
+    QCOMPARE(lazy.DisplayLineCount(), count);
   }
 
   void doubleClickSelectsTheAddressBetweenBlanks() {

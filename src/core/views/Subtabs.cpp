@@ -32,6 +32,10 @@ bool UnderscoresAt(std::string_view line, size_t at) {
 
 std::string Label(std::string_view line, int n) { return std::string(FirstDisplayChars(line, static_cast<size_t>(n))); }
 
+// Only a line that holds ten underscores can be a separator.
+bool HoldsTenUnderscores(std::string_view line) {
+  return FindByteRun(line, 0, '_', kTenUnderscores.size()) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -165,7 +169,7 @@ void Subtabs::VisitSeparators(std::string& firstLabel, bool countLines, const Se
   firstLabel = count > 0 ? Label(displayLines(0, n).front(), n) : std::string();
   for (int b = 0; b < count; ++b) {
     // A display line can start with ten underscores only where its text line holds them.
-    if (lines[static_cast<size_t>(b)].find(kTenUnderscores) == std::string_view::npos) continue;
+    if (!HoldsTenUnderscores(lines[static_cast<size_t>(b)])) continue;
     const auto shown = displayLines(b, kAll);
     for (int j = 0; j < static_cast<int>(shown.size()); ++j) {
       // The note's first line is never tested; a separator on its last line
