@@ -534,15 +534,34 @@ class FaultyFileSystem : public PosixFileSystem {
   int changes = 0;
   std::vector<std::string> written;  // paths, in order
 
-  std::string Read(const std::string& p) override {
+  using PosixFileSystem::Read;
+  std::string Read(const std::string& p, uint64_t limit) override {
     if (reads++ == failReadAt || (!failReadsOf.empty() && p == failReadsOf)) throw FileError(FileError::Kind::Open, p);
-    return PosixFileSystem::Read(p);
+    return PosixFileSystem::Read(p, limit);
+  }
+  std::string ReadOwn(const std::string& p, uint64_t limit) override {
+    if (reads++ == failReadAt || (!failReadsOf.empty() && p == failReadsOf)) throw FileError(FileError::Kind::Open, p);
+    return PosixFileSystem::ReadOwn(p, limit);
   }
   void Write(const std::string& p, std::string_view b) override {
     CrashPoint();
     if (writes++ == failWriteAt) throw FileError(FileError::Kind::Create, p);
     written.push_back(p);
     PosixFileSystem::Write(p, b);
+  }
+  std::optional<std::string> WriteUnlessChanged(const std::string& p, std::string_view b,
+                                                const std::optional<FileStamp>& expected,
+                                                const std::function<std::string(int)>& otherName) override {
+    CrashPoint();
+    if (writes++ == failWriteAt) throw FileError(FileError::Kind::Create, p);
+    written.push_back(p);
+    return PosixFileSystem::WriteUnlessChanged(p, b, expected, otherName);
+  }
+  void WriteOwn(const std::string& p, std::string_view b) override {
+    CrashPoint();
+    if (writes++ == failWriteAt) throw FileError(FileError::Kind::Create, p);
+    written.push_back(p);
+    PosixFileSystem::WriteOwn(p, b);
   }
   void Rename(const std::string& f, const std::string& t) override {
     CrashPoint();

@@ -9,7 +9,25 @@ namespace kelp {
 
 namespace {
 
-constexpr std::string_view kJournalHeader = "kelpmark-journal 1";
+constexpr std::string_view kJournalHeader = "kelpmark-journal 2";
+
+// FNV-1a: not a defence against a forger (who can compute it too), but
+// against a journal cut short or mixed up; the names are checked anyway.
+uint64_t Checksum(std::string_view text) {
+  uint64_t h = 14695981039346656037ull;
+  for (const char c : text) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+std::string Hex(uint64_t v) {
+  static const char* kHex = "0123456789abcdef";
+  std::string out(16, '0');
+  for (int i = 15; i >= 0; --i, v >>= 4) out[static_cast<size_t>(i)] = kHex[v & 15];
+  return out;
+}
 
 // Journal fields are percent-encoded so that any name or list fits on one
 // line between blanks.
@@ -114,13 +132,21 @@ void FileSteps::Plan(Step step) {
   plan_.push_back(std::move(step));
 }
 
+uint64_t FileSteps::IdOf(std::string_view name) {
+  // A file the plan moved carries its identity along; one it wrote or
+  // copied has none yet.
+  if (auto it = ids_.find(name); it != ids_.end()) return it->second;
+  if (exists_.count(name)) return 0;
+  return nb_.Files().FileId(nb_.PathOf(name)).value_or(0);
+}
+
 void FileSteps::Move(std::string_view from, std::string_view to) {
   // A plain rename replaces its target: check first, so nothing is overwritten.
   if (Exists(to)) throw FileError(FileError::Kind::Create, nb_.PathOf(to));
-  Step s{Step::Move, std::string(from), std::string(to), {}, 0};
-  // A file the plan has not touched yet is the one on disk: its identity
-  // tells a recovery whether this step was done.
-  if (!exists_.count(from)) s.id = nb_.Files().FileId(nb_.PathOf(from)).value_or(0);
+  // The moved file's identity tells a recovery whether this step was done.
+  Step s{Step::Move, std::string(from), std::string(to), {}, IdOf(from)};
+  ids_[s.b] = s.id;
+  ids_.erase(s.a);
   Plan(std::move(s));
 }
 
@@ -147,15 +173,18 @@ bool FileSteps::DiscardIfExists(std::string_view name) {
 }
 
 void FileSteps::WriteList(std::string_view name, const std::vector<std::string>& entries) {
+  ids_[std::string(name)] = 0;
   Plan({Step::Write, std::string(name), {}, JoinListEntries(entries), 0});
 }
 
 void FileSteps::WriteNote(std::string_view name, std::string_view text) {
+  ids_[std::string(name)] = 0;
   Plan({Step::Write, std::string(name), {}, std::string(text), 0});
 }
 
 void FileSteps::Copy(std::string_view from, std::string_view to) {
   if (Exists(to)) throw FileError(FileError::Kind::Create, nb_.PathOf(to));
+  ids_[std::string(to)] = 0;
   Plan({Step::Copy, std::string(from), std::string(to), {}, 0});
 }
 
@@ -166,6 +195,13 @@ std::vector<std::string> FileSteps::Run() {
   if (plan_.empty()) return notices;
   std::string journal = std::string(kJournalHeader) + "\n";
   for (const auto& s : plan_) {
+    // Every name comes from the notebook's own naming; one that does not
+    // would be refused by the recovery, so it is refused here first.
+    for (const std::string* name : {&s.a, s.kind == Step::Write ? nullptr : &s.b})
+      if (name && !Notebook::IsOwnFileName(*name))
+        throw FileError::Because(FileError::Kind::Create, nb_.PathOf(*name), "not a name of this notebook's files");
+  }
+  for (const auto& s : plan_) {
     switch (s.kind) {
       case Step::Move:
         journal += "move " + Encode(s.a) + " " + Encode(s.b) + " " + std::to_string(s.id) + "\n";
@@ -175,9 +211,10 @@ std::vector<std::string> FileSteps::Run() {
     }
   }
   for (const auto& h : held_) journal += "held " + Encode(h) + "\n";
+  journal += EndLine(journal, nb_.Files().FolderIdentity(nb_.Folder()));
   // Written and synced before the first step: a crash from here on is
   // finished at the next opening.
-  nb_.WriteFile(kJournalName, journal);
+  nb_.WriteOwnFile(kJournalName, journal);
 
   FileSystem& fs = nb_.Files();
   std::vector<Done> done;
@@ -265,63 +302,268 @@ std::string FreeStrayName(FileSteps& steps, const std::string& name) {
 
 // ---------------------------------------------------------------- recovery
 
-std::optional<std::string> FinishInterruptedCommand(Notebook& nb, Trash& trash) {
-  if (!nb.Exists(kJournalName)) return std::nullopt;
-  FileSystem& fs = nb.Files();
-  const std::string path = nb.PathOf(kJournalName);
-  const std::string unreadable = "A command that was cut short left " + path +
-                                 ", which cannot be read. It is kept; the notebook may need a look.";
-  std::string text;
-  try {
-    text = fs.Read(path);
-  } catch (const FileError&) {
-    return unreadable;
-  }
-  // Each step is done again only where it is not done yet, so finishing
-  // twice changes nothing: a move by the moved file's identity, a write by
-  // writing the same bytes, a copy when its target is missing.
-  std::istringstream lines(text);
-  std::string line;
-  if (!std::getline(lines, line) || line != kJournalHeader) return unreadable;
-  std::vector<std::string> held;
-  struct Parsed { std::string kind, a, b; uint64_t id = 0; };
-  std::vector<Parsed> steps;
-  while (std::getline(lines, line)) {
+std::string EndLine(std::string_view body, std::string_view identity) {
+  return "end " + Hex(Checksum(body)) + " " + Encode(identity) + "\n";
+}
+
+ParsedJournal ParseJournal(std::string_view text, std::string_view identity) {
+  ParsedJournal out;
+  auto refuse = [&out](std::string why) {
+    out.steps.clear();
+    out.refused = std::move(why);
+    return out;
+  };
+  // The end line closes a whole journal: without it the journal was cut
+  // short, or is not this program's.
+  if (text.empty() || text.back() != '\n') return refuse("it is incomplete");
+  const size_t endStart = text.rfind('\n', text.size() - 2);
+  if (endStart == std::string_view::npos) return refuse("it is incomplete");
+  const std::string_view body = text.substr(0, endStart + 1);
+  const auto end = Fields(text.substr(endStart + 1, text.size() - endStart - 2));
+  if (!body.starts_with(std::string(kJournalHeader) + "\n")) return refuse("it was not written by this version of the program");
+  if (end.size() != 3 || end[0] != "end" || end[1] != Hex(Checksum(body))) return refuse("it is incomplete or was changed");
+  const auto from = Decode(end[2]);
+  if (!from || *from != identity) return refuse("it comes from another notebook folder or another computer");
+
+  std::string_view rest = body.substr(kJournalHeader.size() + 1);
+  while (!rest.empty()) {
+    const size_t nl = rest.find('\n');
+    const std::string_view line = rest.substr(0, nl);
+    rest.remove_prefix(nl + 1);
     const auto f = Fields(line);
-    Parsed p;
-    p.kind = std::string(f[0]);
+    JournalStep step;
     auto a = f.size() > 1 ? Decode(f[1]) : std::nullopt;
     auto b = f.size() > 2 ? Decode(f[2]) : std::nullopt;
-    if (!a) return unreadable;
-    p.a = *a;
-    if (p.kind == "move" && f.size() == 4 && b) {
-      p.b = *b;
+    if (f[0] == "move" && f.size() == 4 && a && b) {
+      step.kind = JournalStep::Move;
       const auto id = ParseId(f[3]);
-      if (!id) return unreadable;
-      p.id = *id;
-    } else if ((p.kind == "write" || p.kind == "copy") && f.size() == 3 && b) {
-      p.b = *b;
-    } else if (p.kind == "held" && f.size() == 2) {
-      held.push_back(p.a);
-      continue;
+      if (!id) return refuse("it cannot be read");
+      step.id = *id;
+    } else if (f[0] == "write" && f.size() == 3 && a && b) {
+      step.kind = JournalStep::Write;
+    } else if (f[0] == "copy" && f.size() == 3 && a && b) {
+      step.kind = JournalStep::Copy;
+    } else if (f[0] == "held" && f.size() == 2 && a) {
+      step.kind = JournalStep::Held;
     } else {
-      return unreadable;
+      return refuse("it cannot be read");
     }
-    steps.push_back(std::move(p));
+    step.a = std::move(*a);
+    if (b) step.b = std::move(*b);
+    const bool bIsName = step.kind == JournalStep::Move || step.kind == JournalStep::Copy;
+    if (!Notebook::IsOwnFileName(step.a) || (bIsName && !Notebook::IsOwnFileName(step.b)))
+      return refuse("it names a file that is not one of this notebook's own");
+    if (step.kind == JournalStep::Held && !step.a.starts_with(kHeldPrefix))
+      return refuse("it names a file that is not one of this notebook's own");
+    out.steps.push_back(std::move(step));
   }
+  return out;
+}
+
+namespace {
+
+// What a step leaves at a name, as far as the journal can tell.
+struct Expect {
+  enum Kind { Any, Absent, Present, Id, Bytes } kind = Any;
+  uint64_t id = 0;
+  const std::string* bytes = nullptr;
+};
+
+// What is on disk at a name, read once.
+struct Found {
+  NameKind kind = NameKind::Missing;
+  uint64_t id = 0;
+  std::optional<std::string> bytes;  // read when first compared
+  bool unreadable = false;
+};
+
+class Replay {
+ public:
+  Replay(Notebook& nb, const std::vector<JournalStep>& steps) : nb_(nb), steps_(steps) {}
+
+  // The number of steps done already: the most for which the folder is as
+  // the journal leaves it after them; nullopt when it fits none.
+  std::optional<size_t> StepsDone() {
+    // Each name starts as its first step requires.
+    for (const auto& s : steps_) {
+      switch (s.kind) {
+        case JournalStep::Move:
+          First(s.a, s.id ? Expect{Expect::Id, s.id} : Expect{Expect::Present});
+          First(s.b, {Expect::Absent});
+          break;
+        case JournalStep::Write: First(s.a, {Expect::Any}); break;
+        case JournalStep::Copy:
+          First(s.a, {Expect::Present});
+          First(s.b, {Expect::Absent});
+          break;
+        case JournalStep::Held: break;
+      }
+    }
+    for (const auto& [name, e] : state_)
+      if (!Fits(name, e)) ++misfits_;
+    std::optional<size_t> done;
+    if (misfits_ == 0) done = 0;
+    for (size_t k = 0; k < steps_.size(); ++k) {
+      const auto& s = steps_[k];
+      switch (s.kind) {
+        case JournalStep::Move: {
+          const Expect moved = state_[s.a];
+          Set(s.b, moved);
+          Set(s.a, {Expect::Absent});
+          break;
+        }
+        case JournalStep::Write: Set(s.a, {Expect::Bytes, 0, &s.b}); break;
+        case JournalStep::Copy: {
+          const Expect source = state_[s.a];
+          Set(s.b, source.kind == Expect::Bytes ? source : Expect{Expect::Present});
+          break;
+        }
+        case JournalStep::Held: continue;
+      }
+      if (misfits_ == 0) done = k + 1;
+    }
+    return done;
+  }
+
+ private:
+  void First(const std::string& name, Expect e) { state_.try_emplace(name, e); }
+
+  void Set(const std::string& name, Expect e) {
+    auto& slot = state_[name];
+    misfits_ -= Fits(name, slot) ? 0 : 1;
+    slot = e;
+    misfits_ += Fits(name, slot) ? 0 : 1;
+  }
+
+  Found& At(const std::string& name) {
+    auto it = found_.find(name);
+    if (it != found_.end()) return it->second;
+    Found f;
+    FileSystem& fs = nb_.Files();
+    f.kind = fs.KindAt(nb_.PathOf(name));
+    if (f.kind == NameKind::File) f.id = fs.FileId(nb_.PathOf(name)).value_or(0);
+    return found_.emplace(name, std::move(f)).first->second;
+  }
+
+  bool Fits(const std::string& name, const Expect& e) {
+    Found& f = At(name);
+    switch (e.kind) {
+      case Expect::Any: return true;
+      case Expect::Absent: return f.kind == NameKind::Missing;
+      case Expect::Present: return f.kind == NameKind::File;
+      case Expect::Id: return f.kind == NameKind::File && f.id == e.id;
+      case Expect::Bytes:
+        if (f.kind != NameKind::File) return false;
+        if (!f.bytes && !f.unreadable) {
+          try {
+            f.bytes = nb_.Files().Read(nb_.PathOf(name));
+          } catch (const FileError&) {
+            f.unreadable = true;
+          }
+        }
+        return f.bytes && *f.bytes == *e.bytes;
+    }
+    return false;
+  }
+
+  Notebook& nb_;
+  const std::vector<JournalStep>& steps_;
+  std::map<std::string, Expect> state_;
+  std::map<std::string, Found> found_;
+  int misfits_ = 0;
+};
+
+// What a refused journal held, for the user to judge.
+std::string Summary(const std::vector<JournalStep>& steps, std::string_view text) {
+  std::string out;
+  if (steps.empty()) {
+    // Unparsed: its first lines, as bytes that cannot mislead a reader.
+    size_t shown = 0;
+    std::string_view rest = text;
+    while (!rest.empty() && shown < 12) {
+      const size_t nl = rest.find('\n');
+      std::string line(rest.substr(0, std::min<size_t>(nl, 160)));
+      out += "\r  " + Encode(line);
+      if (nl == std::string_view::npos) break;
+      rest.remove_prefix(nl + 1);
+      ++shown;
+    }
+    return out;
+  }
+  size_t shown = 0;
+  for (const auto& s : steps) {
+    if (++shown > 12) {
+      out += "\r  ... (" + std::to_string(steps.size() - 12) + " more)";
+      break;
+    }
+    switch (s.kind) {
+      case JournalStep::Move: out += "\r  move " + Encode(s.a) + " to " + Encode(s.b); break;
+      case JournalStep::Write: out += "\r  write " + Encode(s.a) + " (" + std::to_string(s.b.size()) + " bytes)"; break;
+      case JournalStep::Copy: out += "\r  copy " + Encode(s.a) + " to " + Encode(s.b); break;
+      case JournalStep::Held: out += "\r  trash " + Encode(s.a); break;
+    }
+  }
+  return out;
+}
+
+// Moves a journal that is not run to a name of its own; the message says
+// where it went and what it held.
+std::string SetAside(Notebook& nb, const std::string& why, const std::vector<JournalStep>& steps, std::string_view text) {
+  std::string kept;
+  for (int n = 1; n <= 100 && kept.empty(); ++n) {
+    const std::string name = std::string(kRefusedJournalName) + (n == 1 ? "" : "-" + std::to_string(n));
+    if (nb.KindOf(name) != NameKind::Missing) continue;
+    try {
+      nb.Files().Rename(nb.PathOf(kJournalName), nb.PathOf(name));
+      kept = name;
+    } catch (const FileError&) {
+      break;
+    }
+  }
+  return "A journal of a cut-short command was found in " + nb.PathOf(kJournalName) + ", but " + why +
+         ". None of its steps was done; the notebook was not changed." + "\r" +
+         (kept.empty() ? std::string("It could not be moved aside and is left where it is.")
+                       : "It is kept as " + nb.PathOf(kept) + ".") +
+         "\r" + "It held:" + Summary(steps, text);
+}
+
+}  // namespace
+
+std::optional<std::string> FinishInterruptedCommand(Notebook& nb, Trash& trash) {
+  const NameKind at = nb.KindOf(kJournalName);
+  if (at == NameKind::Missing) return std::nullopt;
+  FileSystem& fs = nb.Files();
+  const std::string path = nb.PathOf(kJournalName);
+  // A link is never followed, a FIFO never waited on: left as it is.
+  if (at != NameKind::File)
+    return path + (at == NameKind::Link ? " is a symbolic link" : " is not a regular file") +
+           ", not a journal this program wrote. Nothing of it is done; it is left as it is.";
+  std::string text;
+  try {
+    text = fs.ReadOwn(path, kMaxReadBytes);
+  } catch (const FileError& err) {
+    return std::string(err.what()) + "\r" + "A command that was cut short left " + path +
+           ", which cannot be read. It is kept; the notebook may need a look.";
+  }
+  ParsedJournal parsed = ParseJournal(text, fs.FolderIdentity(nb.Folder()));
+  if (!parsed.refused.empty()) return SetAside(nb, parsed.refused, {}, text);
+
+  // Each step is done only where it is still to do: the folder must be as
+  // the journal leaves it after some of its steps, and the rest run.
+  std::vector<std::string> held;
+  for (const auto& s : parsed.steps)
+    if (s.kind == JournalStep::Held) held.push_back(s.a);
+  const auto done = Replay(nb, parsed.steps).StepsDone();
+  if (!done) return SetAside(nb, "the notebook's files no longer fit it", parsed.steps, text);
   try {
     fs.BeginBatch();
-    for (const auto& s : steps) {
-      if (s.kind == "move") {
-        const auto at = fs.FileId(nb.PathOf(s.b));
-        if (s.id != 0 && at == s.id) continue;  // moved already
-        const auto from = fs.FileId(nb.PathOf(s.a));
-        if (!from || (s.id != 0 && from != s.id) || at) continue;  // not this step's file, or its target taken
-        nb.Rename(s.a, s.b);
-      } else if (s.kind == "write") {
-        nb.WriteFile(s.a, s.b);
-      } else if (!nb.Exists(s.b) && nb.Exists(s.a)) {
-        nb.Copy(s.a, s.b);
+    for (size_t k = *done; k < parsed.steps.size(); ++k) {
+      const auto& s = parsed.steps[k];
+      switch (s.kind) {
+        case JournalStep::Move: nb.Rename(s.a, s.b); break;  // never over a file
+        case JournalStep::Write: nb.WriteFile(s.a, s.b); break;
+        case JournalStep::Copy: nb.Copy(s.a, s.b); break;
+        case JournalStep::Held: break;
       }
     }
     fs.EndBatch();

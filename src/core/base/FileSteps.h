@@ -62,12 +62,14 @@ class FileSteps {
     std::optional<std::string> old;  // Write: the bytes before, if the file existed
   };
   void Plan(Step step);
+  uint64_t IdOf(std::string_view name);
   std::optional<FileError> Rollback(std::vector<Done>& done);
 
   Notebook& nb_;
   Trash& trash_;
   std::vector<Step> plan_;
   std::map<std::string, bool, std::less<>> exists_;  // names the plan has touched
+  std::map<std::string, uint64_t, std::less<>> ids_;  // identity of the file each name will hold; 0 unknown
   std::vector<std::string> held_;
 };
 
@@ -78,7 +80,30 @@ std::string FreeStrayName(FileSteps& steps, const std::string& name);
 
 // A command's journal left by a crash: its steps are finished and its held
 // files trashed. Returns what to tell the user, nothing when there was no
-// journal. A journal that cannot be read is left where it is, and said so.
+// journal. The journal is a stranger's input like every file of the folder:
+// one that is incomplete, names anything but the notebook's own files,
+// comes from another folder or computer, or no longer fits the folder runs
+// no step and is set aside under a name of its own; one that cannot be read
+// (a link, a FIFO) is left where it is. Either way the user is told.
 std::optional<std::string> FinishInterruptedCommand(Notebook& notebook, Trash& trash);
+
+// Where a refused journal is kept.
+inline constexpr std::string_view kRefusedJournalName = ".kelpmark-journal-refused";
+
+// The steps of a journal's text, when it is whole and this folder's
+// (`identity`) and names only the notebook's own files; else why not.
+struct JournalStep {
+  enum Kind { Move, Write, Copy, Held } kind;
+  std::string a, b;  // Move, Copy: from, to; Write: name, bytes; Held: name
+  uint64_t id = 0;   // Move: the moved file's identity, 0 unknown
+};
+struct ParsedJournal {
+  std::vector<JournalStep> steps;
+  std::string refused;  // why the journal is not run; empty when it may be
+};
+ParsedJournal ParseJournal(std::string_view text, std::string_view identity);
+// The line that closes a journal of `body` (header and steps) written in
+// the folder of `identity`.
+std::string EndLine(std::string_view body, std::string_view identity);
 
 }  // namespace kelp

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +24,12 @@ std::string DirOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+
+std::string SizeText(uint64_t bytes) {
+  if (bytes >= (uint64_t{1} << 30) && bytes % (uint64_t{1} << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+  if (bytes >= (uint64_t{1} << 20) && bytes % (uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
 
 mode_t DefaultFileMode() {
   mode_t mask = ::umask(0);
@@ -49,75 +56,332 @@ std::string WriteTarget(const std::string& path) {
 // Writes over the file itself, keeping its owner: for a file of another
 // user that we may write but could not give back to them after a replace.
 bool WriteInPlace(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return false;
+  }
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   return (::close(fd) == 0) && ok;
 }
 
-}  // namespace
-
-bool PosixFileSystem::Exists(const std::string& path) {
+std::string ReadOpened(const std::string& path, int fd, uint64_t limit) {
+  if (fd < 0) {
+    // A symlink where only a file may stand (O_NOFOLLOW) says ELOOP.
+    if (errno == ELOOP) throw FileError::Because(FileError::Kind::Open, path, "a symbolic link stands at its name");
+    throw FileError::FromErrno(FileError::Kind::Open, path, errno);
+  }
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
-std::string PosixFileSystem::Read(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw FileError(FileError::Kind::Open, path);
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw FileError::FromErrno(FileError::Kind::Open, path, error);
+  }
+  // A FIFO would wait for a writer for ever, a device never ends.
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileError::Because(FileError::Kind::Open, path, S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file");
+  }
+  if (static_cast<uint64_t>(st.st_size) > limit) {
+    ::close(fd);
+    throw FileError::Because(FileError::Kind::Open, path, "larger than " + SizeText(limit));
+  }
   std::string out;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  out.reserve(static_cast<size_t>(st.st_size));
   char buf[1 << 16];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int error = errno;
       ::close(fd);
-      throw FileError(FileError::Kind::Open, path);
+      throw FileError::FromErrno(FileError::Kind::Open, path, error);
     }
     if (n == 0) break;
+    // A file that grows while it is read stops at the limit too.
+    if (out.size() + static_cast<size_t>(n) > limit) {
+      ::close(fd);
+      throw FileError::Because(FileError::Kind::Open, path, "larger than " + SizeText(limit));
+    }
     out.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
   return out;
 }
 
-void PosixFileSystem::Write(const std::string& path, std::string_view bytes) {
-  // A symlinked note keeps its link: the target is what gets replaced.
-  const std::string target = WriteTarget(path);
+}  // namespace
+
+FileError FileError::FromErrno(Kind kind, std::string path, int error) {
+  char buf[256];
+  // The GNU strerror_r gives its text back, maybe not in buf.
+  const char* text = ::strerror_r(error, buf, sizeof buf);
+  return Because(kind, std::move(path), text ? text : "");
+}
+
+bool PosixFileSystem::Exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string PosixFileSystem::Read(const std::string& path, uint64_t limit) {
+  return ReadOpened(path, ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY), limit);
+}
+
+std::string PosixFileSystem::ReadOwn(const std::string& path, uint64_t limit) {
+  return ReadOpened(path, ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW), limit);
+}
+
+NameKind PosixFileSystem::KindAt(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return NameKind::Missing;
+  if (S_ISREG(st.st_mode)) return NameKind::File;
+  if (S_ISLNK(st.st_mode)) return NameKind::Link;
+  return NameKind::Other;
+}
+
+namespace {
+
+// A file written whole beside the one it replaces, ready to be renamed
+// over it.
+struct Prepared {
+  std::string temp;       // empty: written in place already, nothing to rename
+};
+
+// Writes `bytes` into a new temporary file next to `target`, with the old
+// file's mode and owner. `path` is the name the user knows, for messages.
+Prepared PrepareReplacement(const std::string& path, const std::string& target, std::string_view bytes,
+                            bool followLink = true) {
   struct stat old {};
-  const bool exists = ::stat(target.c_str(), &old) == 0;
+  // A link at an own file's name is no file of ours: it is replaced as if
+  // nothing stood there.
+  const bool exists = (followLink ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old)) == 0 &&
+                      !S_ISLNK(old.st_mode);
   // A file nobody may write is the user's way of keeping it as it is; root
   // is not stopped by the mode, so the mode itself is asked.
-  if (exists && ((old.st_mode & 0222) == 0 || (::geteuid() != 0 && ::access(target.c_str(), W_OK) != 0)))
-    throw FileError(FileError::Kind::Create, path);
+  if (exists && S_ISREG(old.st_mode) && (old.st_mode & 0222) == 0)
+    throw FileError::FromErrno(FileError::Kind::Create, path, EACCES);
+  if (exists && S_ISREG(old.st_mode) && ::geteuid() != 0 && ::access(target.c_str(), W_OK) != 0)
+    throw FileError::FromErrno(FileError::Kind::Create, path, errno);
+  if (exists && S_ISDIR(old.st_mode)) throw FileError::Because(FileError::Kind::Create, path, "a folder stands at its name");
   const std::string dir = DirOf(target);
   std::string tmpl = dir + "/" + std::string(kSaveTempPrefix) + "XXXXXX";
   int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) throw FileError(FileError::Kind::Create, path);
-  bool ok = ::fchmod(fd, exists ? (old.st_mode & 07777) : DefaultFileMode()) == 0;
+  if (fd < 0) throw FileError::FromErrno(FileError::Kind::Create, path, errno);
+  const bool regular = exists && S_ISREG(old.st_mode);
+  int error = 0;
+  if (::fchmod(fd, regular ? (old.st_mode & 07777) : DefaultFileMode()) != 0) error = errno;
   // The replacement keeps the old file's owner and group where we may set
   // them; where we may not (another user's file), the file is written in
   // place rather than taken over.
-  if (ok && exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+  if (!error && regular && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
       ::fchown(fd, old.st_uid, old.st_gid) != 0) {
     ::close(fd);
     ::unlink(tmpl.c_str());
-    if (!WriteInPlace(target, bytes)) throw FileError(FileError::Kind::Create, path);
-    return;
+    if (!WriteInPlace(target, bytes)) throw FileError::FromErrno(FileError::Kind::Create, path, errno);
+    return {};
   }
-  ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmpl.c_str(), target.c_str()) != 0) {
+  if (!error && !WriteAll(fd, bytes)) error = errno;
+  if (!error && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (error) {
     ::unlink(tmpl.c_str());
-    throw FileError(FileError::Kind::Create, path);
+    throw FileError::FromErrno(FileError::Kind::Create, path, error);
   }
+  return {tmpl};
+}
+
+FileStamp StampOf(const struct stat& st) {
+  return FileStamp{static_cast<uint64_t>(st.st_size),
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   static_cast<uint64_t>(st.st_ino)};
+}
+
+std::optional<FileStamp> StampAt(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+  return StampOf(st);
+}
+
+int RenameAt2(const std::string& from, const std::string& to, unsigned flags) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags);
+}
+
+// Moves `from` to the first free name otherName gives in `dir`, never
+// replacing a file; the name's path, or nullopt.
+std::optional<std::string> MoveToFreeName(const std::string& from, const std::string& dir,
+                                          const std::function<std::string(int)>& otherName) {
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string to = dir + "/" + otherName(n);
+    if (RenameAt2(from, to, RENAME_NOREPLACE) == 0) return to;
+    if (errno == EEXIST) continue;
+    // No RENAME_NOREPLACE here: a hard link never replaces either.
+    if (errno == EINVAL && ::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      return to;
+    }
+    if (errno == EEXIST) continue;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Copies a regular file to a name that must be free; false with errno set.
+bool CopyToNewFile(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in < 0) return false;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    errno = EINVAL;
+    return false;
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  if (out < 0) {
+    const int error = errno;
+    ::close(in);
+    errno = error;
+    return false;
+  }
+  char buf[1 << 16];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!WriteAll(out, std::string_view(buf, static_cast<size_t>(n)))) {
+      ok = false;
+      break;
+    }
+  }
+  int error = ok ? 0 : errno;
+  if (ok && ::fsync(out) != 0) error = errno, ok = false;
+  ::close(in);
+  if (::close(out) != 0 && ok) error = errno, ok = false;
+  if (!ok) {
+    ::unlink(to.c_str());
+    errno = error;
+  }
+  return ok;
+}
+
+}  // namespace
+
+void PosixFileSystem::Write(const std::string& path, std::string_view bytes) {
+  // A symlinked note keeps its link: the target is what gets replaced.
+  const std::string target = WriteTarget(path);
+  const Prepared p = PrepareReplacement(path, target, bytes);
+  if (p.temp.empty()) return;
+  if (::rename(p.temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(p.temp.c_str());
+    throw FileError::FromErrno(FileError::Kind::Create, path, error);
+  }
+  SyncDir(DirOf(target));
+}
+
+std::optional<std::string> PosixFileSystem::WriteUnlessChanged(const std::string& path, std::string_view bytes,
+                                                               const std::optional<FileStamp>& expected,
+                                                               const std::function<std::string(int)>& otherName) {
+  const std::string target = WriteTarget(path);
+  const std::string dir = DirOf(target);
+  const Prepared p = PrepareReplacement(path, target, bytes);
+  if (p.temp.empty()) return std::nullopt;
+  auto fail = [&](int error) {
+    ::unlink(p.temp.c_str());
+    throw FileError::FromErrno(FileError::Kind::Create, path, error);
+  };
+  std::optional<std::string> kept;
+  if (!exchangeRefused) {
+    // The new file and the old one swap names in one step; what was swapped
+    // out is then looked at: nothing can land between the check and the
+    // replace.
+    for (int attempt = 0;; ++attempt) {
+      if (RenameAt2(p.temp, target, RENAME_EXCHANGE) == 0) {
+        const auto out = StampAt(p.temp);
+        if (out && expected && *out == *expected) {
+          ::unlink(p.temp.c_str());
+        } else if (!(kept = MoveToFreeName(p.temp, dir, otherName))) {
+          // Theirs could not be kept aside: put it back, ours is not written.
+          const int error = errno;
+          RenameAt2(p.temp, target, RENAME_EXCHANGE);
+          fail(error);
+        }
+        SyncDir(dir);
+        return kept;
+      }
+      if (errno == ENOENT) {
+        // No file to swap with: the new one takes the free name, unless one
+        // was made meanwhile, which the next round swaps out.
+        if (RenameAt2(p.temp, target, RENAME_NOREPLACE) == 0) {
+          SyncDir(dir);
+          if (!expected) return std::nullopt;
+          // It was there when loaded and is gone now: nothing of theirs to keep.
+          return std::nullopt;
+        }
+        if (errno == EEXIST && attempt < 8) continue;
+      }
+      if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) fail(errno);
+      break;  // the file system cannot swap
+    }
+  }
+  // The check as close to the rename as it can be.
+  const auto now = StampAt(target);
+  if (now && now != expected) {
+    for (int n = 1; n <= 1000 && !kept; ++n) {
+      const std::string to = dir + "/" + otherName(n);
+      if (::link(target.c_str(), to.c_str()) == 0) {
+        kept = to;
+      } else if (errno != EEXIST) {
+        // No hard links here: theirs is copied to a name nobody has.
+        if (!CopyToNewFile(target, to)) {
+          if (errno == EEXIST) continue;
+          fail(errno);
+        }
+        kept = to;
+      }
+    }
+    if (!kept) fail(EEXIST);
+  }
+  if (::rename(p.temp.c_str(), target.c_str()) != 0) fail(errno);
   SyncDir(dir);
+  return kept;
+}
+
+void PosixFileSystem::WriteOwn(const std::string& path, std::string_view bytes) {
+  if (KindAt(path) == NameKind::Other)
+    throw FileError::Because(FileError::Kind::Create, path, "something other than a file stands at its name");
+  // A link at the name is replaced, never written through.
+  const Prepared p = PrepareReplacement(path, path, bytes, false);
+  if (p.temp.empty()) return;
+  if (::rename(p.temp.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(p.temp.c_str());
+    throw FileError::FromErrno(FileError::Kind::Create, path, error);
+  }
+  SyncDir(DirOf(path));
 }
 
 void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
-  if (::rename(from.c_str(), to.c_str()) != 0) throw FileError(FileError::Kind::Create, to);
+  if (RenameAt2(from, to, RENAME_NOREPLACE) != 0) {
+    int error = errno;
+    // Where the flag is not known, a hard link gives the same promise.
+    if (error == EINVAL && ::link(from.c_str(), to.c_str()) == 0) {
+      if (::unlink(from.c_str()) != 0) {
+        error = errno;
+        ::unlink(to.c_str());
+        throw FileError::FromErrno(FileError::Kind::Create, to, error);
+      }
+    } else {
+      if (error == EINVAL) error = errno;
+      throw FileError::FromErrno(FileError::Kind::Create, to, error);
+    }
+  }
   const std::string dir = DirOf(to);
   if (batch_ == 0) SyncDir(dir);
   else if (std::find(unsyncedDirs_.begin(), unsyncedDirs_.end(), dir) == unsyncedDirs_.end()) unsyncedDirs_.push_back(dir);
@@ -130,7 +394,7 @@ void PosixFileSystem::EndBatch() {
 }
 
 void PosixFileSystem::Remove(const std::string& path) {
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw FileError(FileError::Kind::Create, path);
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) throw FileError::FromErrno(FileError::Kind::Create, path, errno);
 }
 
 void PosixFileSystem::Copy(const std::string& from, const std::string& to) {
@@ -165,12 +429,28 @@ std::optional<uint64_t> PosixFileSystem::FileId(const std::string& path) {
   return static_cast<uint64_t>(st.st_ino);
 }
 
-std::optional<FileStamp> PosixFileSystem::Stamp(const std::string& path) {
+std::optional<FileStamp> PosixFileSystem::Stamp(const std::string& path) { return StampAt(path); }
+
+std::string PosixFileSystem::FolderIdentity(const std::string& dir) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
-  return FileStamp{static_cast<uint64_t>(st.st_size),
-                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                   static_cast<uint64_t>(st.st_ino)};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+  // The machine's identity where the system keeps one, else its name: a
+  // copy of the folder elsewhere has another device and inode, or another
+  // computer.
+  std::string machine;
+  try {
+    machine = Read("/etc/machine-id", 256);
+  } catch (const FileError&) {
+  }
+  while (!machine.empty() && (machine.back() == '\n' || machine.back() == ' ')) machine.pop_back();
+  if (machine.empty()) {
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) == 0) machine = host;
+  }
+  for (char& c : machine)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) c = '_';
+  return std::to_string(static_cast<uint64_t>(st.st_dev)) + ":" + std::to_string(static_cast<uint64_t>(st.st_ino)) +
+         "@" + (machine.empty() ? "?" : machine);
 }
 
 bool PosixFileSystem::MakeDir(const std::string& dir) {

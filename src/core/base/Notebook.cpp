@@ -19,6 +19,65 @@ std::string Notebook::NoteName(int category, int tab) {
   return std::to_string(category) + "-" + std::to_string(tab) + ".txt";
 }
 
+namespace {
+
+// Leading text `prefix`, then an index as the notebook writes one (no sign,
+// no leading zero): the rest after it, or nullopt.
+std::optional<std::string_view> AfterIndex(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size() && n < 10 && s[n] >= '0' && s[n] <= '9') ++n;
+  if (n == 0 || n > 9 || (n > 1 && s[0] == '0')) return std::nullopt;
+  return s.substr(n);
+}
+
+bool Eat(std::string_view& s, std::string_view prefix) {
+  if (!s.starts_with(prefix)) return false;
+  s.remove_prefix(prefix.size());
+  return true;
+}
+
+// "categori", "tab<C>.tbs", "<C>-<T>.txt" and the two temporary names;
+// `ext` is the part a stray name keeps at its end.
+bool IsPlainName(std::string_view s) {
+  if (s == Notebook::CategoryListName() || s == kSwapTemp || s == kMoveTemp) return true;
+  if (Eat(s, "tab")) {
+    auto rest = AfterIndex(s);
+    return rest && *rest == ".tbs";
+  }
+  auto rest = AfterIndex(s);
+  if (!rest || !Eat(*rest, "-")) return false;
+  rest = AfterIndex(*rest);
+  return rest && *rest == ".txt";
+}
+
+// A plain name, or a plain name moved aside: stem + " stray" [+ " " + n] + ext.
+bool IsPlainOrStrayName(std::string_view s) {
+  if (IsPlainName(s)) return true;
+  const auto stray = s.find(" stray");
+  if (stray == std::string_view::npos) return false;
+  std::string_view after = s.substr(stray + 6);
+  if (Eat(after, " ")) {
+    auto rest = AfterIndex(after);
+    if (!rest) return false;
+    after = *rest;
+  }
+  // What follows the mark is the plain name's extension, if it had one.
+  return IsPlainName(std::string(s.substr(0, stray)) + std::string(after)) &&
+         (after.empty() || after.starts_with("."));
+}
+
+}  // namespace
+
+bool Notebook::IsOwnFileName(std::string_view name) {
+  std::string_view s = name;
+  if (Eat(s, ".kelpmark-held-")) {
+    auto rest = AfterIndex(s);
+    if (!rest || !Eat(*rest, "-")) return false;
+    s = *rest;
+  }
+  return IsPlainOrStrayName(s);
+}
+
 bool Notebook::Exists(std::string_view name) { return fs_.Exists(PathOf(name)); }
 
 std::optional<std::vector<std::string>> Notebook::ReadList(std::string_view name) {
@@ -40,6 +99,18 @@ void Notebook::WriteList(std::string_view name, const std::vector<std::string>& 
 void Notebook::WriteFile(std::string_view name, std::string_view bytes) {
   RefuseWhenReadOnly(name);
   fs_.Write(PathOf(name), bytes);
+}
+
+void Notebook::WriteOwnFile(std::string_view name, std::string_view bytes) {
+  RefuseWhenReadOnly(name);
+  fs_.WriteOwn(PathOf(name), bytes);
+}
+
+std::optional<std::string> Notebook::WriteNoteUnlessChanged(std::string_view name, std::string_view text,
+                                                            const std::optional<FileStamp>& expected,
+                                                            const std::function<std::string(int)>& otherName) {
+  RefuseWhenReadOnly(name);
+  return fs_.WriteUnlessChanged(PathOf(name), text, expected, otherName);
 }
 
 std::optional<std::string> Notebook::ReadNote(std::string_view name) {

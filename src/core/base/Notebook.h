@@ -2,6 +2,7 @@
 // The notebook folder: the one place that names and touches notebook files.
 // Paths are built from the folder explicitly, never from the process's
 // current directory.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@
 #include "base/FileSystem.h"
 
 namespace kelp {
+
+// The temporary names of a swap and of a move to another category.
+inline constexpr const char* kSwapTemp = "27121968.987";
+inline constexpr const char* kMoveTemp = "98786726.945";
 
 class Notebook {
  public:
@@ -28,6 +33,12 @@ class Notebook {
   // The tabs a category gets when its tab list is missing or empty.
   static std::vector<std::string> DefaultTabList() { return {"note1", "note2", "..."}; }
 
+  // A name the notebook's own commands give a file in the folder: the
+  // lists, the notes, the temporary names, a stray file moved aside ("1-3
+  // stray 2.txt") and a file held for the trash (".kelpmark-held-2-1-3.txt").
+  // Nothing else, so no such name can reach outside the folder.
+  static bool IsOwnFileName(std::string_view name);
+
   bool Exists(std::string_view name);
   // A list file's entries; nullopt when the file does not exist.
   std::optional<std::vector<std::string>> ReadList(std::string_view name);
@@ -35,9 +46,19 @@ class Notebook {
   // A note file's text as the editor holds it; nullopt when missing.
   std::optional<std::string> ReadNote(std::string_view name);
   void WriteNote(std::string_view name, std::string_view text);
+  // WriteNote, unless another program changed the file since `expected`:
+  // theirs is then kept under otherName(n) first. Returns its path then.
+  std::optional<std::string> WriteNoteUnlessChanged(std::string_view name, std::string_view text,
+                                                    const std::optional<FileStamp>& expected,
+                                                    const std::function<std::string(int)>& otherName);
   void Remove(std::string_view name);
-  // Any file of the folder, written whole (a journal, a list's old bytes).
+  // Any file of the folder, written whole (a list's old bytes).
   void WriteFile(std::string_view name, std::string_view bytes);
+  // The program's own files (the journal): never through a symlink, only
+  // regular files.
+  NameKind KindOf(std::string_view name) { return fs_.KindAt(PathOf(name)); }
+  std::string ReadOwnFile(std::string_view name, uint64_t limit) { return fs_.ReadOwn(PathOf(name), limit); }
+  void WriteOwnFile(std::string_view name, std::string_view bytes);
   // While another program holds the notebook: every write, rename, copy and
   // remove fails with `reason`, and the folder is left as it is.
   void SetReadOnly(std::string reason) { readOnly_ = std::move(reason); }

@@ -10,6 +10,15 @@
 
 namespace kelp {
 
+namespace {
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
 bool IsTooLargeToEdit(std::string_view text) {
   if (text.size() > kMaxEditableNote) return true;
   constexpr size_t kMax = kMaxEditableLine;
@@ -272,27 +281,22 @@ void Session::SaveNote() {
   savingNote.Emit();
   if (!state_.NoteModified) return;
   const std::string name = CurrentNoteName();
-  const auto stamp = notebook_.Files().Stamp(notebook_.PathOf(name));
-  if (stamp && stamp != shownStamp_) KeepOutsideVersion(name);
-  notebook_.WriteNote(name, NoteText());
-  shownStamp_ = notebook_.Files().Stamp(notebook_.PathOf(name));
-}
-
-void Session::KeepOutsideVersion(const std::string& name) {
   std::tm local {};
   const std::time_t t = now_();
   ::localtime_r(&t, &local);
   char when[32];
   std::strftime(when, sizeof when, "%Y-%m-%d %H-%M", &local);
-  const std::string stem = name.substr(0, name.rfind('.'));
-  std::string kept = stem + " (changed outside " + when + ").txt";
-  for (int i = 2; notebook_.Exists(kept); ++i)
-    kept = stem + " (changed outside " + when + ") " + std::to_string(i) + ".txt";
-  // Theirs first: a failure here stops the save with both versions where
-  // they were.
-  notebook_.Copy(name, kept);
-  views_.dialogs.Info(notebook_.PathOf(name) + " was changed by another program while it was shown here." + "\r" +
-                      "Your text is saved in it; the other version is kept as " + kept + ".");
+  const std::string stem = name.substr(0, name.rfind('.')) + " (changed outside " + when + ")";
+  // Another program's change to the file since it was loaded is kept beside
+  // it, whenever it landed; a failure to keep it stops the save with both
+  // versions where they were.
+  const auto kept = notebook_.WriteNoteUnlessChanged(name, NoteText(), shownStamp_, [&stem](int n) {
+    return n == 1 ? stem + ".txt" : stem + " " + std::to_string(n) + ".txt";
+  });
+  shownStamp_ = notebook_.Files().Stamp(notebook_.PathOf(name));
+  if (kept)
+    views_.dialogs.Info(notebook_.PathOf(name) + " was changed by another program while it was shown here." + "\r" +
+                        "Your text is saved in it; the other version is kept as " + FileNameOf(*kept) + ".");
 }
 
 void Session::ReloadNote() {

@@ -186,10 +186,6 @@ class Session {
   // did not exist.
   std::optional<FileStamp> shownStamp_;
 
-  // Another program changed the shown note's file since it was loaded: its
-  // version is kept beside it before ours is written.
-  void KeepOutsideVersion(const std::string& name);
-
   void ApplyReadOnly();
   // Shows `text` read-only in place of the note, and keeps every save away
   // from the note's file.

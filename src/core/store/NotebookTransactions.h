@@ -17,10 +17,6 @@ namespace kelp {
 
 class Trash;
 
-// The temporary names of a swap and of a move to another category.
-inline constexpr const char* kSwapTemp = "27121968.987";
-inline constexpr const char* kMoveTemp = "98786726.945";
-
 using NameList = std::vector<std::string>;
 
 // A stray file that stood where a new tab's note goes, and where it was kept.
