@@ -549,9 +549,8 @@ class FaultyFileSystem : public PosixFileSystem {
     written.push_back(p);
     PosixFileSystem::Write(p, b);
   }
-  std::optional<std::string> WriteUnlessChanged(const std::string& p, std::string_view b,
-                                                const std::optional<FileStamp>& expected,
-                                                const std::function<std::string(int)>& otherName) override {
+  SaveOutcome WriteUnlessChanged(const std::string& p, std::string_view b, const std::optional<FileStamp>& expected,
+                                 const std::function<std::string(int)>& otherName) override {
     CrashPoint();
     if (writes++ == failWriteAt) throw FileError(FileError::Kind::Create, p);
     written.push_back(p);

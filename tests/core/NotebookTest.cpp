@@ -32,7 +32,7 @@ TEST(Notebook, WriteIntoAMissingFolderFailsWithCreateError) {
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_EQ(e.kind(), FileError::Kind::Create);
-    EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.path() + "/gone/tab0.tbs");
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + dir.path() + "/gone/tab0.tbs: No such file or directory");
   }
 }
 

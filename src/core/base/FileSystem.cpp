@@ -53,9 +53,15 @@ std::string WriteTarget(const std::string& path) {
   return target;
 }
 
+FileStamp StampOf(const struct stat& st) {
+  return FileStamp{static_cast<uint64_t>(st.st_size),
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   static_cast<uint64_t>(st.st_ino)};
+}
+
 // Writes over the file itself, keeping its owner: for a file of another
 // user that we may write but could not give back to them after a replace.
-bool WriteInPlace(const std::string& path, std::string_view bytes) {
+bool WriteInPlace(const std::string& path, std::string_view bytes, FileStamp* written = nullptr) {
   int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
@@ -65,6 +71,7 @@ bool WriteInPlace(const std::string& path, std::string_view bytes) {
     return false;
   }
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (ok && written && ::fstat(fd, &st) == 0) *written = StampOf(st);
   return (::close(fd) == 0) && ok;
 }
 
@@ -147,7 +154,8 @@ namespace {
 // A file written whole beside the one it replaces, ready to be renamed
 // over it.
 struct Prepared {
-  std::string temp;       // empty: written in place already, nothing to rename
+  std::string temp;  // empty: written in place already, nothing to rename
+  FileStamp stamp;   // of the file as written: a rename keeps it
 };
 
 // Writes `bytes` into a new temporary file next to `target`, with the old
@@ -180,23 +188,20 @@ Prepared PrepareReplacement(const std::string& path, const std::string& target, 
       ::fchown(fd, old.st_uid, old.st_gid) != 0) {
     ::close(fd);
     ::unlink(tmpl.c_str());
-    if (!WriteInPlace(target, bytes)) throw FileError::FromErrno(FileError::Kind::Create, path, errno);
-    return {};
+    Prepared inPlace;
+    if (!WriteInPlace(target, bytes, &inPlace.stamp)) throw FileError::FromErrno(FileError::Kind::Create, path, errno);
+    return inPlace;
   }
   if (!error && !WriteAll(fd, bytes)) error = errno;
   if (!error && ::fsync(fd) != 0) error = errno;
+  struct stat written {};
+  if (!error && ::fstat(fd, &written) != 0) error = errno;
   if (::close(fd) != 0 && !error) error = errno;
   if (error) {
     ::unlink(tmpl.c_str());
     throw FileError::FromErrno(FileError::Kind::Create, path, error);
   }
-  return {tmpl};
-}
-
-FileStamp StampOf(const struct stat& st) {
-  return FileStamp{static_cast<uint64_t>(st.st_size),
-                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                   static_cast<uint64_t>(st.st_ino)};
+  return {tmpl, StampOf(written)};
 }
 
 std::optional<FileStamp> StampAt(const std::string& path) {
@@ -285,13 +290,13 @@ void PosixFileSystem::Write(const std::string& path, std::string_view bytes) {
   SyncDir(DirOf(target));
 }
 
-std::optional<std::string> PosixFileSystem::WriteUnlessChanged(const std::string& path, std::string_view bytes,
+SaveOutcome PosixFileSystem::WriteUnlessChanged(const std::string& path, std::string_view bytes,
                                                                const std::optional<FileStamp>& expected,
                                                                const std::function<std::string(int)>& otherName) {
   const std::string target = WriteTarget(path);
   const std::string dir = DirOf(target);
   const Prepared p = PrepareReplacement(path, target, bytes);
-  if (p.temp.empty()) return std::nullopt;
+  if (p.temp.empty()) return {p.stamp, std::nullopt};
   auto fail = [&](int error) {
     ::unlink(p.temp.c_str());
     throw FileError::FromErrno(FileError::Kind::Create, path, error);
@@ -313,16 +318,16 @@ std::optional<std::string> PosixFileSystem::WriteUnlessChanged(const std::string
           fail(error);
         }
         SyncDir(dir);
-        return kept;
+        return {p.stamp, kept};
       }
       if (errno == ENOENT) {
         // No file to swap with: the new one takes the free name, unless one
         // was made meanwhile, which the next round swaps out.
         if (RenameAt2(p.temp, target, RENAME_NOREPLACE) == 0) {
+          // Either it never was, or it was there when loaded and is gone
+          // now: nothing of theirs to keep.
           SyncDir(dir);
-          if (!expected) return std::nullopt;
-          // It was there when loaded and is gone now: nothing of theirs to keep.
-          return std::nullopt;
+          return {p.stamp, std::nullopt};
         }
         if (errno == EEXIST && attempt < 8) continue;
       }
@@ -350,7 +355,7 @@ std::optional<std::string> PosixFileSystem::WriteUnlessChanged(const std::string
   }
   if (::rename(p.temp.c_str(), target.c_str()) != 0) fail(errno);
   SyncDir(dir);
-  return kept;
+  return {p.stamp, kept};
 }
 
 void PosixFileSystem::WriteOwn(const std::string& path, std::string_view bytes) {

@@ -63,6 +63,14 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// What a guarded save did: the stamp of the file it wrote (taken from the
+// file itself, so a change that lands right after cannot pass for ours), and
+// where another program's version was kept, if one was found.
+struct SaveOutcome {
+  FileStamp written;
+  std::optional<std::string> kept;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -78,8 +86,8 @@ class FileSystem {
   // Replaces the file only as long as it is still `expected` (nullopt: no
   // file): what another program put there meanwhile is never lost, but
   // moved to the first free name of otherName(1), otherName(2), ... in the
-  // same folder. Returns that name's path when it happened.
-  virtual std::optional<std::string> WriteUnlessChanged(const std::string& path, std::string_view bytes,
+  // same folder.
+  virtual SaveOutcome WriteUnlessChanged(const std::string& path, std::string_view bytes,
                                                         const std::optional<FileStamp>& expected,
                                                         const std::function<std::string(int)>& otherName) = 0;
   // The program's own files (the journal): the name itself, never a
@@ -126,9 +134,9 @@ class PosixFileSystem : public FileSystem {
   bool Exists(const std::string& path) override;
   std::string Read(const std::string& path, uint64_t limit) override;
   void Write(const std::string& path, std::string_view bytes) override;
-  std::optional<std::string> WriteUnlessChanged(const std::string& path, std::string_view bytes,
-                                                const std::optional<FileStamp>& expected,
-                                                const std::function<std::string(int)>& otherName) override;
+  SaveOutcome WriteUnlessChanged(const std::string& path, std::string_view bytes,
+                                 const std::optional<FileStamp>& expected,
+                                 const std::function<std::string(int)>& otherName) override;
   NameKind KindAt(const std::string& path) override;
   std::string ReadOwn(const std::string& path, uint64_t limit) override;
   void WriteOwn(const std::string& path, std::string_view bytes) override;

@@ -106,7 +106,7 @@ void Notebook::WriteOwnFile(std::string_view name, std::string_view bytes) {
   fs_.WriteOwn(PathOf(name), bytes);
 }
 
-std::optional<std::string> Notebook::WriteNoteUnlessChanged(std::string_view name, std::string_view text,
+SaveOutcome Notebook::WriteNoteUnlessChanged(std::string_view name, std::string_view text,
                                                             const std::optional<FileStamp>& expected,
                                                             const std::function<std::string(int)>& otherName) {
   RefuseWhenReadOnly(name);

@@ -47,8 +47,8 @@ class Notebook {
   std::optional<std::string> ReadNote(std::string_view name);
   void WriteNote(std::string_view name, std::string_view text);
   // WriteNote, unless another program changed the file since `expected`:
-  // theirs is then kept under otherName(n) first. Returns its path then.
-  std::optional<std::string> WriteNoteUnlessChanged(std::string_view name, std::string_view text,
+  // theirs is then kept under otherName(n) first.
+  SaveOutcome WriteNoteUnlessChanged(std::string_view name, std::string_view text,
                                                     const std::optional<FileStamp>& expected,
                                                     const std::function<std::string(int)>& otherName);
   void Remove(std::string_view name);

@@ -203,8 +203,11 @@ void Session::ShowCategories(std::vector<std::string> categories) {
 // ---------------------------------------------------------------- the note
 
 void Session::LoadNote() {
+  // The stamp before the read: a change landing in between then counts as
+  // another program's at the next save (a copy too many, never one lost).
+  const auto stamp = notebook_.Files().Stamp(notebook_.PathOf(CurrentNoteName()));
   auto text = notebook_.ReadNote(CurrentNoteName());
-  shownStamp_ = notebook_.Files().Stamp(notebook_.PathOf(CurrentNoteName()));
+  shownStamp_ = stamp;
   if (text && IsTooLargeToEdit(*text)) {
     ShowInstead(TooLargeNotice(notebook_.PathOf(CurrentNoteName()), *text));
     return;
@@ -290,10 +293,10 @@ void Session::SaveNote() {
   // Another program's change to the file since it was loaded is kept beside
   // it, whenever it landed; a failure to keep it stops the save with both
   // versions where they were.
-  const auto kept = notebook_.WriteNoteUnlessChanged(name, NoteText(), shownStamp_, [&stem](int n) {
+  const auto [written, kept] = notebook_.WriteNoteUnlessChanged(name, NoteText(), shownStamp_, [&stem](int n) {
     return n == 1 ? stem + ".txt" : stem + " " + std::to_string(n) + ".txt";
   });
-  shownStamp_ = notebook_.Files().Stamp(notebook_.PathOf(name));
+  shownStamp_ = written;
   if (kept)
     views_.dialogs.Info(notebook_.PathOf(name) + " was changed by another program while it was shown here." + "\r" +
                         "Your text is saved in it; the other version is kept as " + FileNameOf(*kept) + ".");
