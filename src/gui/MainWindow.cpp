@@ -178,6 +178,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   };
   findDialog_->onRow = [this](int row) { core_->finder().ShowRow(row); };
   commandWidgets_->Bind(core_->commands());
+  if (auto state = StateHomeOfThisUser()) core_->recovery().SetFolder(*state + "/kelpmark");
 
   // The grid takes the editor's place and font while a table is shown.
   grid_->SetCovered(editor_);
@@ -404,8 +405,14 @@ void MainWindow::Select(int index) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (quitting_ || core_->OnCloseRequested()) event->accept();
+  if (quitting_ || core_->OnCloseRequested(!unattended_)) event->accept();
   else event->ignore();
+}
+
+void MainWindow::CloseUnattended() {
+  unattended_ = true;
+  close();
+  unattended_ = false;
 }
 
 void MainWindow::PlaceImageSurface() {

@@ -58,6 +58,10 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   // from appearing. Until then the editor takes no typing.
   void ShowThenStart();
 
+  // A close with nobody to answer (a termination signal): a note that
+  // cannot be saved is kept aside rather than asked about.
+  void CloseUnattended();
+
   WindowCore& Core() { return *core_; }
   NoteEditor& Editor() { return *editor_; }
   ImageView& Images() { return *images_; }
@@ -139,6 +143,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   ShortcutFilter* shortcuts_ = nullptr;
   QDialog* help_ = nullptr;
   bool quitting_ = false;
+  bool unattended_ = false;
   bool started_ = false;
   bool notebookOpened_ = false;
 };

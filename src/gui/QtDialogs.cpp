@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "Bytes.h"
 #include "QtLook.h"
@@ -58,6 +59,26 @@ bool QtDialogs::Confirm(const std::string& message) {
 
 void QtDialogs::Error(const std::string& message) {
   ShowBox(parent_, QMessageBox::Critical, message, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+int QtDialogs::Choose(const std::string& message, const std::vector<std::string>& buttons) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Kelpmark"), MessageText(message), QMessageBox::NoButton,
+                  parent_);
+  box.setTextFormat(Qt::PlainText);
+  std::vector<QPushButton*> pressed;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    // The last one is the Cancel: Escape and the window's close press it.
+    const auto role = i + 1 == buttons.size() ? QMessageBox::RejectRole : QMessageBox::ActionRole;
+    pressed.push_back(box.addButton(FromBytes(buttons[i]), role));
+  }
+  if (!pressed.empty()) {
+    box.setEscapeButton(pressed.back());
+    box.setDefaultButton(pressed.back());
+  }
+  box.exec();
+  for (size_t i = 0; i < pressed.size(); ++i)
+    if (box.clickedButton() == pressed[i]) return static_cast<int>(i);
+  return static_cast<int>(buttons.size()) - 1;
 }
 
 namespace {

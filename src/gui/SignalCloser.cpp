@@ -1,5 +1,7 @@
 #include "SignalCloser.h"
 
+#include "MainWindow.h"
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -76,8 +78,9 @@ void SignalCloser::CloseWhenIdle() {
     QTimer::singleShot(100, this, &SignalCloser::CloseWhenIdle);
     return;
   }
-  // A close that cannot save keeps the window open with the message.
-  window_->close();
+  // A note that cannot be saved is kept aside: nobody is there to be asked.
+  if (auto* main = qobject_cast<MainWindow*>(window_)) main->CloseUnattended();
+  else window_->close();
 }
 
 }  // namespace kelp::gui

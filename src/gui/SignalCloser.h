@@ -7,7 +7,8 @@ class QWidget;
 namespace kelp::gui {
 
 // Turns SIGTERM, SIGINT and SIGHUP (logout, Ctrl+C in the terminal, kill)
-// into an ordinary close of the window, so the shown note is saved first.
+// into a close of the window, so the shown note is saved first (or, when it
+// cannot be, kept aside: nobody is there to answer a question).
 // An open dialog is answered with Cancel first (the list editor, which has
 // no Cancel, with its Close), so the save happens at once: a logout kills
 // the program a few seconds later.

@@ -61,6 +61,22 @@ class FakeDialogs : public Dialogs {
     return a;
   }
   void Error(const std::string& m) override { errors.push_back(m); }
+  // Choose: the button pressed, by its caption (the last button when none
+  // is scripted).
+  struct ChoiceCall { std::string message; std::vector<std::string> buttons; };
+  std::vector<ChoiceCall> choices;
+  std::deque<std::string> choiceAnswers;
+  int Choose(const std::string& m, const std::vector<std::string>& buttons) override {
+    choices.push_back({m, buttons});
+    int pressed = static_cast<int>(buttons.size()) - 1;
+    if (!choiceAnswers.empty()) {
+      const auto it = std::find(buttons.begin(), buttons.end(), choiceAnswers.front());
+      choiceAnswers.pop_front();
+      // A scripted button the box does not have is the test's mistake: Cancel.
+      if (it != buttons.end()) pressed = static_cast<int>(it - buttons.begin());
+    }
+    return pressed;
+  }
 };
 
 // Raises the change event on every text change, as the real editor does.
@@ -533,6 +549,15 @@ class FaultyFileSystem : public PosixFileSystem {
   int crashAt = -1;
   int changes = 0;
   std::vector<std::string> written;  // paths, in order
+  // Folders the process may not write in, as for a user without the
+  // permission (the tests may run as root, whom the mode does not stop).
+  std::vector<std::string> unwritableDirs;
+
+  bool CanWriteIn(const std::string& dir) override {
+    for (const auto& d : unwritableDirs)
+      if (WithTrailingSlash(d) == WithTrailingSlash(dir)) return false;
+    return PosixFileSystem::CanWriteIn(dir);
+  }
 
   using PosixFileSystem::Read;
   std::string Read(const std::string& p, uint64_t limit) override {

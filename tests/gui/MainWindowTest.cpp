@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -422,13 +424,45 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(&f_.window->Editor(), "keep me");
     // A folder in place of the note file makes the save fail.
     QVERIFY(QDir(f_.dir->path()).mkdir("0-0.txt"));
+    // Cancel, the question's last button, keeps the window.
     QVERIFY(!f_.window->close());
-    QCOMPARE(f_.dialogs.errors.size(), 1);
-    QVERIFY(f_.dialogs.errors[0].startsWith("Cannot create file"));
+    QCOMPARE(f_.dialogs.questions.size(), 1);
+    QVERIFY(f_.dialogs.questions[0].startsWith("Cannot create file"));
     QCOMPARE(f_.window->Editor().toPlainText(), QString("keep me"));
     QVERIFY(QDir(f_.dir->path()).rmdir("0-0.txt"));
     QVERIFY(f_.window->close());
     QCOMPARE(ReadFile(f_.dir->filePath("0-0.txt")), QByteArray("keep me"));
+  }
+
+  // The failed save's question, answered Discard or Save As, lets the
+  // window close; Save As writes the text where the file dialog says.
+  void aFailedSaveAtTheCloseAsksWhereTheTextGoes_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("savedAside");
+    QTest::newRow("discard") << "Discard changes" << false;
+    QTest::newRow("save as") << "Save As..." << true;
+  }
+  void aFailedSaveAtTheCloseAsksWhereTheTextGoes() {
+    QFETCH(QString, answer);
+    QFETCH(bool, savedAside);
+    Open();
+    QTest::keyClicks(&f_.window->Editor(), "keep me");
+    QVERIFY(QDir(f_.dir->path()).mkdir("0-0.txt"));
+    QTemporaryDir elsewhere;
+    const QString aside = elsewhere.filePath("kept.txt");
+    f_.dialogs.choices = {answer.toStdString()};
+    if (savedAside) {
+      WhenModalOpens([aside](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        dialog->selectFile(aside);
+        static_cast<QDialog*>(dialog)->accept();
+      });
+    }
+    QVERIFY(f_.window->close());
+    QCOMPARE(f_.dialogs.questions.size(), 1);
+    QCOMPARE(ReadFile(aside), savedAside ? QByteArray("keep me") : QByteArray("<missing>"));
+    QVERIFY(QFileInfo(f_.Path("0-0.txt")).isDir());
   }
 };
 

@@ -1,4 +1,5 @@
 // The real prompt: what it hands back to the core.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
@@ -85,6 +86,34 @@ class QtDialogsTest : public QObject {
         dlg->reject();
       });
       QVERIFY(!dialogs.Prompt("Rename", name, "old").has_value());
+    }
+  }
+
+  // A question of the core's own buttons: the index of the one pressed;
+  // Escape is the last one, the Cancel.
+  void choiceGivesThePressedButton() {
+    QWidget parent;
+    QtDialogs dialogs(&parent);
+    const std::vector<std::string> buttons = {"Save As...", "Discard changes", "Cancel"};
+    struct Case { QString press; int index; };
+    const Case cases[] = {{"Save As...", 0}, {"Discard changes", 1}, {"Cancel", 2}, {"<Escape>", 2}};
+    for (const auto& c : cases) {
+      QStringList captions;
+      WhenModalOpens([&captions, press = c.press](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->findChild<QLabel*>("qt_msgbox_label")->text(), QString("Cannot create file <a>\nSave?"));
+        for (QAbstractButton* b : box->buttons()) captions << b->text();
+        if (press == "<Escape>") {
+          QTest::keyClick(box, Qt::Key_Escape);
+          return;
+        }
+        for (QAbstractButton* b : box->buttons())
+          if (b->text() == press) b->click();
+      });
+      QCOMPARE(dialogs.Choose("Cannot create file <a>\rSave?", buttons), c.index);
+      captions.sort();
+      QCOMPARE(captions, (QStringList{"Cancel", "Discard changes", "Save As..."}));
     }
   }
 };

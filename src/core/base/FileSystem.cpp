@@ -464,4 +464,9 @@ bool PosixFileSystem::MakeDir(const std::string& dir) {
   return errno == EEXIST && ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool PosixFileSystem::CanWriteIn(const std::string& dir) {
+  // Asked of the kernel, so root is told of a read-only mount too.
+  return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace kelp

@@ -109,6 +109,9 @@ class FileSystem {
   virtual std::string CurrentDir() = 0;
   // Creates one folder; true when it exists afterwards.
   virtual bool MakeDir(const std::string& dir) = 0;
+  // Whether files may be made and replaced in this folder (permission, a
+  // read-only mount).
+  virtual bool CanWriteIn(const std::string& dir) = 0;
   // What stays the same for a file across renames (its inode), not
   // following a symlink; nullopt when there is no such file.
   virtual std::optional<uint64_t> FileId(const std::string& path) = 0;
@@ -147,6 +150,7 @@ class PosixFileSystem : public FileSystem {
   bool ChangeDir(const std::string& dir) override;
   std::string CurrentDir() override;
   bool MakeDir(const std::string& dir) override;
+  bool CanWriteIn(const std::string& dir) override;
   std::optional<uint64_t> FileId(const std::string& path) override;
   std::optional<FileStamp> Stamp(const std::string& path) override;
   std::string FolderIdentity(const std::string& dir) override;

@@ -113,10 +113,13 @@ SaveOutcome Notebook::WriteNoteUnlessChanged(std::string_view name, std::string_
   return fs_.WriteUnlessChanged(PathOf(name), text, expected, otherName);
 }
 
-std::optional<std::string> Notebook::ReadNote(std::string_view name) {
+std::optional<std::string> Notebook::ReadNote(std::string_view name, size_t* nulAt) {
   const std::string path = PathOf(name);
+  if (nulAt) *nulAt = std::string::npos;
   if (!fs_.Exists(path)) return std::nullopt;
-  return NormalizeNoteText(fs_.Read(path));
+  std::string bytes = fs_.Read(path);
+  if (nulAt) *nulAt = bytes.find('\0');
+  return NormalizeNoteText(std::move(bytes));
 }
 
 void Notebook::WriteNote(std::string_view name, std::string_view text) {

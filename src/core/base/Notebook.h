@@ -44,7 +44,9 @@ class Notebook {
   std::optional<std::vector<std::string>> ReadList(std::string_view name);
   void WriteList(std::string_view name, const std::vector<std::string>& entries);
   // A note file's text as the editor holds it; nullopt when missing.
-  std::optional<std::string> ReadNote(std::string_view name);
+  // nulAt, when given, is told where the file's first NUL stands (the text
+  // stops there), or npos.
+  std::optional<std::string> ReadNote(std::string_view name, size_t* nulAt = nullptr);
   void WriteNote(std::string_view name, std::string_view text);
   // WriteNote, unless another program changed the file since `expected`:
   // theirs is then kept under otherName(n) first.

@@ -60,6 +60,14 @@ std::string TooLargeNotice(const std::string& path, std::string_view text) {
          "\r\n\r\n" + std::string(text.substr(0, cut)) + (cut < text.size() ? "\r\n[...]" : "");
 }
 
+std::string NulNotice(const std::string& path, std::string_view text, size_t nulAt, uint64_t fileSize) {
+  const uint64_t after = fileSize > nulAt ? fileSize - nulAt : 0;
+  return path + " holds a NUL byte after its first " + std::to_string(nulAt) + " bytes; only the text before it is shown." +
+         "\r\n" + "Saving it would lose the " + std::to_string(after) +
+         " bytes from there on, so it is shown read-only below and the file is never written from here." +
+         "\r\n\r\n" + std::string(text);
+}
+
 Session::Session(FileSystem& fs, Trash& trash, SessionViews views, Clock now)
     : notebook_(fs), trash_(trash), views_(views), now_(std::move(now)) {}
 
@@ -111,19 +119,27 @@ void Session::OpenWorkingFolder() {
   }
   notebook_.SetFolder(state_.WorkingDir);
   const std::string holder = lock_.Take(notebook_.Folder());
-  notebook_.SetReadOnly(holder.empty() ? std::string()
-                                       : "The notebook is open in another Kelpmark window (" + holder +
-                                             "); here it is shown read-only.");
+  // Asked before anything is typed: else the first save, and the ending,
+  // would be where the user learns of it.
+  const bool writable = fs.CanWriteIn(notebook_.Folder());
+  notebook_.SetReadOnly(!holder.empty() ? "The notebook is open in another Kelpmark window (" + holder +
+                                              "); here it is shown read-only."
+                        : !writable ? "The folder " + notebook_.Folder() + " cannot be written; it is shown read-only."
+                                    : std::string());
   ApplyReadOnly();
   if (!holder.empty()) {
     views_.dialogs.Info("This notebook is open in another Kelpmark window (" + holder + ")." + "\r" +
                         "It is shown read-only here: nothing you do in this window is written.");
+  } else if (!writable) {
+    views_.dialogs.Info("The notebook folder " + notebook_.Folder() +
+                        " cannot be written (no permission, or a read-only disk)." + "\r" +
+                        "It is shown read-only: nothing you do in this window is written.");
   } else {
     // The other program's journal and temporary files are its own.
     if (auto finished = FinishInterruptedCommand(notebook_, trash_)) views_.dialogs.Info(*finished);
     notebook_.RemoveLeftoverTemps();
   }
-  views_.frame.SetCaption("Kelpmark " + state_.WorkingDir);
+  views_.frame.SetCaption("Kelpmark " + state_.WorkingDir + (notebook_.IsReadOnly() ? " [read-only]" : ""));
   LoadCategories();
   LoadTabs();
   try {
@@ -206,10 +222,15 @@ void Session::LoadNote() {
   // The stamp before the read: a change landing in between then counts as
   // another program's at the next save (a copy too many, never one lost).
   const auto stamp = notebook_.Files().Stamp(notebook_.PathOf(CurrentNoteName()));
-  auto text = notebook_.ReadNote(CurrentNoteName());
+  size_t nulAt = std::string::npos;
+  auto text = notebook_.ReadNote(CurrentNoteName(), &nulAt);
   shownStamp_ = stamp;
   if (text && IsTooLargeToEdit(*text)) {
     ShowInstead(TooLargeNotice(notebook_.PathOf(CurrentNoteName()), *text));
+    return;
+  }
+  if (text && nulAt != std::string::npos) {
+    ShowInstead(NulNotice(notebook_.PathOf(CurrentNoteName()), *text, nulAt, shownStamp_ ? shownStamp_->size : 0));
     return;
   }
   const bool wasUnreadable = unreadable_;

@@ -32,6 +32,9 @@ inline constexpr size_t kMaxEditableLine = 1u << 20;
 bool IsTooLargeToEdit(std::string_view text);
 // What is shown instead: why, then the note's first part.
 std::string TooLargeNotice(const std::string& path, std::string_view text);
+// A note file holding a NUL byte is read up to it: shown read-only with why,
+// since a save would drop everything after it.
+std::string NulNotice(const std::string& path, std::string_view text, size_t nulAt, uint64_t fileSize);
 
 struct WindowState {
   std::string WorkingDir;

@@ -164,6 +164,14 @@ std::optional<std::string> CacheHomeOfThisUser() {
   return CacheHomeFrom(std::getenv("XDG_CACHE_HOME"), HomeOfThisUser());
 }
 
+std::optional<std::string> StateHomeFrom(const char* xdgStateHome, const char* home) {
+  return UserFolderFrom(xdgStateHome, home, "/.local/state");
+}
+
+std::optional<std::string> StateHomeOfThisUser() {
+  return StateHomeFrom(std::getenv("XDG_STATE_HOME"), HomeOfThisUser());
+}
+
 SettingsFile::SettingsFile(FileSystem& fs, std::string configHome)
     : fs_(fs), configHome_(std::move(configHome)) {
   while (configHome_.size() > 1 && configHome_.back() == '/') configHome_.pop_back();

@@ -49,6 +49,10 @@ std::optional<std::string> ConfigHomeOfThisUser();
 // else $HOME/.cache.
 std::optional<std::string> CacheHomeFrom(const char* xdgCacheHome, const char* home);
 std::optional<std::string> CacheHomeOfThisUser();
+// The base folder of per-user state (kept notes): $XDG_STATE_HOME, else
+// $HOME/.local/state.
+std::optional<std::string> StateHomeFrom(const char* xdgStateHome, const char* home);
+std::optional<std::string> StateHomeOfThisUser();
 
 class SettingsFile : public SettingsBackend {
  public:

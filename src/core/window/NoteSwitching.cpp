@@ -60,12 +60,15 @@ void NoteSwitching::OpenNotebook() {
   }
 }
 
-bool NoteSwitching::End() {
+bool NoteSwitching::End(bool canAsk) {
   try {
     session_.SaveNote();
   } catch (const FileError& err) {
-    session_.ReportFailure(err);
-    return false;
+    if (!saveFailed_) {
+      session_.ReportFailure(err);
+      return false;
+    }
+    if (!saveFailed_(err, canAsk)) return false;
   }
   auto& st = session_.State();
   st.LastUsedTab = st.CurrentTab;

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up and ending, switching between tabs and categories, saving, Lock
 // Text, the tab width of a category, help and about.
+#include <functional>
 #include <string>
 
 #include "base/Signal.h"
@@ -8,6 +9,7 @@
 namespace kelp {
 
 class Commands;
+class FileError;
 class FrameView;
 class Language;
 class Session;
@@ -25,9 +27,14 @@ class NoteSwitching {
   // Opens the working folder; a failure is shown and the window starts
   // without a note.
   void OpenNotebook();
-  // The ending: the shown note is saved and the position kept. False when
-  // the note could not be saved: rather stay open than lose the text.
-  bool End();
+  // The ending: the shown note is saved and the position kept. When the
+  // note cannot be saved, the save-failure handler decides (canAsk: whether
+  // the user is there to be asked); false, and the window stays open, when
+  // it says so or there is none: rather stay open than lose the text.
+  bool End(bool canAsk = true);
+  void SetSaveFailureHandler(std::function<bool(const FileError&, bool canAsk)> handler) {
+    saveFailed_ = std::move(handler);
+  }
   // The ending has saved the note and kept the position: settings go now.
   Signal<> ending;
 
@@ -56,6 +63,7 @@ class NoteSwitching {
   Commands& commands_;
   const Language& texts_;
   FrameView& frame_;
+  std::function<bool(const FileError&, bool)> saveFailed_;
 };
 
 // Where a start without a usable folder opens: ~/Kelpmark, or empty when

@@ -26,8 +26,11 @@ WindowCore::WindowCore(Ports ports)
       print_(session_, commands_, language_, ports.printer, ports.printDialogs, ports.clock, ports.regional),
       handOff_(session_, commands_, table_, ports.shell),
       sample_(session_, commands_, ports.shell),
-      finder_(session_, commands_, search_, ports.findDialog) {
+      finder_(session_, commands_, search_, ports.findDialog),
+      recovery_(session_, files_, ports.shell, ports.clock) {
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
+  switching_.SetSaveFailureHandler(
+      [this](const FileError& err, bool canAsk) { return recovery_.OnEndingSaveFailed(err, canAsk); });
   commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
   commands_.SetView(&ports.commands);
 }
@@ -48,7 +51,9 @@ void WindowCore::PrepareStart(const std::string& currentDir, const std::string& 
 }
 
 void WindowCore::OpenFirstNotebook() {
-  if (!session_.State().StartFolder.empty()) switching_.OpenNotebook();
+  if (session_.State().StartFolder.empty()) return;
+  switching_.OpenNotebook();
+  recovery_.OfferKeptNotes();
 }
 
 void WindowCore::OnNoteEdited() { session_.MarkModified(); }
@@ -80,7 +85,7 @@ void WindowCore::OnPictureReleased(MouseButton button) { images_.OnReleased(butt
 
 void WindowCore::OnPicturePopup(int x, int y) { images_.OnPopup(x, y); }
 
-bool WindowCore::OnCloseRequested() { return switching_.End(); }
+bool WindowCore::OnCloseRequested(bool canAsk) { return switching_.End(canAsk); }
 
 void WindowCore::OnEditorPressed() { handOff_.OnEditorPressed(); }
 

@@ -22,6 +22,7 @@
 #include "views/Subtabs.h"
 #include "views/TableNotes.h"
 #include "base/Commands.h"
+#include "window/NoteRecovery.h"
 #include "window/NoteSwitching.h"
 #include "window/SettingsFlow.h"
 #include "window/WindowOptions.h"
@@ -113,8 +114,9 @@ class WindowCore {
   void OnPictureMoved(int x, int y);
   void OnPictureReleased(MouseButton button);
   void OnPicturePopup(int x, int y);
-  // The window asks to close; false keeps it open (a note could not be saved).
-  bool OnCloseRequested();
+  // The window asks to close; false keeps it open (a note could not be
+  // saved). canAsk: false for a termination signal, when nobody answers.
+  bool OnCloseRequested(bool canAsk = true);
   // A key pressed anywhere in the window: true when the window takes it (a
   // menu shortcut, or F1 for help), false when the focused control keeps it.
   bool OnKey(const std::string& key);
@@ -139,6 +141,7 @@ class WindowCore {
   SampleNotebook& sample() { return sample_; }
   FindInNotebook& finder() { return finder_; }
   WorkingFolders& folders() { return folders_; }
+  NoteRecovery& recovery() { return recovery_; }
 
  private:
   Commands commands_;
@@ -165,6 +168,7 @@ class WindowCore {
   HandOff handOff_;
   SampleNotebook sample_;
   FindInNotebook finder_;
+  NoteRecovery recovery_;
 };
 
 }  // namespace kelp

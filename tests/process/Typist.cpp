@@ -1,0 +1,49 @@
+// Preloaded into the real program by signal_ending.sh: once the note
+// editor shows the text in KELPMARK_TYPIST_WAIT_FOR, it types
+// KELPMARK_TYPIST_TEXT as key presses, as a user would, then writes what the
+// editor holds to the file KELPMARK_TYPIST_DONE. The program itself is
+// unchanged; this only stands in for the keyboard.
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTimer>
+
+namespace {
+
+void TypeInto(QPlainTextEdit* editor, const QString& text) {
+  editor->setFocus();
+  editor->moveCursor(QTextCursor::End);
+  for (const QChar c : text) {
+    const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(editor, &release);
+  }
+}
+
+void WatchForTheEditor() {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(50);
+  QObject::connect(timer, &QTimer::timeout, [timer] {
+    const QString waitFor = QString::fromUtf8(qgetenv("KELPMARK_TYPIST_WAIT_FOR"));
+    for (QWidget* w : QApplication::allWidgets()) {
+      auto* editor = qobject_cast<QPlainTextEdit*>(w);
+      if (!editor || editor->objectName() != QLatin1String("memo1") || !editor->isVisible()) continue;
+      if (editor->toPlainText() != waitFor) return;
+      timer->stop();
+      TypeInto(editor, QString::fromUtf8(qgetenv("KELPMARK_TYPIST_TEXT")));
+      QFile done(QString::fromLocal8Bit(qgetenv("KELPMARK_TYPIST_DONE")));
+      if (done.open(QIODevice::WriteOnly)) done.write(editor->toPlainText().toUtf8());
+      return;
+    }
+  });
+  // Once the event loop runs.
+  QTimer::singleShot(0, timer, [timer] { timer->start(); });
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(WatchForTheEditor)
