@@ -1,4 +1,4 @@
-// Preloaded into the real program by signal_ending.sh: once the note
+// Preloaded into the real program by the process tests: once the note
 // editor shows the text in KELPMARK_TYPIST_WAIT_FOR, it types
 // KELPMARK_TYPIST_TEXT as key presses, as a user would, then writes what the
 // editor holds to the file KELPMARK_TYPIST_DONE. The program itself is
@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTimer>
@@ -28,11 +30,24 @@ void WatchForTheEditor() {
   auto* timer = new QTimer(qApp);
   timer->setInterval(50);
   QObject::connect(timer, &QTimer::timeout, [timer] {
+    // With KELPMARK_TYPIST_BOXES set, a message box is read, its text added
+    // to that file, and closed as a user would with Escape or its default.
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        box && qEnvironmentVariableIsSet("KELPMARK_TYPIST_BOXES")) {
+      QFile log(QString::fromLocal8Bit(qgetenv("KELPMARK_TYPIST_BOXES")));
+      if (log.open(QIODevice::Append)) log.write(box->text().toUtf8() + "\n");
+      if (box->escapeButton()) box->escapeButton()->click();
+      else if (box->defaultButton()) box->defaultButton()->click();
+      else box->reject();
+      return;
+    }
     const QString waitFor = QString::fromUtf8(qgetenv("KELPMARK_TYPIST_WAIT_FOR"));
     for (QWidget* w : QApplication::allWidgets()) {
       auto* editor = qobject_cast<QPlainTextEdit*>(w);
       if (!editor || editor->objectName() != QLatin1String("memo1") || !editor->isVisible()) continue;
-      if (editor->toPlainText() != waitFor) return;
+      // "*part": any text holding part will do.
+      const QString shown = editor->toPlainText();
+      if (waitFor.startsWith(QLatin1Char('*')) ? !shown.contains(waitFor.mid(1)) : shown != waitFor) return;
       timer->stop();
       TypeInto(editor, QString::fromUtf8(qgetenv("KELPMARK_TYPIST_TEXT")));
       QFile done(QString::fromLocal8Bit(qgetenv("KELPMARK_TYPIST_DONE")));

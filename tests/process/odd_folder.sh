@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The real program started on a notebook that came from a stranger: a FIFO
+# at the first note's name and at the settings file's, a note linked to
+# /dev/zero, and a journal that is a dangling link out of the folder. It
+# must open (showing why the note cannot be read), end on SIGTERM, and
+# write nothing outside the notebook.
+# Usage: odd_folder.sh <kelpmark binary> <typist library>
+set -euo pipefail
+program=$1 typist=$2
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+notebook=$work/a/b/notebook
+mkdir -p "$notebook" "$work/outside" "$work/home" "$work/config/Brumex" "$work/state" "$work/data" "$work/cache"
+printf 'note1\r\nnote2\r\nnote3\r\n' > "$notebook/tab0.tbs"
+mkfifo "$notebook/0-0.txt"
+ln -s /dev/zero "$notebook/0-1.txt"
+printf 'readable' > "$notebook/0-2.txt"
+ln -s ../../../outside/.bash_aliases "$notebook/.kelpmark-journal"
+mkfifo "$work/config/Brumex/KelpMark.ini"
+
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data \
+  XDG_CACHE_HOME=$work/cache QT_QPA_PLATFORM=offscreen
+export KELPMARK_TYPIST_WAIT_FOR='*not a regular file' KELPMARK_TYPIST_TEXT='x' KELPMARK_TYPIST_DONE=$work/shown \
+  KELPMARK_TYPIST_BOXES=$work/boxes
+(cd "$notebook" && LD_PRELOAD=$typist exec "$program" > "$work/out" 2>&1) &
+pid=$!
+
+# Safety limits only, in tenths of a second.
+for _ in $(seq 300); do [ -f "$work/shown" ] && break; sleep 0.1; done
+[ -f "$work/shown" ] || fail "the window never showed the note's notice: $(cat "$work/out")"
+grep -q "0-0.txt" "$work/shown" || fail "the notice does not name the note: $(cat "$work/shown")"
+grep -q "symbolic link" "$work/boxes" || fail "the journal link was not reported: $(cat "$work/boxes" 2> /dev/null)"
+
+kill -TERM "$pid"
+for _ in $(seq 300); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2> /dev/null && fail "still running 30 s after SIGTERM"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" = 0 ] || fail "ended with status $status: $(cat "$work/out")"
+
+[ -p "$notebook/0-0.txt" ] || fail "the FIFO note was replaced"
+[ -L "$notebook/0-1.txt" ] || fail "the linked note was replaced"
+[ -z "$(ls -A "$work/outside")" ] || fail "written outside the notebook: $(ls -A "$work/outside")"
+[ "$(cat "$notebook/0-2.txt")" = readable ] || fail "a note changed"
+echo ok
