@@ -110,7 +110,7 @@ TEST(SaveAs, WritesTheNoteAndAsksBeforeReplacing) {
   h.editor.Type(" typed");
   h.fileDialogs.saves = {SaveChoice{h.Out("copy"), 0}};
   h.Run("SaveTabtoFile1");
-  EXPECT_EQ(h.fileDialogs.saveCalls.at(0).name, "text");
+  EXPECT_EQ(h.fileDialogs.saveCalls.at(0).name, "text.txt");
   EXPECT_EQ(h.fileDialogs.saveCalls.at(0).folder, h.state().WorkingDir);
   EXPECT_EQ(h.outside.Read("copy.txt"), "note typed");  // "*.txt" chosen: the extension is added
   // Cancel at the question writes nothing; the next dialog starts where the last file went.
@@ -121,6 +121,55 @@ TEST(SaveAs, WritesTheNoteAndAsksBeforeReplacing) {
   EXPECT_EQ(h.dialogs.confirms.back(), "File exist! Overwrite?");
   EXPECT_EQ(h.outside.Read("copy.txt"), "note typed");
   EXPECT_EQ(h.fileDialogs.saveCalls.at(1).folder, h.outside.path() + "/");
+}
+
+TEST(SaveAs, ProposesAPlainFileNameForAnyTabName) {
+  struct Case { const char* tab; const char* proposed; };
+  const Case cases[] = {
+      {"text", "text.txt"},
+      {"../../../outside/evil", "evil.txt"},  // not a path to walk to
+      {"a/b", "b.txt"},
+      {"dir/", "note.txt"},
+      {"..", "note.txt"},
+      {".", "note.txt"},
+      {"", "note.txt"},
+      {"  ", "note.txt"},
+      {".bashrc", "bashrc.txt"},  // never a hidden file
+      {"notes.", "notes.txt"},
+      {"v1.2 notes", "v1.2 notes.txt"},  // a dot is not yet an extension
+      {"log.2024", "log.2024.txt"},
+      {"table#", "table#.txt"},
+      {"readme.TXT", "readme.TXT"},
+      {"report.md", "report.md"},
+      {"song.mp3", "song.mp3"},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.dir.Write("tab0.tbs", std::string(c.tab) + "\r\n");
+    h.Start();
+    ASSERT_EQ(h.session().CurrentTabName(), c.tab);
+    h.Run("SaveTabtoFile1");  // cancelled: no answer scripted
+    ASSERT_EQ(h.fileDialogs.saveCalls.size(), 1u) << c.tab;
+    EXPECT_EQ(h.fileDialogs.saveCalls[0].name, c.proposed) << c.tab;
+  }
+}
+
+TEST(SaveAs, ATypedNameGetsTxtUnderTheTxtFilterUnlessItHasAnExtension) {
+  struct Case { const char* typed; int filter; const char* written; };
+  const Case cases[] = {
+      {"copy", 0, "copy.txt"},
+      {"v1.2 notes", 0, "v1.2 notes.txt"},
+      {"copy.md", 0, "copy.md"},
+      {"plain", 1, "plain"},
+      {"v1.2 notes", 1, "v1.2 notes"},
+  };
+  for (const auto& c : cases) {
+    FilesHarness h;
+    h.fileDialogs.saves = {SaveChoice{h.Out(c.typed), c.filter}};
+    h.Run("SaveTabtoFile1");
+    EXPECT_EQ(h.outside.Read(c.written), "note") << c.typed;
+    EXPECT_EQ(h.outside.Names().size(), 1u) << c.typed;
+  }
 }
 
 TEST(CipherCommands, ScrambledCopyOpensAgainAndDeciphers) {
