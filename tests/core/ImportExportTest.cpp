@@ -53,9 +53,38 @@ TEST(ImportFile, TextFileBecomesANewTabMarkedModified) {
   EXPECT_EQ(h.state().CurrentTab, 2);
   EXPECT_EQ(h.editor.text, "first\r\nsecond\r\nthird");
   EXPECT_TRUE(h.state().NoteModified);
-  EXPECT_FALSE(h.dir.Exists("0-2.txt"));  // written at the next save
+  // Written with the tab, not left to the next save.
+  EXPECT_EQ(h.dir.Read("0-2.txt"), "first\r\nsecond\r\nthird");
   h.core->OnTabClicked(0);
   EXPECT_EQ(h.dir.Read("0-2.txt"), "first\r\nsecond\r\nthird");
+}
+
+TEST(ImportFile, AFailedStepLeavesTheNotebookWhollyAsItWas) {
+  // The steps: the stray moves aside, the note is written, the tab list is
+  // written. Each failing in turn undoes those before it.
+  struct Case { const char* what; int rename, write; };
+  const Case cases[] = {
+      {"the stray cannot move aside", 0, -1},
+      {"the note cannot be written", -1, 1},  // write 0 is the journal
+      {"the tab list cannot be written", -1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FilesHarness h;
+    h.dir.Write("0-2.txt", "stray");
+    h.outside.Write("in.txt", "imported");
+    const auto before = h.dir.Names();
+    if (c.rename >= 0) h.fs.failRenameAt = h.fs.renames + c.rename;
+    if (c.write >= 0) h.fs.failWriteAt = h.fs.writes + c.write;
+    h.core->OnFilesDropped({h.Out("in.txt")});
+    ASSERT_EQ(h.dialogs.errors.size(), 1u);
+    EXPECT_EQ(h.dir.Names(), before);
+    EXPECT_EQ(h.dir.Read("tab0.tbs"), "text\r\ntable#\r\n");
+    EXPECT_EQ(h.dir.Read("0-2.txt"), "stray");
+    EXPECT_EQ(h.tabs.tabs, (std::vector<std::string>{"text", "table#"}));
+    EXPECT_EQ(h.state().CurrentTab, 0);
+    EXPECT_EQ(h.editor.text, "note");
+  }
 }
 
 TEST(ImportFile, ATextFileNamedLikeATableKeepsItsText) {

@@ -121,17 +121,22 @@ void ImportExport::ImportText(const std::string& path) {
   const std::string text = NormalizeNoteText(session_.Files().Files().Read(path));
   session_.SaveNote();
   const int c = session_.State().CurrentCategory;
-  NameList tabs = notebook_.AddTab(c, session_.TabList(), FileNameOf(path));
-  const int last = static_cast<int>(tabs.size()) - 1;
-  session_.ShowTabs(c, std::move(tabs), last);
+  // The tab and its note in one run: a crash or a failure leaves neither
+  // without the other.
+  AddTabResult result = notebook_.AddTab(c, session_.TabList(), FileNameOf(path), text);
+  const int last = static_cast<int>(result.tabs.size()) - 1;
+  session_.ShowTabs(c, std::move(result.tabs), last);
+  // Shown from its file, so a name ending in "#" builds its table from the
+  // imported text.
   session_.ReloadNote();
+  if (result.stray) session_.Boxes().Info(StrayKeptMessage(*result.stray));
   if (session_.NoteUnreadable()) return;
-  std::string note = text;
-  if (importedText_)
-    if (auto deciphered = importedText_(note)) note = std::move(*deciphered);
-  session_.SetNoteText(note);
-  // A name ending in "#" made it a table: the imported text builds the grid.
-  if (table_.IsShown()) table_.NoteToGrid();
+  if (importedText_) {
+    if (auto deciphered = importedText_(text)) {
+      session_.SetNoteText(*deciphered);
+      if (table_.IsShown()) table_.NoteToGrid();
+    }
+  }
   session_.MarkModified();
 }
 
