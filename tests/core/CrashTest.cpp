@@ -22,6 +22,10 @@ struct Command {
   const char* what;
   int category, tab;
   std::function<void(Harness&)> run;
+  // Files no tab lists, laid out with the notebook.
+  std::vector<std::pair<std::string, std::string>> strays = {};
+  // What the command must have put on disk by itself (not at a later save).
+  std::function<void(const NotebookLayout&)> doneHolds = {};
 };
 
 NotebookLayout Fixture() {
@@ -40,6 +44,7 @@ std::multiset<std::string> Texts(const TempDir& notebook, const TempDir& trash) 
 
 void Prepare(Harness& h, const TempDir& trash, const Command& c) {
   Lay(h.dir, Fixture());
+  for (const auto& [name, text] : c.strays) h.dir.Write(name, text);
   h.trash.folder = trash.path();
   h.state().LastUsedCategory = c.category;
   h.state().LastUsedTab = c.tab;
@@ -49,7 +54,23 @@ void Prepare(Harness& h, const TempDir& trash, const Command& c) {
 
 TEST(Crash, ACommandCutShortIsFinishedAtTheNextOpening) {
   using Ed = FakeListEditor;
+  TempDir outside;
+  outside.Write("in.txt", "imported");
   const Command commands[] = {
+      {"import a file", 0, 0, [&outside](Harness& h) { h.core->OnFilesDropped({outside.file("in.txt")}); },
+       {{"0-8.txt", "stray"}},
+       [](const NotebookLayout& done) {
+         ASSERT_EQ(done[0].tabs.size(), 9u);
+         EXPECT_EQ(done[0].tabs[8], (TabLayout{"in.txt", "imported"}));
+       }},
+      {"new tab", 0, 0, [](Harness& h) {
+         h.dialogs.promptAnswers = {std::string("new")};
+         h.Run("AddNewTab");
+       }, {{"0-8.txt", "stray"}},
+       [](const NotebookLayout& done) {
+         ASSERT_EQ(done[0].tabs.size(), 9u);
+         EXPECT_EQ(done[0].tabs[8], (TabLayout{"new", std::nullopt}));
+       }},
       {"delete the first of eight tabs", 0, 0, [](Harness& h) { h.dialogs.confirmAnswers = {true}; h.Run("DeleteTab2"); }},
       {"move right", 0, 3, [](Harness& h) { h.Run("MoveRight2"); }},
       {"move to another category", 0, 2, [](Harness& h) { h.chooser.okPresses = {2}; h.Run("MoveToCategorie1"); }},
@@ -81,6 +102,10 @@ TEST(Crash, ACommandCutShortIsFinishedAtTheNextOpening) {
     const int changes = clean.fs.changes - start;
     const NotebookLayout done = ReadBack(clean.dir);
     ASSERT_NE(done, before) << command.what;
+    if (command.doneHolds) {
+      SCOPED_TRACE(command.what);
+      command.doneHolds(done);
+    }
 
     for (int n = 0; n <= changes; ++n) {
       SCOPED_TRACE(std::string(command.what) + ", crash before change " + std::to_string(n));

@@ -53,9 +53,38 @@ TEST(ImportFile, TextFileBecomesANewTabMarkedModified) {
   EXPECT_EQ(h.state().CurrentTab, 2);
   EXPECT_EQ(h.editor.text, "first\r\nsecond\r\nthird");
   EXPECT_TRUE(h.state().NoteModified);
-  EXPECT_FALSE(h.dir.Exists("0-2.txt"));  // written at the next save
+  // Written with the tab, not left to the next save.
+  EXPECT_EQ(h.dir.Read("0-2.txt"), "first\r\nsecond\r\nthird");
   h.core->OnTabClicked(0);
   EXPECT_EQ(h.dir.Read("0-2.txt"), "first\r\nsecond\r\nthird");
+}
+
+TEST(ImportFile, AFailedStepLeavesTheNotebookWhollyAsItWas) {
+  // The steps: the stray moves aside, the note is written, the tab list is
+  // written. Each failing in turn undoes those before it.
+  struct Case { const char* what; int rename, write; };
+  const Case cases[] = {
+      {"the stray cannot move aside", 0, -1},
+      {"the note cannot be written", -1, 1},  // write 0 is the journal
+      {"the tab list cannot be written", -1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FilesHarness h;
+    h.dir.Write("0-2.txt", "stray");
+    h.outside.Write("in.txt", "imported");
+    const auto before = h.dir.Names();
+    if (c.rename >= 0) h.fs.failRenameAt = h.fs.renames + c.rename;
+    if (c.write >= 0) h.fs.failWriteAt = h.fs.writes + c.write;
+    h.core->OnFilesDropped({h.Out("in.txt")});
+    ASSERT_EQ(h.dialogs.errors.size(), 1u);
+    EXPECT_EQ(h.dir.Names(), before);
+    EXPECT_EQ(h.dir.Read("tab0.tbs"), "text\r\ntable#\r\n");
+    EXPECT_EQ(h.dir.Read("0-2.txt"), "stray");
+    EXPECT_EQ(h.tabs.tabs, (std::vector<std::string>{"text", "table#"}));
+    EXPECT_EQ(h.state().CurrentTab, 0);
+    EXPECT_EQ(h.editor.text, "note");
+  }
 }
 
 TEST(ImportFile, ATextFileNamedLikeATableKeepsItsText) {
@@ -110,7 +139,7 @@ TEST(SaveAs, WritesTheNoteAndAsksBeforeReplacing) {
   h.editor.Type(" typed");
   h.fileDialogs.saves = {SaveChoice{h.Out("copy"), 0}};
   h.Run("SaveTabtoFile1");
-  EXPECT_EQ(h.fileDialogs.saveCalls.at(0).name, "text");
+  EXPECT_EQ(h.fileDialogs.saveCalls.at(0).name, "text.txt");
   EXPECT_EQ(h.fileDialogs.saveCalls.at(0).folder, h.state().WorkingDir);
   EXPECT_EQ(h.outside.Read("copy.txt"), "note typed");  // "*.txt" chosen: the extension is added
   // Cancel at the question writes nothing; the next dialog starts where the last file went.
@@ -121,6 +150,55 @@ TEST(SaveAs, WritesTheNoteAndAsksBeforeReplacing) {
   EXPECT_EQ(h.dialogs.confirms.back(), "File exist! Overwrite?");
   EXPECT_EQ(h.outside.Read("copy.txt"), "note typed");
   EXPECT_EQ(h.fileDialogs.saveCalls.at(1).folder, h.outside.path() + "/");
+}
+
+TEST(SaveAs, ProposesAPlainFileNameForAnyTabName) {
+  struct Case { const char* tab; const char* proposed; };
+  const Case cases[] = {
+      {"text", "text.txt"},
+      {"../../../outside/evil", "evil.txt"},  // not a path to walk to
+      {"a/b", "b.txt"},
+      {"dir/", "note.txt"},
+      {"..", "note.txt"},
+      {".", "note.txt"},
+      {"", "note.txt"},
+      {"  ", "note.txt"},
+      {".bashrc", "bashrc.txt"},  // never a hidden file
+      {"notes.", "notes.txt"},
+      {"v1.2 notes", "v1.2 notes.txt"},  // a dot is not yet an extension
+      {"log.2024", "log.2024.txt"},
+      {"table#", "table#.txt"},
+      {"readme.TXT", "readme.TXT"},
+      {"report.md", "report.md"},
+      {"song.mp3", "song.mp3"},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.dir.Write("tab0.tbs", std::string(c.tab) + "\r\n");
+    h.Start();
+    ASSERT_EQ(h.session().CurrentTabName(), c.tab);
+    h.Run("SaveTabtoFile1");  // cancelled: no answer scripted
+    ASSERT_EQ(h.fileDialogs.saveCalls.size(), 1u) << c.tab;
+    EXPECT_EQ(h.fileDialogs.saveCalls[0].name, c.proposed) << c.tab;
+  }
+}
+
+TEST(SaveAs, ATypedNameGetsTxtUnderTheTxtFilterUnlessItHasAnExtension) {
+  struct Case { const char* typed; int filter; const char* written; };
+  const Case cases[] = {
+      {"copy", 0, "copy.txt"},
+      {"v1.2 notes", 0, "v1.2 notes.txt"},
+      {"copy.md", 0, "copy.md"},
+      {"plain", 1, "plain"},
+      {"v1.2 notes", 1, "v1.2 notes"},
+  };
+  for (const auto& c : cases) {
+    FilesHarness h;
+    h.fileDialogs.saves = {SaveChoice{h.Out(c.typed), c.filter}};
+    h.Run("SaveTabtoFile1");
+    EXPECT_EQ(h.outside.Read(c.written), "note") << c.typed;
+    EXPECT_EQ(h.outside.Names().size(), 1u) << c.typed;
+  }
 }
 
 TEST(CipherCommands, ScrambledCopyOpensAgainAndDeciphers) {

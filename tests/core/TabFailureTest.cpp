@@ -81,7 +81,15 @@ void StartOn(Harness& h, const Command& c) {
 
 TEST(InjectedFailures, NoCommandLosesANoteOrLeavesItHalfDone) {
   using Ed = FakeListEditor;
+  TempDir outside;
+  outside.Write("in.txt", "imported");
   const Command commands[] = {
+      // Both at the stray "0-4.txt".
+      {"new tab", 0, 1, [](Harness& h) {
+         h.dialogs.promptAnswers = {std::string("new")};
+         h.Run("AddNewTab");
+       }, {}},
+      {"import a file", 0, 1, [&outside](Harness& h) { h.core->OnFilesDropped({outside.file("in.txt")}); }, {}},
       {"delete a middle tab", 0, 1, [](Harness& h) { h.dialogs.confirmAnswers = {true}; h.Run("DeleteTab2"); }, {"A1"}},
       {"delete the only tab", 1, 0, [](Harness& h) {
          h.dialogs.confirmAnswers = {true};

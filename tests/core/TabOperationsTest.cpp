@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Fakes.h"
 #include "NotebookFixture.h"
 #include "views/TableNotes.h"
@@ -243,6 +245,43 @@ TEST(Duplicate, AStrayFileAtTheCopysNameIsKeptAside) {
         EXPECT_TRUE(h.dialogs.infos.empty());
       }
     }
+  }
+}
+
+TEST(AddTab, AStrayFileAtTheNewNoteIsKeptAsideAndTheUserIsTold) {
+  // A file no tab lists (a sync leftover) stands where the new tab's note
+  // goes: neither shown as the new tab's text nor written over.
+  TempDir outside;
+  outside.Write("in.txt", "imported");
+  struct Case {
+    const char* what;
+    std::function<void(Harness&)> run;
+    std::optional<std::string> note;  // the new tab's note file afterwards
+  };
+  const Case cases[] = {
+      {"new tab", [](Harness& h) {
+         h.dialogs.promptAnswers = {std::string("new")};
+         h.Run("AddNewTab");
+       }, std::nullopt},
+      {"import", [&outside](Harness& h) { h.core->OnFilesDropped({outside.file("in.txt")}); }, "imported"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    StartOn(h, {{"A", {{"a", "text a"}}}}, 0, 0);
+    h.dir.Write("0-1.txt", "stray");
+    c.run(h);
+    EXPECT_TRUE(h.dialogs.errors.empty());
+    EXPECT_EQ(h.state().CurrentTab, 1);
+    EXPECT_EQ(h.editor.text, c.note.value_or(""));
+    EXPECT_EQ(h.dir.Read("0-1.txt"), c.note);
+    EXPECT_EQ(h.dir.Read("0-1 stray.txt"), "stray");
+    EXPECT_EQ(h.dialogs.infos,
+              Names{"A file named 0-1.txt was in the way of the new tab's note.\rIt has been kept as 0-1 stray.txt."});
+    // The next save keeps both.
+    h.Run("Save1");
+    EXPECT_EQ(h.dir.Read("0-1 stray.txt"), "stray");
+    EXPECT_EQ(h.dir.Read("0-1.txt"), c.note);
   }
 }
 

@@ -19,6 +19,23 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash + 1);
 }
 
+// The name part after the last "." counts as the file's own extension when
+// it looks like one: 1 to 4 letters and digits, a letter among them
+// ("md", "mp3"; not "2 notes" of "v1.2 notes", nor the "2024" of "log.2024").
+bool HasOwnExtension(const std::string& name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return false;
+  const std::string ext = name.substr(dot + 1);
+  if (ext.empty() || ext.size() > 4) return false;
+  bool letter = false;
+  for (const char ch : ext) {
+    const bool isLetter = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z');
+    if (!isLetter && !(ch >= '0' && ch <= '9')) return false;
+    letter = letter || isLetter;
+  }
+  return letter;
+}
+
 std::string WithLine(const std::string& text, const std::string& line) {
   if (text.empty()) return line;
   const bool endsWithBreak = text.back() == '\n' || text.back() == '\r';
@@ -30,6 +47,17 @@ std::string WithLine(const std::string& text, const std::string& line) {
 std::string FileNameOf(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ProposedFileName(const std::string& tabName) {
+  // A tab name is not a path: a dialog would take "../x" or "a/b" as
+  // folders to walk to. Only its last part, never hidden nor empty.
+  std::string name = FileNameOf(tabName);
+  const auto first = name.find_first_not_of(". ");
+  const auto last = name.find_last_not_of(". ");
+  name = first == std::string::npos ? std::string("note") : name.substr(first, last - first + 1);
+  if (!HasOwnExtension(name)) name += ".txt";
+  return name;
 }
 
 FileKind KindOf(const std::string& path) {
@@ -93,17 +121,22 @@ void ImportExport::ImportText(const std::string& path) {
   const std::string text = NormalizeNoteText(session_.Files().Files().Read(path));
   session_.SaveNote();
   const int c = session_.State().CurrentCategory;
-  NameList tabs = notebook_.AddTab(c, session_.TabList(), FileNameOf(path));
-  const int last = static_cast<int>(tabs.size()) - 1;
-  session_.ShowTabs(c, std::move(tabs), last);
+  // The tab and its note in one run: a crash or a failure leaves neither
+  // without the other.
+  AddTabResult result = notebook_.AddTab(c, session_.TabList(), FileNameOf(path), text);
+  const int last = static_cast<int>(result.tabs.size()) - 1;
+  session_.ShowTabs(c, std::move(result.tabs), last);
+  // Shown from its file, so a name ending in "#" builds its table from the
+  // imported text.
   session_.ReloadNote();
+  if (result.stray) session_.Boxes().Info(StrayKeptMessage(*result.stray));
   if (session_.NoteUnreadable()) return;
-  std::string note = text;
-  if (importedText_)
-    if (auto deciphered = importedText_(note)) note = std::move(*deciphered);
-  session_.SetNoteText(note);
-  // A name ending in "#" made it a table: the imported text builds the grid.
-  if (table_.IsShown()) table_.NoteToGrid();
+  if (importedText_) {
+    if (auto deciphered = importedText_(text)) {
+      session_.SetNoteText(*deciphered);
+      if (table_.IsShown()) table_.NoteToGrid();
+    }
+  }
   session_.MarkModified();
 }
 
@@ -126,13 +159,15 @@ void ImportExport::ImportPicture(const std::string& path) {
 void ImportExport::SaveAs() { SaveToFile(session_.NoteText()); }
 
 bool ImportExport::SaveToFile(const std::string& bytes) {
-  const auto choice = dialogs_.SaveFile(DialogFolder(), session_.CurrentTabName(), {{"*.txt", "*.txt"}, {"*.*", "*.*"}});
+  const auto choice = dialogs_.SaveFile(DialogFolder(), ProposedFileName(session_.CurrentTabName()),
+                                        {{"*.txt", "*.txt"}, {"*.*", "*.*"}});
   BackToWorkingFolder();
   if (!choice || choice->path.empty()) return false;
   std::string path = choice->path;
   dialogFolder_ = FolderOf(path);
-  // A name typed without an extension under the "*.txt" filter gets one.
-  if (choice->filter == 0 && FileNameOf(path).find('.') == std::string::npos) path += ".txt";
+  // A name typed without an extension of its own under the "*.txt" filter
+  // gets one; the folders typed are the user's choice.
+  if (choice->filter == 0 && !HasOwnExtension(FileNameOf(path))) path += ".txt";
   FileSystem& fs = session_.Files().Files();
   // Fixed, not from the language file.
   if (fs.Exists(path) && !session_.Boxes().Confirm("File exist! Overwrite?")) return false;

@@ -24,6 +24,10 @@ enum class FileKind { Text, Picture };
 FileKind KindOf(const std::string& path);
 // The file name of a path, with its extension.
 std::string FileNameOf(const std::string& path);
+// What Save As proposes for a tab's name: its last part after any "/",
+// without leading or trailing dots and blanks ("note" when nothing is
+// left), with ".txt" unless it has an extension of its own.
+std::string ProposedFileName(const std::string& tabName);
 // The three lines an imported picture adds to a note.
 std::vector<std::string> PictureLines(const std::string& path);
 

@@ -33,10 +33,23 @@ NameList NotebookTransactions::TabsOf(int category) {
   return (list && !list->empty()) ? *list : Notebook::DefaultTabList();
 }
 
-NameList NotebookTransactions::AddTab(int c, NameList tabs, const std::string& name) {
+std::string StrayKeptMessage(const StrayKept& stray) {
+  return "A file named " + stray.name + " was in the way of the new tab's note." + "\r" + "It has been kept as " +
+         stray.keptAs + ".";
+}
+
+AddTabResult NotebookTransactions::AddTab(int c, NameList tabs, const std::string& name,
+                                          const std::optional<std::string>& text) {
+  const std::string note = Notebook::NoteName(c, static_cast<int>(tabs.size()));
+  FileSteps steps(nb_, trash_);
+  AddTabResult out;
+  out.stray = MoveStrayAside(steps, note);
+  if (text) steps.WriteNote(note, *text);
   tabs.push_back(name);
-  nb_.WriteList(Notebook::TabListName(c), tabs);
-  return tabs;
+  steps.WriteList(Notebook::TabListName(c), tabs);
+  Tell(steps.Run());
+  out.tabs = std::move(tabs);
+  return out;
 }
 
 NameList NotebookTransactions::RenameTab(int c, NameList tabs, int t, const std::string& name) {

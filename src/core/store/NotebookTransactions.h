@@ -25,6 +25,14 @@ struct StrayKept {
   std::string keptAs;
 };
 
+// What the user hears of a kept stray file.
+std::string StrayKeptMessage(const StrayKept& stray);
+
+struct AddTabResult {
+  NameList tabs;
+  std::optional<StrayKept> stray;
+};
+
 struct DuplicateResult {
   NameList tabs;
   std::optional<StrayKept> stray;
@@ -44,8 +52,11 @@ class NotebookTransactions {
   NotebookTransactions(Notebook& notebook, Trash& trash, Notify tell)
       : nb_(notebook), trash_(trash), tell_(std::move(tell)) {}
 
-  // Appends a tab to category c.
-  NameList AddTab(int c, NameList tabs, const std::string& name);
+  // Appends a tab to category c, with `text` as its note when given (an
+  // imported file), in one run; a stray file at the new note's name is kept
+  // aside.
+  AddTabResult AddTab(int c, NameList tabs, const std::string& name,
+                      const std::optional<std::string>& text = std::nullopt);
   NameList RenameTab(int c, NameList tabs, int t, const std::string& name);
   // Removes tab t of a category with more than one tab: its note goes to
   // the trash and the notes above it move down one index.

@@ -42,9 +42,7 @@ std::optional<std::string> TabCommands::AskFirstTabName(const std::string& name)
 }
 
 void TabCommands::TellStrayKept(const std::optional<StrayKept>& stray) {
-  if (!stray) return;
-  session_.Boxes().Info("A file named " + stray->name + " was in the way of the new tab's note." + "\r" +
-                        "It has been kept as " + stray->keptAs + ".");
+  if (stray) session_.Boxes().Info(StrayKeptMessage(*stray));
 }
 
 // ---------------------------------------------------------------- add, rename
@@ -55,10 +53,11 @@ bool TabCommands::AddTab(const std::string& defaultName) {
   if (!name) return false;
   session_.SaveNote();
   const int c = session_.State().CurrentCategory;
-  NameList tabs = notebook_.AddTab(c, session_.TabList(), *name);
-  const int last = static_cast<int>(tabs.size()) - 1;
-  session_.ShowTabs(c, std::move(tabs), last);
+  AddTabResult result = notebook_.AddTab(c, session_.TabList(), *name);
+  const int last = static_cast<int>(result.tabs.size()) - 1;
+  session_.ShowTabs(c, std::move(result.tabs), last);
   session_.ReloadNote();
+  TellStrayKept(result.stray);
   return true;
 }
 
