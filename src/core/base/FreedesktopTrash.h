@@ -76,9 +76,9 @@ class FreedesktopTrash : public Trash {
 
   // The names this program gives the files it trashes (before the ".2",
   // ".3", ... of a name already taken). A process killed between writing a
-  // .trashinfo and moving its file leaves the info alone; one of these
-  // names whose file is missing is removed at the first use of its trash in
-  // a process. Unset, no info file is ever removed.
+  // .trashinfo and moving its file leaves an info without a file; one of
+  // these names is removed at the first use of its trash in a process.
+  // Unset, no info file is ever removed.
   using OwnNames = std::function<bool(std::string_view name)>;
 
   explicit FreedesktopTrash(TrashEnvironment env, LocalClock clock = LocalNow,
