@@ -40,6 +40,7 @@
 #include "TabStrip.h"
 #include "TableGrid.h"
 #include "image/ImageView.h"
+#include "base/HeldFiles.h"
 #include "settings/SettingsFile.h"
 #include "window/WindowCore.h"
 
@@ -131,7 +132,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   pictureCache_ = std::make_unique<ButtonPictureCache>(ButtonPictureCache::FolderOfThisUser());
   commandWidgets_ = new CommandWidgets(this, categoryBox_, pictureCache_.get());
   tabDialogs_ = std::make_unique<QtTabDialogs>(this);
-  trash_ = std::make_unique<FreedesktopTrash>(FreedesktopTrash::ForThisProcess());
+  trash_ = std::make_unique<FreedesktopTrash>(FreedesktopTrash::ForThisProcess(IsOwnTrashedName));
   progress_ = std::make_unique<QtProgress>(this);
   // A printout is in the editor's font.
   printer_ = std::make_unique<QtPrinter>([this] { return FontOf(*editor_); }, this);

@@ -1,17 +1,21 @@
 // A tab or category command cut short by a crash at any change to the disk:
 // the next opening finds the notebook wholly as it was or wholly as the
 // command leaves it, and every text is still in the notebook or the trash.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 
 #include "Fakes.h"
 #include "NotebookFixture.h"
 #include "base/FileSteps.h"
+#include "base/FreedesktopTrash.h"
+#include "base/HeldFiles.h"
 
 using namespace kelp;
 using namespace kelp::test;
@@ -132,4 +136,75 @@ TEST(Crash, ACommandCutShortIsFinishedAtTheNextOpening) {
       for (const auto& t : textsBefore) EXPECT_TRUE(textsAfter.count(t)) << "lost: " << t;
     }
   }
+}
+
+// A kill inside the desktop trash, between writing a note's .trashinfo and
+// moving the note, while a category is deleted: after the next opening each
+// info has its file and each file its info; a stranger's leftovers stay.
+TEST(Crash, AKillWhileTrashingLeavesNoInfoWithoutItsFile) {
+  using Ed = FakeListEditor;
+  namespace fs = std::filesystem;
+  int kills = 0;
+  for (bool killed = true; killed; ++kills) {
+    const int n = kills;
+    SCOPED_TRACE("killed before trash change " + std::to_string(n));
+    TempDir data;
+    const std::string trashDir = data.path() + "/Trash";
+    fs::create_directories(trashDir + "/info");
+    fs::create_directories(trashDir + "/files");
+    // Another program's: an info whose file is gone, a file without info.
+    std::ofstream(trashDir + "/info/photo.jpg.trashinfo") << "[Trash Info]\nPath=/x/photo.jpg\n";
+    std::ofstream(trashDir + "/files/lonely.txt") << "lonely";
+    FreedesktopTrash trash(TrashEnvironment{data.path(), "", ::getuid()}, FreedesktopTrash::LocalNow, PosixMounts(),
+                           IsOwnTrashedName);
+    Harness h;
+    h.trash.passOn = &trash;
+    Lay(h.dir, Fixture());
+    std::multiset<std::string> textsBefore;
+    for (const auto& name : h.dir.Names())
+      if (name.ends_with(".txt")) textsBefore.insert(*h.dir.Read(name));
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      h.Start();
+      int changes = 0;
+      trash.SetBeforeChange([&] {
+        if (changes++ == n) ::kill(::getpid(), SIGKILL);
+      });
+      h.dialogs.confirmAnswers = {true};
+      h.listEditor.script = {Ed::Delete(0), Ed::Close()};
+      h.Run("Edit1");
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+
+    h.Start();  // the next opening
+    EXPECT_TRUE(h.dialogs.errors.empty());
+    EXPECT_FALSE(h.dir.Exists(std::string(kJournalName)));
+    for (const auto& name : h.dir.Names()) EXPECT_FALSE(name.starts_with(kHeldPrefix)) << name;
+    std::multiset<std::string> textsAfter;
+    for (const auto& name : h.dir.Names())
+      if (name.ends_with(".txt")) textsAfter.insert(*h.dir.Read(name));
+    for (const auto& e : fs::directory_iterator(trashDir + "/files")) {
+      const std::string entry = e.path().filename();
+      if (entry == "lonely.txt") continue;
+      EXPECT_TRUE(fs::exists(trashDir + "/info/" + entry + ".trashinfo")) << "no info for " << entry;
+      std::ifstream in(e.path(), std::ios::binary);
+      textsAfter.insert(std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    for (const auto& e : fs::directory_iterator(trashDir + "/info")) {
+      const std::string info = e.path().filename();
+      if (info == "photo.jpg.trashinfo") continue;
+      EXPECT_TRUE(fs::exists(trashDir + "/files/" + info.substr(0, info.size() - 10))) << "no file for " << info;
+    }
+    EXPECT_TRUE(fs::exists(trashDir + "/info/photo.jpg.trashinfo"));
+    EXPECT_TRUE(fs::exists(trashDir + "/files/lonely.txt"));
+    for (const auto& t : textsBefore) EXPECT_TRUE(textsAfter.count(t)) << "lost: " << t;
+  }
+  // Nine files go to the trash (eight notes and their tab list), each in three changes.
+  EXPECT_GE(kills, 27);
 }

@@ -116,7 +116,14 @@ class FakeTrash : public Trash {
   struct Item { std::string name, bytes; };
   std::vector<Item> items;
 
+  // When set, every call goes on to it (a real trash, say).
+  Trash* passOn = nullptr;
+
   std::optional<std::string> MoveToTrash(const std::string& path, const std::string& name) override {
+    if (passOn) {
+      ++calls;
+      return passOn->MoveToTrash(path, name);
+    }
     if (!available || calls++ == failAt) return "Cannot move " + path + " to the trash: no trash here.";
     if (!folder.empty()) {
       const std::string to = folder + "/" + std::to_string(calls) + "-" + (name.empty() ? path.substr(path.rfind('/') + 1) : name);

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 
 #include "Fakes.h"
 #include "base/FreedesktopTrash.h"
+#include "base/HeldFiles.h"
 
 using namespace kelp;
 using kelp::test::TempDir;
@@ -439,4 +442,55 @@ TEST(FreedesktopTrash, ARenameAcrossDevicesFailsInsteadOfCopying) {
 
   ExpectNothingMoved(r, note, shm.path() + "/share/Trash");
   EXPECT_EQ(r.error, EXDEV);
+}
+
+TEST(FreedesktopTrash, AtItsFirstUseOnlyOurOwnLeftoverInfoFilesAreRemoved) {
+  TempDir dir;
+  const std::string root = Root(dir);
+  const std::string trash = root + "/home/.local/share/Trash";
+  const std::string notes = EncodeTrashPath(root) + "/my%20notes/";
+  struct Info { std::string entry, text; bool removed; bool hasFile = false; };
+  const Info infos[] = {
+      {"0-1.txt", InfoText(notes + "0-1.txt"), true},  // its name is free again below
+      {"tab2.tbs.3", "", true},                        // killed before a byte was written
+      {"categori.2", "[Trash Info]\nPa", true},          // and in the middle of it
+      {".kelpmark-held-x", InfoText(notes + ".kelpmark-held-x"), true},
+      {"0-7.txt", "[Trash Info]\nPath=0-7.txt\n", true},  // in a mount's own trash
+      {"0-2.txt", InfoText(notes + "0-2.txt"), false, true},        // its file is there
+      {"photo.jpg", InfoText(notes + "photo.jpg"), false},          // not a name of ours
+      {"0-3.txt", InfoText("/elsewhere/other.txt"), false},         // about another file
+      {"0-4.txt", "[Desktop Entry]\n", false},                      // not an info of ours
+      {"0-5.txt", InfoText(notes + "0-5.txt"), false},              // held by a Put at work
+      {"0-6.txt.02", InfoText(notes + "0-6.txt"), false},           // no number the trash gives
+  };
+  for (const auto& i : infos) {
+    WriteFile(trash + "/info/" + i.entry + ".trashinfo", i.text);
+    if (i.hasFile) WriteFile(trash + "/files/" + i.entry, "trashed");
+  }
+  WriteFile(trash + "/files/0-9.txt", "a file without info");
+  fs::create_symlink(trash + "/info/0-1.txt.trashinfo", trash + "/info/0-8.txt.trashinfo");
+  const int held = ::open((trash + "/info/0-5.txt.trashinfo").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const std::string note = root + "/my notes/0-1.txt";
+  WriteFile(note, "new");
+
+  FreedesktopTrash t(Env(root + "/home"), FixedTime, PosixMounts(), IsOwnTrashedName);
+  const TrashResult r = t.Put(note);
+  ::close(held);
+
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(r.trashedPath, trash + "/files/0-1.txt");
+  EXPECT_EQ(ReadAll(trash + "/info/0-1.txt.trashinfo"), InfoText(notes + "0-1.txt"));
+  for (const auto& i : infos) {
+    if (i.entry == "0-1.txt") continue;
+    EXPECT_EQ(fs::exists(trash + "/info/" + i.entry + ".trashinfo"), !i.removed) << i.entry;
+  }
+  EXPECT_TRUE(fs::is_symlink(trash + "/info/0-8.txt.trashinfo"));
+  EXPECT_EQ(ReadAll(trash + "/files/0-2.txt"), "trashed");
+  EXPECT_EQ(ReadAll(trash + "/files/0-9.txt"), "a file without info");
+  // Without our names the trash removes nothing.
+  WriteFile(trash + "/info/0-7.txt.trashinfo", "");
+  FreedesktopTrash plain(Env(root + "/home"), FixedTime);
+  EXPECT_EQ(plain.RemoveLeftoverInfo(trash), 0);
+  EXPECT_TRUE(fs::exists(trash + "/info/0-7.txt.trashinfo"));
 }

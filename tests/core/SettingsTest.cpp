@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 
 #include "Fakes.h"
@@ -311,4 +313,38 @@ TEST(SettingsStore, TheConfigHomeFollowsXdg) {
   EXPECT_EQ(CacheHomeFrom("/xdg-cache", "/home/u"), "/xdg-cache");
   EXPECT_EQ(CacheHomeFrom("relative/dir", "/home/u/"), "/home/u/.cache");
   EXPECT_EQ(CacheHomeFrom(nullptr, nullptr), std::nullopt);
+}
+
+TEST(SettingsStore, ReadingOrWritingRemovesOnlyOurOwnAbandonedTemporaries) {
+  using namespace std::chrono_literals;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  struct Temp { std::string name; std::filesystem::file_time_type::duration age; bool removed; };
+  const Temp temps[] = {
+      {".kelpmark-save-Ab12Cd", 2h, true},     // a save cut short
+      {".kelpmark-save-Ef34Gh", -3h, true},    // made before the clock was set back
+      {".kelpmark-save-Ij56Kl", 0s, false},    // may be another window's save right now
+      {".kelpmark-save-Mn78Op", 5min, false},
+      {".kelpmark-save-Qr90StUv", 2h, false},  // not a name our writes make
+      {".kelpmark-save-", 2h, false},
+      {".other-save-Wx12Yz", 2h, false},
+      {"notes.txt", 2h, false},
+  };
+  const std::function<void(SettingsFile&)> uses[] = {
+      [](SettingsFile& f) { f.ReadAll(); },
+      [](SettingsFile& f) { ASSERT_EQ(WriteSettingsRecord(SettingsRecord(kStart), f), std::nullopt); },
+  };
+  for (size_t u = 0; u < std::size(uses); ++u) {
+    SCOPED_TRACE(u == 0 ? "read" : "write");
+    Store s;
+    s.Put("FontSize=12\n");
+    for (const auto& t : temps) {
+      const std::string path = s.file.FolderPath() + "/" + t.name;
+      std::ofstream(path) << "partial";
+      std::filesystem::last_write_time(path, now - t.age);
+    }
+    uses[u](s.file);
+    for (const auto& t : temps)
+      EXPECT_EQ(std::filesystem::exists(s.file.FolderPath() + "/" + t.name), !t.removed) << t.name;
+    EXPECT_TRUE(std::filesystem::exists(s.file.FilePath()));
+  }
 }

@@ -1,14 +1,18 @@
 #include "base/FreedesktopTrash.h"
 #include "base/PosixIo.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 namespace kelp {
 
@@ -91,6 +95,66 @@ std::string NearestExisting(std::string path) {
 }
 
 
+constexpr std::string_view kInfoSuffix = ".trashinfo";
+constexpr std::string_view kInfoHead = "[Trash Info]\n";
+// Ours are a line or two; a bigger one is not ours and is not read.
+constexpr off_t kMaxInfoBytes = 64 * 1024;
+
+bool IsMissing(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+// Whether the path still names the open file.
+bool StillAt(int fd, const std::string& path) {
+  struct stat open {}, at {};
+  return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &at) == 0 && open.st_dev == at.st_dev &&
+         open.st_ino == at.st_ino;
+}
+
+// Keeps the info file of a Put in progress from RemoveLeftoverInfo while it
+// is open. False when a leftover sweep took the fresh, still empty file
+// before the lock.
+bool HoldInfo(int fd, const std::string& path) {
+  int rc;
+  while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  // Without locks on this file system nothing is ever swept, so there is
+  // nothing to hold it against.
+  return rc != 0 || StillAt(fd, path);
+}
+
+// What Put writes for a file shown as `shown`, or a beginning of it: a
+// process can be killed before the write, or in the middle of it.
+bool IsOwnInfoText(std::string_view text, std::string_view shown) {
+  if (text.size() <= kInfoHead.size()) return kInfoHead.starts_with(text);
+  if (!text.starts_with(kInfoHead)) return false;
+  text.remove_prefix(kInfoHead.size());
+  constexpr std::string_view kPath = "Path=";
+  if (text.size() <= kPath.size()) return kPath.starts_with(text);
+  if (!text.starts_with(kPath)) return false;
+  text.remove_prefix(kPath.size());
+  const size_t end = text.find('\n');
+  if (end == std::string_view::npos) return true;  // cut inside the path
+  const std::string_view path = text.substr(0, end);
+  const std::string name = EncodeTrashPath(shown);
+  // Absolute in the home trash, relative to the mount's top elsewhere.
+  return path == name || (path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/');
+}
+
+std::optional<std::string> ReadSmall(int fd) {
+  std::string out;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) return out;
+    out.append(buf, static_cast<size_t>(n));
+    if (out.size() > static_cast<size_t>(kMaxInfoBytes)) return std::nullopt;
+  }
+}
+
 std::string FormatDate(const std::tm& t) {
   char buf[64];
   size_t n = std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &t);
@@ -156,10 +220,65 @@ std::tm FreedesktopTrash::LocalNow() {
   return t;
 }
 
-FreedesktopTrash::FreedesktopTrash(TrashEnvironment env, LocalClock clock, const MountLookup& mounts)
-    : env_(std::move(env)), clock_(std::move(clock)), mounts_(&mounts) {}
+FreedesktopTrash::FreedesktopTrash(TrashEnvironment env, LocalClock clock, const MountLookup& mounts,
+                                   OwnNames ownNames)
+    : env_(std::move(env)), clock_(std::move(clock)), mounts_(&mounts), ownNames_(std::move(ownNames)) {}
 
-FreedesktopTrash FreedesktopTrash::ForThisProcess() { return FreedesktopTrash(TrashEnvironment::FromProcess()); }
+FreedesktopTrash FreedesktopTrash::ForThisProcess(OwnNames ownNames) {
+  return FreedesktopTrash(TrashEnvironment::FromProcess(), LocalNow, PosixMounts(), std::move(ownNames));
+}
+
+int FreedesktopTrash::RemoveLeftoverInfo(const std::string& trashDir) {
+  if (!ownNames_) return 0;
+  const std::string infoDir = trashDir + "/info";
+  const std::string filesDir = trashDir + "/files";
+  std::vector<std::string> infos;
+  if (DIR* d = ::opendir(infoDir.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string_view n = e->d_name;
+      if (n.size() > kInfoSuffix.size() && n.ends_with(kInfoSuffix)) infos.emplace_back(n);
+    }
+    ::closedir(d);
+  }
+  int removed = 0;
+  for (const auto& info : infos) {
+    const std::string entry = info.substr(0, info.size() - kInfoSuffix.size());
+    // The names Put could have shown it as: the entry itself, or the entry
+    // without the number a taken name got.
+    std::vector<std::string> shown;
+    if (ownNames_(entry)) shown.push_back(entry);
+    if (const auto dot = entry.rfind('.'); dot != std::string::npos && dot + 1 < entry.size() &&
+                                           entry[dot + 1] != '0' &&
+                                           entry.find_first_not_of("0123456789", dot + 1) == std::string::npos) {
+      if (std::string stem = entry.substr(0, dot); ownNames_(stem)) shown.push_back(std::move(stem));
+    }
+    const std::string target = filesDir + "/" + entry;
+    const std::string infoPath = infoDir + "/" + info;
+    if (shown.empty() || !IsMissing(target)) continue;
+    // Read and write: over NFS an exclusive lock needs a writable file.
+    const int fd = ::open(infoPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    bool leftover = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == env_.uid &&
+                    st.st_size <= kMaxInfoBytes &&
+                    // A Put of ours holds the info it is writing until its file is moved.
+                    ::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillAt(fd, infoPath);
+    if (leftover) {
+      const auto text = ReadSmall(fd);
+      leftover = text && std::any_of(shown.begin(), shown.end(),
+                                     [&](const std::string& name) { return IsOwnInfoText(*text, name); });
+    }
+    // Under the lock no Put of ours can move a file to the target; look once
+    // more in case another program did.
+    if (leftover && IsMissing(target)) {
+      BeforeChange();
+      if (::unlink(infoPath.c_str()) == 0) ++removed;
+    }
+    ::close(fd);
+  }
+  if (removed > 0) SyncDir(infoDir);
+  return removed;
+}
 
 std::optional<std::string> FreedesktopTrash::MoveToTrash(const std::string& path, const std::string& name) {
   TrashResult r = Put(path, name);
@@ -250,6 +369,8 @@ TrashResult FreedesktopTrash::Put(const std::string& path, const std::string& as
   }
   const std::string filesDir = r.trashDir + "/files";
   const std::string infoDir = r.trashDir + "/info";
+  // Before a name is chosen, so the name a leftover held is free again.
+  if (tidied_.insert(r.trashDir).second) RemoveLeftoverInfo(r.trashDir);
   const std::string info = "[Trash Info]\nPath=" + EncodeTrashPath(recordedPath) +
                            "\nDeletionDate=" + FormatDate(clock_()) + "\n";
   for (int n = 1; n <= kMaxNameTries; ++n) {
@@ -263,27 +384,40 @@ TrashResult FreedesktopTrash::Put(const std::string& path, const std::string& as
       return fail(Failure::NoInfoFile, e, "Cannot look at " + target + ": " + ErrorText(e) + ".");
     }
     // O_EXCL reserves the name against every other trasher at once.
+    BeforeChange();
     int fd = ::open(infoPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       const int e = errno;
       return fail(Failure::NoInfoFile, e, "Cannot create " + infoPath + ": " + ErrorText(e) + ".");
     }
-    int e = 0;
-    if (!WriteAll(fd, info) || ::fsync(fd) != 0) e = errno;
-    if (::close(fd) != 0 && !e) e = errno;
-    if (e) {
+    // Open (and so held) until the file is moved: a kill in between leaves
+    // the info unheld, for RemoveLeftoverInfo.
+    if (!HoldInfo(fd, infoPath)) {
+      ::close(fd);
+      continue;
+    }
+    auto giveUp = [&](Failure f, int e, std::string message) {
+      BeforeChange();
       ::unlink(infoPath.c_str());
-      return fail(Failure::NoInfoFile, e, "Cannot write " + infoPath + ": " + ErrorText(e) + ".");
+      SyncDir(infoDir);
+      ::close(fd);
+      return fail(f, e, std::move(message));
+    };
+    BeforeChange();
+    if (!WriteAll(fd, info) || ::fsync(fd) != 0) {
+      const int e = errno;
+      return giveUp(Failure::NoInfoFile, e, "Cannot write " + infoPath + ": " + ErrorText(e) + ".");
     }
     // A crash after the rename must not leave a trashed file without its info.
     SyncDir(infoDir);
+    BeforeChange();
     if (::rename(source.c_str(), target.c_str()) != 0) {
-      e = errno;
-      ::unlink(infoPath.c_str());
-      SyncDir(infoDir);
-      return fail(Failure::MoveFailed, e, "Cannot move " + path + " to " + target + ": " + ErrorText(e) + ".");
+      const int e = errno;
+      return giveUp(Failure::MoveFailed, e, "Cannot move " + path + " to " + target + ": " + ErrorText(e) + ".");
     }
+    // Its bytes are on disk (fsync above): a late error on close changes nothing.
+    ::close(fd);
     r.trashedPath = target;
     r.infoPath = infoPath;
     return r;

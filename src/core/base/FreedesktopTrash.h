@@ -8,6 +8,7 @@
 #include <ctime>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -73,10 +74,17 @@ class FreedesktopTrash : public Trash {
   using LocalClock = std::function<std::tm()>;
   static std::tm LocalNow();
 
+  // The names this program gives the files it trashes (before the ".2",
+  // ".3", ... of a name already taken). A process killed between writing a
+  // .trashinfo and moving its file leaves an info without a file; one of
+  // these names is removed at the first use of its trash in a process.
+  // Unset, no info file is ever removed.
+  using OwnNames = std::function<bool(std::string_view name)>;
+
   explicit FreedesktopTrash(TrashEnvironment env, LocalClock clock = LocalNow,
-                            const MountLookup& mounts = PosixMounts());
+                            const MountLookup& mounts = PosixMounts(), OwnNames ownNames = {});
   // Reads XDG_DATA_HOME, HOME and the real uid of this process.
-  static FreedesktopTrash ForThisProcess();
+  static FreedesktopTrash ForThisProcess(OwnNames ownNames = {});
 
   std::optional<std::string> MoveToTrash(const std::string& path, const std::string& name) override;
   // As MoveToTrash, saying where the file went or why it did not.
@@ -86,10 +94,26 @@ class FreedesktopTrash : public Trash {
   // usable.
   std::string HomeTrashDir() const;
 
+  // Removes from trashDir/info the info files of own names whose file is
+  // not in trashDir/files, leaving any that a running Put of ours holds.
+  // Returns how many went.
+  int RemoveLeftoverInfo(const std::string& trashDir);
+
+  // Called just before each change Put makes to a trash or to the file it
+  // moves, so a test can end the process there.
+  void SetBeforeChange(std::function<void()> hook) { beforeChange_ = std::move(hook); }
+
  private:
+  void BeforeChange() const {
+    if (beforeChange_) beforeChange_();
+  }
+
   TrashEnvironment env_;
   LocalClock clock_;
   const MountLookup* mounts_;
+  OwnNames ownNames_;
+  std::function<void()> beforeChange_;
+  std::set<std::string> tidied_;  // trash folders whose leftovers have been removed
 };
 
 }  // namespace kelp

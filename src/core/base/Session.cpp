@@ -1,6 +1,7 @@
 #include "base/Session.h"
 
 #include "base/FileSteps.h"
+#include "base/HeldFiles.h"
 #include "ports/Ports.h"
 #include <cstdio>
 #include <cstring>
@@ -136,7 +137,12 @@ void Session::OpenWorkingFolder() {
                         "It is shown read-only: nothing you do in this window is written.");
   } else {
     // The other program's journal and temporary files are its own.
-    if (auto finished = FinishInterruptedCommand(notebook_, trash_)) views_.dialogs.Info(*finished);
+    TrashAttempts tried(trash_);
+    if (auto finished = FinishInterruptedCommand(notebook_, tried)) views_.dialogs.Info(*finished);
+    // Held files of a command still to be finished are its own; the ones
+    // the finish has just tried are not tried again.
+    if (!notebook_.Exists(kJournalName))
+      if (auto kept = TrashHeldFiles(notebook_, trash_, tried.Paths())) views_.dialogs.Info(*kept);
     notebook_.RemoveLeftoverTemps();
   }
   views_.frame.SetCaption("Kelpmark " + state_.WorkingDir + (notebook_.IsReadOnly() ? " [read-only]" : ""));

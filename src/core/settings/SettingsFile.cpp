@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 
@@ -179,10 +180,42 @@ SettingsFile::SettingsFile(FileSystem& fs, std::string configHome)
   file_ = folder_ + "/KelpMark.ini";
 }
 
+namespace {
+
+// A save writes a few kilobytes and renames them within moments, even on a
+// slow disk; a temporary this far from now (either way, should the clock
+// have been set back) belongs to a save that was cut short.
+constexpr int64_t kAbandonedAfterNs = int64_t{10} * 60 * 1000000000;
+// What mkstemp(3) puts after the prefix.
+constexpr size_t kTempSuffixLength = 6;
+
+}  // namespace
+
+void SettingsFile::RemoveLeftoverTemps() {
+  if (configHome_.empty() || configHome_[0] != '/') return;
+  const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count();
+  for (const auto& name : fs_.List(folder_)) {
+    if (name.size() != kSaveTempPrefix.size() + kTempSuffixLength || name.rfind(kSaveTempPrefix, 0) != 0) continue;
+    const std::string path = folder_ + "/" + name;
+    const auto stamp = fs_.Stamp(path);
+    if (!stamp) continue;
+    const int64_t age = now - stamp->modifiedNs;
+    if (age < kAbandonedAfterNs && age > -kAbandonedAfterNs) continue;
+    try {
+      fs_.Remove(path);
+    } catch (const FileError&) {
+      // A leftover that cannot be removed is harmless: it is never read.
+    }
+  }
+}
+
 StoredSettings SettingsFile::ReadAll() {
   StoredSettings out;
   // Without a usable config home there is no store: the first run's defaults.
-  if (configHome_.empty() || configHome_[0] != '/' || !fs_.Exists(file_)) return out;
+  if (configHome_.empty() || configHome_[0] != '/') return out;
+  RemoveLeftoverTemps();
+  if (!fs_.Exists(file_)) return out;
   // Ours is a few kilobytes; one this big is not read into memory at all.
   if (auto stamp = fs_.Stamp(file_); stamp && stamp->size > kMaxSettingsFileBytes) return out;
   std::string bytes;
@@ -233,6 +266,7 @@ void SettingsFile::WriteAll(std::span<const SettingValue> values) {
   } catch (const FileError&) {
     throw SettingsWriteError("Failed to set data for '" + file_ + "'");
   }
+  RemoveLeftoverTemps();
 }
 
 }  // namespace kelp

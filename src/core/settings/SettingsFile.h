@@ -22,6 +22,9 @@
 // it has an unknown or cut escape, a raw control byte, bytes that are not
 // valid UTF-8, or more than kMaxSettingBytes bytes once decoded; the reader
 // then takes its default. Nothing is written while reading.
+//
+// Reading and writing both remove the folder's leftover temporary files of
+// an interrupted save (see RemoveLeftoverTemps).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +72,11 @@ class SettingsFile : public SettingsBackend {
   // "Failed to set data for '<file>'": the values go in one write, so the
   // file is what failed, and it is left as it was.
   void WriteAll(std::span<const SettingValue> values) override;
+
+  // Removes temporaries of our own atomic writes that no running program
+  // can still be writing: every Kelpmark window shares this folder, so a
+  // fresh one may be another window's save in progress.
+  void RemoveLeftoverTemps();
 
  private:
   FileSystem& fs_;

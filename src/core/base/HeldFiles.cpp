@@ -1,0 +1,69 @@
+#include "base/HeldFiles.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "base/FileSteps.h"
+#include "base/Notebook.h"
+
+namespace kelp {
+
+namespace {
+
+bool IsDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "<digits>-<digits>.txt", "tab<digits>.tbs", "categori".
+bool IsNotebookFileName(std::string_view name) {
+  if (name == Notebook::CategoryListName()) return true;
+  if (name.starts_with("tab") && name.ends_with(".tbs"))
+    return IsDigits(name.substr(3, name.size() - 3 - 4));
+  if (!name.ends_with(".txt")) return false;
+  name.remove_suffix(4);
+  const auto dash = name.find('-');
+  return dash != std::string_view::npos && IsDigits(name.substr(0, dash)) && IsDigits(name.substr(dash + 1));
+}
+
+}  // namespace
+
+std::string NameBeforeHolding(std::string_view held) {
+  if (!held.starts_with(kHeldPrefix)) return {};
+  held.remove_prefix(kHeldPrefix.size());
+  const auto dash = held.find('-');
+  if (dash == std::string_view::npos || !IsDigits(held.substr(0, dash))) return {};
+  const std::string_view name = held.substr(dash + 1);
+  if (name.empty() || name == "." || name == "..") return {};
+  return std::string(name);
+}
+
+bool IsOwnTrashedName(std::string_view name) {
+  return name.starts_with(kHeldPrefix) || IsNotebookFileName(name);
+}
+
+std::optional<std::string> TrashAttempts::MoveToTrash(const std::string& path, const std::string& name) {
+  paths_.insert(path);
+  return trash_.MoveToTrash(path, name);
+}
+
+std::optional<std::string> TrashHeldFiles(Notebook& nb, Trash& trash, const std::set<std::string>& skip) {
+  std::vector<std::string> held;
+  for (auto& name : nb.Files().List(nb.Folder()))
+    if (name.starts_with(kHeldPrefix)) held.push_back(std::move(name));
+  std::sort(held.begin(), held.end());
+  std::string kept;
+  for (const auto& name : held) {
+    const std::string path = nb.PathOf(name);
+    // Exists: a regular file (or a link to one), never a folder.
+    if (skip.count(path) || !nb.Exists(name)) continue;
+    // An empty name keeps the held one: a file of unclear origin is still
+    // not deleted.
+    if (auto why = trash.MoveToTrash(path, NameBeforeHolding(name)))
+      kept += "\r" + *why + "\r" + "It is kept as " + path + ".";
+  }
+  if (kept.empty()) return std::nullopt;
+  return "A note removed earlier could not go to the trash then, and still cannot. It stays in the notebook "
+         "folder and is tried again each time the notebook is opened." + kept;
+}
+
+}  // namespace kelp
