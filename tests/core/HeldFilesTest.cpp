@@ -72,7 +72,7 @@ TEST(HeldFiles, WhileTheTrashRefusesThemTheyStayAndTheNoticeSaysWhere) {
 }
 
 TEST(HeldFiles, AreLeftToAJournalThatIsStillThereAndTriedOnceAfterOneIsFinished) {
-  {  // an unreadable journal stays, and so do the files it may still need
+  {  // a journal that is not run is kept aside, and so are the files it may speak of
     Harness h;
     Prepare(h);
     h.dir.Write(std::string(kJournalName), "not a journal\n");
@@ -83,7 +83,8 @@ TEST(HeldFiles, AreLeftToAJournalThatIsStillThereAndTriedOnceAfterOneIsFinished)
   {  // a finished journal's own held file is refused once and named once
     Harness h;
     Prepare(h);
-    h.dir.Write(std::string(kJournalName), "kelpmark-journal 1\nheld " + kHeld[0].name + "\n");
+    const std::string body = "kelpmark-journal 2\nheld " + kHeld[0].name + "\n";
+    h.dir.Write(std::string(kJournalName), body + EndLine(body, h.fs.FolderIdentity(h.dir.path())));
     h.trash.failAt = 0;
     h.Start();
     EXPECT_FALSE(h.dir.Exists(std::string(kJournalName)));

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "base/HeldFiles.h"
 #include "base/Trash.h"
 #include "text/Lines.h"
 
@@ -93,19 +94,12 @@ std::optional<uint64_t> ParseId(std::string_view s) {
   return v;
 }
 
-// The name a held file had: ".kelpmark-held-3-0-1.txt" -> "0-1.txt".
-std::string NameBeforeHeld(std::string_view held) {
-  held.remove_prefix(std::min(held.size(), kHeldPrefix.size()));
-  const auto dash = held.find('-');
-  return std::string(dash == std::string_view::npos ? held : held.substr(dash + 1));
-}
-
 // Trashes the held files that are still there, under the names they had;
 // what cannot go is kept and named in the notices.
 void TrashHeld(Notebook& nb, Trash& trash, const std::vector<std::string>& held, std::vector<std::string>& notices) {
   for (const auto& name : held) {
     if (!nb.Exists(name)) continue;
-    if (auto why = trash.MoveToTrash(nb.PathOf(name), NameBeforeHeld(name)))
+    if (auto why = trash.MoveToTrash(nb.PathOf(name), NameBeforeHolding(name)))
       notices.push_back(*why + "\r" + "It is kept as " + nb.PathOf(name) + ".");
   }
 }
@@ -421,6 +415,16 @@ class Replay {
         case JournalStep::Held: continue;
       }
       if (misfits_ == 0) done = k + 1;
+    }
+    // Held files go to the trash once every step is done: a crash in the
+    // middle of that leaves some of them gone.
+    if (done != steps_.size()) {
+      int gone = 0;
+      for (const auto& s : steps_)
+        if (s.kind == JournalStep::Held && state_.count(s.a) && !Fits(s.a, state_[s.a]) &&
+            At(s.a).kind == NameKind::Missing)
+          ++gone;
+      if (gone > 0 && gone == misfits_) done = steps_.size();
     }
     return done;
   }

@@ -14,17 +14,6 @@ bool IsDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "<digits>-<digits>.txt", "tab<digits>.tbs", "categori".
-bool IsNotebookFileName(std::string_view name) {
-  if (name == Notebook::CategoryListName()) return true;
-  if (name.starts_with("tab") && name.ends_with(".tbs"))
-    return IsDigits(name.substr(3, name.size() - 3 - 4));
-  if (!name.ends_with(".txt")) return false;
-  name.remove_suffix(4);
-  const auto dash = name.find('-');
-  return dash != std::string_view::npos && IsDigits(name.substr(0, dash)) && IsDigits(name.substr(dash + 1));
-}
-
 }  // namespace
 
 std::string NameBeforeHolding(std::string_view held) {
@@ -38,7 +27,7 @@ std::string NameBeforeHolding(std::string_view held) {
 }
 
 bool IsOwnTrashedName(std::string_view name) {
-  return name.starts_with(kHeldPrefix) || IsNotebookFileName(name);
+  return name.starts_with(kHeldPrefix) || Notebook::IsOwnFileName(name);
 }
 
 std::optional<std::string> TrashAttempts::MoveToTrash(const std::string& path, const std::string& name) {

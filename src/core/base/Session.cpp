@@ -141,7 +141,10 @@ void Session::OpenWorkingFolder() {
     if (auto finished = FinishInterruptedCommand(notebook_, tried)) views_.dialogs.Info(*finished);
     // Held files of a command still to be finished are its own; the ones
     // the finish has just tried are not tried again.
-    if (!notebook_.Exists(kJournalName))
+    // Nor while a journal that was not run is kept aside: they may be what
+    // it speaks of.
+    if (notebook_.KindOf(kJournalName) == NameKind::Missing &&
+        notebook_.KindOf(kRefusedJournalName) == NameKind::Missing)
       if (auto kept = TrashHeldFiles(notebook_, trash_, tried.Paths())) views_.dialogs.Info(*kept);
     notebook_.RemoveLeftoverTemps();
   }
