@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "Bytes.h"
 #include "QtLook.h"
@@ -58,6 +59,26 @@ bool QtDialogs::Confirm(const std::string& message) {
 
 void QtDialogs::Error(const std::string& message) {
   ShowBox(parent_, QMessageBox::Critical, message, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+int QtDialogs::Choose(const std::string& message, const std::vector<std::string>& buttons, int safe) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Kelpmark"), MessageText(message), QMessageBox::NoButton,
+                  parent_);
+  box.setTextFormat(Qt::PlainText);
+  std::vector<QPushButton*> shown;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    // Escape and the window's close button press the safe one.
+    const auto role = static_cast<int>(i) == safe ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+    shown.push_back(box.addButton(FromBytes(buttons[i]), role));
+  }
+  if (safe >= 0 && safe < static_cast<int>(shown.size())) {
+    box.setDefaultButton(shown[static_cast<size_t>(safe)]);
+    box.setEscapeButton(shown[static_cast<size_t>(safe)]);
+  }
+  box.exec();
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (box.clickedButton() == shown[i]) return static_cast<int>(i);
+  return safe;
 }
 
 namespace {

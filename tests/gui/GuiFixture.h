@@ -44,6 +44,7 @@ class ScriptedDialogs : public Dialogs {
     return a;
   }
   void Error(const std::string& m) override { errors << QString::fromStdString(m); }
+  int Choose(const std::string&, const std::vector<std::string>&, int safe) override { return safe; }
 };
 
 inline QByteArray ReadFile(const QString& path) {

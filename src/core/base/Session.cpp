@@ -101,16 +101,27 @@ void Session::OpenWorkingFolder() {
     state_.WorkingDir = current;
   }
   notebook_.SetFolder(state_.WorkingDir);
-  const std::string holder = lock_.Take(notebook_.Folder());
-  notebook_.SetReadOnly(holder.empty() ? std::string()
-                                       : "The notebook is open in another Kelpmark window (" + holder +
-                                             "); here it is shown read-only.");
+  const NotebookLock::Outcome lock = lock_.Take(notebook_.Folder());
+  std::string readOnly;
+  if (lock.state != NotebookLock::State::Ours) {
+    const bool held = lock.state == NotebookLock::State::Held;
+    const std::string why =
+        held ? "This notebook is open in another Kelpmark window" + (lock.detail.empty() ? "" : " (" + lock.detail + ")") + "."
+             : "Kelpmark cannot tell whether another window has this notebook open: " + lock.detail + ".";
+    const int choice = views_.dialogs.Choose(
+        why + "\r" +
+            "Kept read-only, nothing you do in this window is written. Opened anyway, both windows write the "
+            "same files: a note saved in one can overwrite what the other saved, and a tab or category change in "
+            "one can leave the other showing the wrong notes.",
+        {"Keep read-only", "Open anyway"}, 0);
+    if (choice != 1)
+      readOnly = std::string(held ? "The notebook is open in another Kelpmark window" : "The notebook could not be locked") +
+                 "; here it is shown read-only.";
+  }
+  notebook_.SetReadOnly(readOnly);
   ApplyReadOnly();
-  if (!holder.empty()) {
-    views_.dialogs.Info("This notebook is open in another Kelpmark window (" + holder + ")." + "\r" +
-                        "It is shown read-only here: nothing you do in this window is written.");
-  } else {
-    // The other program's journal and temporary files are its own.
+  // The journal and temporary files of a program still running are its own.
+  if (lock.state == NotebookLock::State::Ours) {
     if (auto finished = FinishInterruptedCommand(notebook_, trash_)) views_.dialogs.Info(*finished);
     notebook_.RemoveLeftoverTemps();
   }
