@@ -111,8 +111,8 @@ void Session::OpenWorkingFolder() {
     const int choice = views_.dialogs.Choose(
         why + "\r" +
             "Kept read-only, nothing you do in this window is written. Opened anyway, both windows write the "
-            "same files: a note saved in one can overwrite what the other saved, and a tab or category change in "
-            "one can leave the other showing the wrong notes.",
+            "same files and neither sees what the other changes: a tab or category change made in one can be "
+            "undone by the other, or leave it showing and saving the wrong notes.",
         {"Keep read-only", "Open anyway"}, 0);
     if (choice != 1)
       readOnly = std::string(held ? "The notebook is open in another Kelpmark window" : "The notebook could not be locked") +
