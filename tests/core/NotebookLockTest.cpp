@@ -260,6 +260,8 @@ TEST(NotebookLock, WhatIsAtTheLockFilesNameIsNotFollowed) {
 // alone, else the cache. A folder others may write in, or a link, is passed
 // over and left as it is.
 TEST(NotebookLock, LockFilesLiveInAFolderOfTheUsersOwn) {
+  // tests/isolated.sh gives both.
+  ASSERT_TRUE(std::getenv("XDG_RUNTIME_DIR") && std::getenv("XDG_CACHE_HOME"));
   const std::string run = std::getenv("XDG_RUNTIME_DIR");
   const std::string cache = std::getenv("XDG_CACHE_HOME");
   TempDir notebook, other;

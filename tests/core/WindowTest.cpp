@@ -389,6 +389,7 @@ TEST(NotebookLock, ASecondWindowIsReadOnlyUnlessOpenedAnyway) {
   first.dir.Write("0-0.txt", "text");
   first.Start();
   const std::string lockFile = NotebookLock::FileFor(first.dir.path());
+  ASSERT_TRUE(std::getenv("XDG_RUNTIME_DIR")) << "tests/isolated.sh gives one";
   ASSERT_EQ(lockFile.rfind(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/kelpmark/", 0), 0u) << lockFile;
   EXPECT_TRUE(std::filesystem::exists(lockFile));
   EXPECT_EQ(first.dir.Names(), (std::vector<std::string>{"0-0.txt", "tab0.tbs"}));
