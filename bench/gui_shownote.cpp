@@ -33,9 +33,7 @@ class SilentDialogs : public Dialogs {
   void Info(const std::string&) override {}
   bool Confirm(const std::string&) override { return false; }
   void Error(const std::string& m) override { std::fprintf(stderr, "error: %s\n", m.c_str()); }
-  int Choose(const std::string&, const std::vector<std::string>& buttons) override {
-    return static_cast<int>(buttons.size()) - 1;
-  }
+  int Choose(const std::string&, const std::vector<std::string>&, int safe) override { return safe; }
 };
 
 // About 10 MB in 10 000 sections of 20 lines.

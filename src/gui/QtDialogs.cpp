@@ -61,24 +61,24 @@ void QtDialogs::Error(const std::string& message) {
   ShowBox(parent_, QMessageBox::Critical, message, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-int QtDialogs::Choose(const std::string& message, const std::vector<std::string>& buttons) {
+int QtDialogs::Choose(const std::string& message, const std::vector<std::string>& buttons, int safe) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Kelpmark"), MessageText(message), QMessageBox::NoButton,
                   parent_);
   box.setTextFormat(Qt::PlainText);
-  std::vector<QPushButton*> pressed;
+  std::vector<QPushButton*> shown;
   for (size_t i = 0; i < buttons.size(); ++i) {
-    // The last one is the Cancel: Escape and the window's close press it.
-    const auto role = i + 1 == buttons.size() ? QMessageBox::RejectRole : QMessageBox::ActionRole;
-    pressed.push_back(box.addButton(FromBytes(buttons[i]), role));
+    // Escape and the window's close button press the safe one.
+    const auto role = static_cast<int>(i) == safe ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+    shown.push_back(box.addButton(FromBytes(buttons[i]), role));
   }
-  if (!pressed.empty()) {
-    box.setEscapeButton(pressed.back());
-    box.setDefaultButton(pressed.back());
+  if (safe >= 0 && safe < static_cast<int>(shown.size())) {
+    box.setDefaultButton(shown[static_cast<size_t>(safe)]);
+    box.setEscapeButton(shown[static_cast<size_t>(safe)]);
   }
   box.exec();
-  for (size_t i = 0; i < pressed.size(); ++i)
-    if (box.clickedButton() == pressed[i]) return static_cast<int>(i);
-  return static_cast<int>(buttons.size()) - 1;
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (box.clickedButton() == shown[i]) return static_cast<int>(i);
+  return safe;
 }
 
 namespace {

@@ -18,7 +18,7 @@ class QtDialogs : public Dialogs {
   void Info(const std::string& message) override;
   bool Confirm(const std::string& message) override;
   void Error(const std::string& message) override;
-  int Choose(const std::string& message, const std::vector<std::string>& buttons) override;
+  int Choose(const std::string& message, const std::vector<std::string>& buttons, int safe) override;
 
  private:
   QWidget* parent_;

@@ -60,7 +60,7 @@ TEST(FailedEnding, TheUserChoosesWhereTheTextGoes) {
     SCOPED_TRACE(c.what);
     FailingEnd h;
     TempDir elsewhere;
-    h.dialogs.choiceAnswers = c.answers;
+    h.dialogs.chooseAnswers = c.answers;
     if (c.fileChosen) h.fileDialogs.saves = {SaveChoice{elsewhere.file("saved.txt"), 1}};
     const int settingsWrites = h.settings.writes;
     EXPECT_EQ(h.core->OnCloseRequested(), c.closes);
@@ -134,7 +134,7 @@ TEST(KeptNote, IsOfferedAtTheNextStart) {
       {"kept for later", "Keep it for later", true, false},
       {"shown", "Show the file", true, false},
       {"restored", "Restore", true, true},
-      {"from another notebook: no restore", "Restore", false, false},
+      {"from another notebook: no restore", "Keep it for later", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,7 +149,7 @@ TEST(KeptNote, IsOfferedAtTheNextStart) {
         << KeptNoteBytes({(c.sameNotebook ? h.dir.path() : other.path()) + "/", "0-1.txt", "category1", "b",
                           "2025-01-01 00:00:00", "kept text"});
     h.core->recovery().SetFolder(folder);
-    h.dialogs.choiceAnswers = {c.answer};
+    h.dialogs.chooseAnswers = {c.answer};
     h.Start();
     ASSERT_EQ(h.dialogs.choices.size(), 1u);
     const auto& asked = h.dialogs.choices[0];

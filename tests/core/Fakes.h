@@ -1,5 +1,6 @@
 #pragma once
 // Fake views and a temp notebook folder for core tests.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,21 +62,20 @@ class FakeDialogs : public Dialogs {
     return a;
   }
   void Error(const std::string& m) override { errors.push_back(m); }
-  // Choose: the button pressed, by its caption (the last button when none
-  // is scripted).
-  struct ChoiceCall { std::string message; std::vector<std::string> buttons; };
-  std::vector<ChoiceCall> choices;
-  std::deque<std::string> choiceAnswers;
-  int Choose(const std::string& m, const std::vector<std::string>& buttons) override {
-    choices.push_back({m, buttons});
-    int pressed = static_cast<int>(buttons.size()) - 1;
-    if (!choiceAnswers.empty()) {
-      const auto it = std::find(buttons.begin(), buttons.end(), choiceAnswers.front());
-      choiceAnswers.pop_front();
-      // A scripted button the box does not have is the test's mistake: Cancel.
-      if (it != buttons.end()) pressed = static_cast<int>(it - buttons.begin());
-    }
-    return pressed;
+  // Answered from chooseAnswers (the button's text), the safe button when
+  // they run dry.
+  std::deque<std::string> chooseAnswers;
+  struct ChooseCall { std::string message; std::vector<std::string> buttons; int safe; };
+  std::vector<ChooseCall> choices;
+  int Choose(const std::string& m, const std::vector<std::string>& buttons, int safe) override {
+    choices.push_back({m, buttons, safe});
+    if (chooseAnswers.empty()) return safe;
+    const std::string a = chooseAnswers.front();
+    chooseAnswers.pop_front();
+    for (size_t i = 0; i < buttons.size(); ++i)
+      if (buttons[i] == a) return static_cast<int>(i);
+    ADD_FAILURE() << "no button " << a;
+    return safe;
   }
 };
 
@@ -654,9 +654,7 @@ class TempDir {
   bool Exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
-    // The lock a running program holds on its notebook is not the notebook's.
-    for (auto& e : std::filesystem::directory_iterator(path_))
-      if (e.path().filename() != ".kelpmark-lock") out.push_back(e.path().filename().string());
+    for (auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
   }

@@ -381,44 +381,70 @@ TEST(OutsideChange, KeepsBothVersions) {
   EXPECT_EQ(h.dialogs.infos.size(), 1u);
 }
 
-// A second program on the same notebook reads it but writes nothing; a lock
-// left by a program that ended is taken over.
-TEST(NotebookLock, ASecondProgramShowsTheNotebookReadOnly) {
+// A second window on the same notebook says so: kept read-only it writes
+// nothing; opened anyway it writes, and leaves the first one's temporary
+// files alone. The lock is not in the notebook and goes with its holder.
+TEST(NotebookLock, ASecondWindowIsReadOnlyUnlessOpenedAnyway) {
   Harness first;
   first.dir.Write("0-0.txt", "text");
   first.Start();
-  ASSERT_TRUE(first.dir.Exists(".kelpmark-lock"));
+  const std::string lockFile = NotebookLock::FileFor(first.dir.path());
+  ASSERT_TRUE(std::getenv("XDG_RUNTIME_DIR")) << "tests/isolated.sh gives one";
+  ASSERT_EQ(lockFile.rfind(std::string(std::getenv("XDG_RUNTIME_DIR")) + "/kelpmark/", 0), 0u) << lockFile;
+  EXPECT_TRUE(std::filesystem::exists(lockFile));
+  EXPECT_EQ(first.dir.Names(), (std::vector<std::string>{"0-0.txt", "tab0.tbs"}));
+  EXPECT_TRUE(first.dialogs.choices.empty());
+  const std::string inFlight = std::string(kSaveTempPrefix) + "0-1.txt";
+  first.dir.Write(inFlight, "the first window is writing this");
 
-  FakePorts ports;
-  WindowCore second(ports.ports());
-  ports.editor.onChange = [&second] { second.OnNoteEdited(); };
-  second.Start(first.dir.path());
-  ASSERT_EQ(ports.dialogs.infos.size(), 1u);
-  EXPECT_NE(ports.dialogs.infos[0].find("open in another Kelpmark window"), std::string::npos);
-  EXPECT_EQ(ports.editor.text, "text");
-  EXPECT_TRUE(ports.editor.readOnly);
-  ports.editor.Type(" typed");
-  second.OnTabClicked(1);
-  ports.dialogs.promptAnswers = {std::string("new tab")};
-  second.commands().Run("AddNewTab2");
-  EXPECT_TRUE(second.OnCloseRequested());
-  EXPECT_EQ(first.dir.Read("0-0.txt"), "text");
-  EXPECT_EQ(first.dir.Read("tab0.tbs"), "note1\r\nnote2\r\n...\r\n");
-  EXPECT_TRUE(first.dir.Exists(".kelpmark-lock")) << "the first program's lock stays";
+  {
+    FakePorts ports;
+    WindowCore second(ports.ports());
+    ports.editor.onChange = [&second] { second.OnNoteEdited(); };
+    second.Start(first.dir.path());
+    ASSERT_EQ(ports.dialogs.choices.size(), 1u);
+    const auto& box = ports.dialogs.choices[0];
+    EXPECT_NE(box.message.find("open in another Kelpmark window (process " + std::to_string(::getpid()) + ")"),
+              std::string::npos) << box.message;
+    EXPECT_NE(box.message.find("both windows write"), std::string::npos);
+    EXPECT_EQ(box.buttons, (std::vector<std::string>{"Keep read-only", "Open anyway"}));
+    EXPECT_EQ(box.safe, 0);
+    EXPECT_EQ(ports.editor.text, "text");
+    EXPECT_TRUE(ports.editor.readOnly);
+    ports.editor.Type(" typed");
+    second.OnTabClicked(1);
+    ports.dialogs.promptAnswers = {std::string("new tab")};
+    second.commands().Run("AddNewTab2");
+    EXPECT_TRUE(second.OnCloseRequested());
+    EXPECT_EQ(first.dir.Read("0-0.txt"), "text");
+    EXPECT_EQ(first.dir.Read("tab0.tbs"), "note1\r\nnote2\r\n...\r\n");
+  }
+  EXPECT_TRUE(std::filesystem::exists(lockFile)) << "the first window's lock stays";
 
-  // The first program ends; a lock of an ended process is stale.
+  {
+    FakePorts ports;
+    WindowCore anyway(ports.ports());
+    ports.editor.onChange = [&anyway] { anyway.OnNoteEdited(); };
+    ports.dialogs.chooseAnswers = {"Open anyway"};
+    anyway.Start(first.dir.path());
+    ASSERT_EQ(ports.dialogs.choices.size(), 1u);
+    EXPECT_FALSE(ports.editor.readOnly);
+    ports.editor.Type(" typed");
+    anyway.OnTabClicked(1);
+    EXPECT_EQ(first.dir.Read("0-0.txt"), "text typed");
+    EXPECT_EQ(first.dir.Read(inFlight), "the first window is writing this");
+    EXPECT_TRUE(anyway.OnCloseRequested());
+  }
+  EXPECT_TRUE(std::filesystem::exists(lockFile)) << "opening anyway takes no lock";
+
   first.core.reset();
-  EXPECT_FALSE(first.dir.Exists(".kelpmark-lock"));
-  first.dir.Write(".kelpmark-lock", "999999999 " + [] {
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    return std::string(host);
-  }() + "\n");
+  EXPECT_FALSE(std::filesystem::exists(lockFile));
   FakePorts third;
   WindowCore taker(third.ports());
   taker.Start(first.dir.path());
-  EXPECT_TRUE(third.dialogs.infos.empty());
+  EXPECT_TRUE(third.dialogs.choices.empty());
   EXPECT_FALSE(third.editor.readOnly);
+  EXPECT_FALSE(first.dir.Exists(inFlight)) << "the lock's holder clears what is left over";
 }
 
 // A note too large for the editor shows its beginning read-only, and its

@@ -44,13 +44,13 @@ class ScriptedDialogs : public Dialogs {
     return a;
   }
   void Error(const std::string& m) override { errors << QString::fromStdString(m); }
-  // Choose: answered by a button's caption from `choices` (the last button,
-  // the Cancel, when they run dry); the questions asked are kept.
+  // Choose: answered by a button's caption from `choices` (the safe button
+  // when they run dry); the questions asked are kept.
   std::deque<std::string> choices;
   QStringList questions;
-  int Choose(const std::string& m, const std::vector<std::string>& buttons) override {
+  int Choose(const std::string& m, const std::vector<std::string>& buttons, int safe) override {
     questions << QString::fromStdString(m);
-    int pressed = static_cast<int>(buttons.size()) - 1;
+    int pressed = safe;
     if (!choices.empty()) {
       for (size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i] == choices.front()) pressed = static_cast<int>(i);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -111,9 +112,42 @@ class QtDialogsTest : public QObject {
         for (QAbstractButton* b : box->buttons())
           if (b->text() == press) b->click();
       });
-      QCOMPARE(dialogs.Choose("Cannot create file <a>\rSave?", buttons), c.index);
+      QCOMPARE(dialogs.Choose("Cannot create file <a>\rSave?", buttons, 2), c.index);
       captions.sort();
       QCOMPARE(captions, (QStringList{"Cancel", "Discard changes", "Save As..."}));
+    }
+  }
+
+  // A choice shows its buttons as named, in order; the safe one is the
+  // default and the answer to Escape.
+  void choiceNamesItsButtonsAndEscapeIsTheSafeOne() {
+    QWidget parent;
+    QtDialogs dialogs(&parent);
+    const std::vector<std::string> buttons{"Keep read-only", "Open anyway"};
+    struct Case { const char* press; int answer; };
+    const Case cases[] = {{"Open anyway", 1}, {"Keep read-only", 0}, {nullptr, 0}};
+    for (const Case& c : cases) {
+      QStringList names;
+      WhenModalOpens([&names, press = c.press](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        for (auto* b : box->buttons()) names << b->text();
+        QVERIFY(box->defaultButton());
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("Keep read-only"));
+        auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), QStringLiteral("<b>open</b> elsewhere\nrisk"));
+        if (!press) {
+          QTest::keyClick(box, Qt::Key_Escape);
+          return;
+        }
+        for (auto* b : box->buttons())
+          if (b->text() == QLatin1String(press)) b->click();
+      });
+      QCOMPARE(dialogs.Choose("<b>open</b> elsewhere\rrisk", buttons, 0), c.answer);
+      names.sort();
+      QCOMPARE(names, (QStringList{"Keep read-only", "Open anyway"}));
     }
   }
 };

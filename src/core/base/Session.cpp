@@ -119,30 +119,41 @@ void Session::OpenWorkingFolder() {
     state_.WorkingDir = current;
   }
   notebook_.SetFolder(state_.WorkingDir);
-  const std::string holder = lock_.Take(notebook_.Folder());
+  const NotebookLock::Outcome lock = lock_.Take(notebook_.Folder());
   // Asked before anything is typed: else the first save, and the ending,
   // would be where the user learns of it.
   const bool writable = fs.CanWriteIn(notebook_.Folder());
-  notebook_.SetReadOnly(!holder.empty() ? "The notebook is open in another Kelpmark window (" + holder +
-                                              "); here it is shown read-only."
-                        : !writable ? "The folder " + notebook_.Folder() + " cannot be written; it is shown read-only."
-                                    : std::string());
-  ApplyReadOnly();
-  if (!holder.empty()) {
-    views_.dialogs.Info("This notebook is open in another Kelpmark window (" + holder + ")." + "\r" +
-                        "It is shown read-only here: nothing you do in this window is written.");
-  } else if (!writable) {
+  std::string readOnly;
+  if (lock.state != NotebookLock::State::Ours) {
+    const bool held = lock.state == NotebookLock::State::Held;
+    const std::string why =
+        held ? "This notebook is open in another Kelpmark window" + (lock.detail.empty() ? "" : " (" + lock.detail + ")") + "."
+             : "Kelpmark cannot tell whether another window has this notebook open: " + lock.detail + ".";
+    const int choice = views_.dialogs.Choose(
+        why + "\r" +
+            "Kept read-only, nothing you do in this window is written. Opened anyway, both windows write the "
+            "same files and neither sees what the other changes: a tab or category change made in one can be "
+            "undone by the other, or leave it showing and saving the wrong notes.",
+        {"Keep read-only", "Open anyway"}, 0);
+    if (choice != 1)
+      readOnly = std::string(held ? "The notebook is open in another Kelpmark window" : "The notebook could not be locked") +
+                 "; here it is shown read-only.";
+  }
+  if (readOnly.empty() && !writable) {
+    readOnly = "The folder " + notebook_.Folder() + " cannot be written; it is shown read-only.";
     views_.dialogs.Info("The notebook folder " + notebook_.Folder() +
                         " cannot be written (no permission, or a read-only disk)." + "\r" +
                         "It is shown read-only: nothing you do in this window is written.");
-  } else {
-    // The other program's journal and temporary files are its own.
+  }
+  notebook_.SetReadOnly(readOnly);
+  ApplyReadOnly();
+  // The journal and temporary files of a program still running are its own.
+  if (lock.state == NotebookLock::State::Ours && writable) {
     TrashAttempts tried(trash_);
     if (auto finished = FinishInterruptedCommand(notebook_, tried)) views_.dialogs.Info(*finished);
     // Held files of a command still to be finished are its own; the ones
-    // the finish has just tried are not tried again.
-    // Nor while a journal that was not run is kept aside: they may be what
-    // it speaks of.
+    // the finish has just tried are not tried again. Nor while a journal
+    // that was not run is kept aside: they may be what it speaks of.
     if (notebook_.KindOf(kJournalName) == NameKind::Missing &&
         notebook_.KindOf(kRefusedJournalName) == NameKind::Missing)
       if (auto kept = TrashHeldFiles(notebook_, trash_, tried.Paths())) views_.dialogs.Info(*kept);

@@ -25,9 +25,9 @@ class Dialogs {
   // Yes -> true, Cancel -> false.
   virtual bool Confirm(const std::string& message) = 0;
   virtual void Error(const std::string& message) = 0;
-  // A question with buttons of its own, the last one the Cancel: the index
-  // of the button pressed; the last one's when the box is closed otherwise.
-  virtual int Choose(const std::string& message, const std::vector<std::string>& buttons) = 0;
+  // A question answered by one of `buttons`: the index of the one pressed.
+  // `safe` is the default, and the answer when the box is closed.
+  virtual int Choose(const std::string& message, const std::vector<std::string>& buttons, int safe) = 0;
 };
 
 // The note editor (memo1). Text is bytes with CR LF line breaks.

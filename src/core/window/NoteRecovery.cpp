@@ -103,7 +103,7 @@ bool NoteRecovery::AskWhereTheTextGoes(const FileError& err) {
   message += "\r\rThe note could not be saved. Save its text to another file, or end without it?";
   const std::vector<std::string> buttons = {"Save As...", "Discard changes", "Cancel"};
   for (;;) {
-    const int pressed = session_.Boxes().Choose(message, buttons);
+    const int pressed = session_.Boxes().Choose(message, buttons, static_cast<int>(buttons.size()) - 1);
     if (pressed == 1) return true;
     if (pressed != 0) return false;
     try {
@@ -194,7 +194,7 @@ void NoteRecovery::Offer(const std::string& path, const KeptNote& kept) {
   if (here) buttons.push_back("Restore");
   buttons.push_back("Show the file");
   buttons.push_back("Keep it for later");
-  const int pressed = session_.Boxes().Choose(message, buttons);
+  const int pressed = session_.Boxes().Choose(message, buttons, static_cast<int>(buttons.size()) - 1);
   // Anything but a button's index keeps it.
   const std::string& chosen =
       pressed >= 0 && pressed < static_cast<int>(buttons.size()) ? buttons[static_cast<size_t>(pressed)] : buttons.back();
