@@ -477,6 +477,24 @@ class Replay {
   int misfits_ = 0;
 };
 
+// A name or line as the user is shown it: blanks stay, bytes that could
+// break the message or pass for something else are written as %XX.
+std::string Shown(std::string_view s) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '%' || c < 0x20 || c == 0x7F) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 // What a refused journal held, for the user to judge.
 std::string Summary(const std::vector<JournalStep>& steps, std::string_view text) {
   std::string out;
@@ -487,7 +505,7 @@ std::string Summary(const std::vector<JournalStep>& steps, std::string_view text
     while (!rest.empty() && shown < 12) {
       const size_t nl = rest.find('\n');
       std::string line(rest.substr(0, std::min<size_t>(nl, 160)));
-      out += "\r  " + Encode(line);
+      out += "\r  " + Shown(line);
       if (nl == std::string_view::npos) break;
       rest.remove_prefix(nl + 1);
       ++shown;
@@ -501,10 +519,10 @@ std::string Summary(const std::vector<JournalStep>& steps, std::string_view text
       break;
     }
     switch (s.kind) {
-      case JournalStep::Move: out += "\r  move " + Encode(s.a) + " to " + Encode(s.b); break;
-      case JournalStep::Write: out += "\r  write " + Encode(s.a) + " (" + std::to_string(s.b.size()) + " bytes)"; break;
-      case JournalStep::Copy: out += "\r  copy " + Encode(s.a) + " to " + Encode(s.b); break;
-      case JournalStep::Held: out += "\r  trash " + Encode(s.a); break;
+      case JournalStep::Move: out += "\r  move " + Shown(s.a) + " to " + Shown(s.b); break;
+      case JournalStep::Write: out += "\r  write " + Shown(s.a) + " (" + std::to_string(s.b.size()) + " bytes)"; break;
+      case JournalStep::Copy: out += "\r  copy " + Shown(s.a) + " to " + Shown(s.b); break;
+      case JournalStep::Held: out += "\r  trash " + Shown(s.a); break;
     }
   }
   return out;
