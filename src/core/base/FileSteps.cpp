@@ -477,14 +477,14 @@ class Replay {
   int misfits_ = 0;
 };
 
-// A name or line as the user is shown it: blanks stay, bytes that could
-// break the message or pass for something else are written as %XX.
+// A name or line as the user is shown it: blanks stay, control bytes that
+// could break the message are written as %XX.
 std::string Shown(std::string_view s) {
   static const char* kHex = "0123456789ABCDEF";
   std::string out;
   for (const char ch : s) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == '%' || c < 0x20 || c == 0x7F) {
+    if (c < 0x20 || c == 0x7F) {
       out += '%';
       out += kHex[c >> 4];
       out += kHex[c & 15];
