@@ -22,19 +22,20 @@ struct CategoryLayout {
 };
 using NotebookLayout = std::vector<CategoryLayout>;
 
-inline void Lay(const TempDir& dir, const NotebookLayout& book) {
+// `sub`: a folder of dir's ("nb/") that holds the notebook instead.
+inline void Lay(const TempDir& dir, const NotebookLayout& book, const std::string& sub = {}) {
   std::vector<std::string> names;
   for (size_t c = 0; c < book.size(); ++c) {
     names.push_back(book[c].name);
     std::vector<std::string> tabs;
     for (size_t t = 0; t < book[c].tabs.size(); ++t) {
       tabs.push_back(book[c].tabs[t].name);
-      if (book[c].tabs[t].text) dir.Write(Notebook::NoteName(int(c), int(t)), *book[c].tabs[t].text);
+      if (book[c].tabs[t].text) dir.Write(sub + Notebook::NoteName(int(c), int(t)), *book[c].tabs[t].text);
     }
     // A category without tabs has no tab list file.
-    if (!tabs.empty()) dir.Write(Notebook::TabListName(int(c)), JoinListEntries(tabs));
+    if (!tabs.empty()) dir.Write(sub + Notebook::TabListName(int(c)), JoinListEntries(tabs));
   }
-  dir.Write("categori", JoinListEntries(names));
+  dir.Write(sub + "categori", JoinListEntries(names));
 }
 
 // The notebook as the files say: categori, each tab list, each note.

@@ -35,19 +35,7 @@ struct Nested : Harness {
     std::ofstream(outside + "/id_rsa") << "secret";
     std::ofstream(outside + "/victim.txt") << "victim";
   }
-  void Lay(const NotebookLayout& book) {
-    std::vector<std::string> cats;
-    for (size_t c = 0; c < book.size(); ++c) {
-      cats.push_back(book[c].name);
-      std::vector<std::string> tabs;
-      for (size_t t = 0; t < book[c].tabs.size(); ++t) {
-        tabs.push_back(book[c].tabs[t].name);
-        if (book[c].tabs[t].text) Put(Notebook::NoteName(int(c), int(t)), *book[c].tabs[t].text);
-      }
-      Put(Notebook::TabListName(int(c)), JoinListEntries(tabs));
-    }
-    Put("categori", JoinListEntries(cats));
-  }
+  void Lay(const NotebookLayout& book) { test::Lay(dir, book, "nb/"); }
   void Put(const std::string& name, const std::string& bytes) const {
     std::ofstream(nb + "/" + name, std::ios::binary) << bytes;
   }

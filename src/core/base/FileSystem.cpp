@@ -275,12 +275,8 @@ bool CopyToNewFile(const std::string& from, const std::string& to) {
   return ok;
 }
 
-}  // namespace
-
-void PosixFileSystem::Write(const std::string& path, std::string_view bytes) {
-  // A symlinked note keeps its link: the target is what gets replaced.
-  const std::string target = WriteTarget(path);
-  const Prepared p = PrepareReplacement(path, target, bytes);
+// Renames a prepared file over `target` and makes that last.
+void Commit(const Prepared& p, const std::string& target, const std::string& path) {
   if (p.temp.empty()) return;
   if (::rename(p.temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
@@ -288,6 +284,14 @@ void PosixFileSystem::Write(const std::string& path, std::string_view bytes) {
     throw FileError::FromErrno(FileError::Kind::Create, path, error);
   }
   SyncDir(DirOf(target));
+}
+
+}  // namespace
+
+void PosixFileSystem::Write(const std::string& path, std::string_view bytes) {
+  // A symlinked note keeps its link: the target is what gets replaced.
+  const std::string target = WriteTarget(path);
+  Commit(PrepareReplacement(path, target, bytes), target, path);
 }
 
 SaveOutcome PosixFileSystem::WriteUnlessChanged(const std::string& path, std::string_view bytes,
@@ -362,14 +366,7 @@ void PosixFileSystem::WriteOwn(const std::string& path, std::string_view bytes) 
   if (KindAt(path) == NameKind::Other)
     throw FileError::Because(FileError::Kind::Create, path, "something other than a file stands at its name");
   // A link at the name is replaced, never written through.
-  const Prepared p = PrepareReplacement(path, path, bytes, false);
-  if (p.temp.empty()) return;
-  if (::rename(p.temp.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(p.temp.c_str());
-    throw FileError::FromErrno(FileError::Kind::Create, path, error);
-  }
-  SyncDir(DirOf(path));
+  Commit(PrepareReplacement(path, path, bytes, false), path, path);
 }
 
 void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
