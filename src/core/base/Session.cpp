@@ -226,7 +226,14 @@ void Session::ShowTabs(int category, std::vector<std::string> tabs, int tab) {
   views_.categories.Select(category);
   views_.tabs.SetTabWidth(CategoryTabWidth());
   views_.tabs.SelectTab(tab);
-  tabsChanged.Emit();
+}
+
+void Session::Apply(TabsChange change) {
+  ShowTabs(change.category, std::move(change.tabs), change.tab);
+  // Everyone who hears of changed tabs hears of a shown note too.
+  if (change.noteReplaced) ReloadNote();
+  else tabsChanged.Emit();
+  for (const auto& notice : change.notices) views_.dialogs.Info(notice);
 }
 
 void Session::ShowCategories(std::vector<std::string> categories) {

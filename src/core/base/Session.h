@@ -36,6 +36,17 @@ std::string TooLargeNotice(const std::string& path, std::string_view text);
 // since a save would drop everything after it.
 std::string NulNotice(const std::string& path, std::string_view text, size_t nulAt, uint64_t fileSize);
 
+// What a tab transaction leaves to show: the shown category's new tab list
+// and position, whether the note at that position is another file now, and
+// what the user should hear of it.
+struct TabsChange {
+  int category = 0;
+  std::vector<std::string> tabs;
+  int tab = 0;
+  bool noteReplaced = false;
+  std::vector<std::string> notices;
+};
+
 struct WindowState {
   std::string WorkingDir;
   std::string StartFolder;
@@ -104,6 +115,11 @@ class Session {
   // the old text elsewhere.
   void ReloadNote();
 
+  // Shows what a transaction changed, files already written, with one
+  // notification: noteShown when the note is another (it is loaded; a
+  // failed read is reported and shown as such), else tabsChanged. Then the
+  // notices.
+  void Apply(TabsChange change);
   // Replace the lists, files already written: the tab list of `category`
   // with `tab` shown (selected, not loaded), or the category list.
   void ShowTabs(int category, std::vector<std::string> tabs, int tab);

@@ -71,10 +71,9 @@ std::vector<std::string> PictureLines(const std::string& path) {
   return {"__________", FileNameOf(path), "#IMAGE=" + path};
 }
 
-ImportExport::ImportExport(Session& session, Commands& commands, FileDialogs& dialogs, FrameView& frame,
-                           Subtabs& subtabs, TableNotes& table)
-    : session_(session), dialogs_(dialogs), frame_(frame), subtabs_(subtabs), table_(table),
-      notebook_(session.Files(), session.TrashCan(), [&session](const std::string& m) { session.Boxes().Info(m); }) {
+ImportExport::ImportExport(Session& session, NotebookTransactions& notebook, Commands& commands, FileDialogs& dialogs,
+                           FrameView& frame, Subtabs& subtabs, TableNotes& table)
+    : session_(session), dialogs_(dialogs), frame_(frame), subtabs_(subtabs), table_(table), notebook_(notebook) {
   commands.Register(CommandId::OpenFile, this, &ImportExport::Open);
   commands.Register(CommandId::SaveAs, this, &ImportExport::SaveAs);
 }
@@ -123,13 +122,9 @@ void ImportExport::ImportText(const std::string& path) {
   const int c = session_.State().CurrentCategory;
   // The tab and its note in one run: a crash or a failure leaves neither
   // without the other.
-  AddTabResult result = notebook_.AddTab(c, session_.TabList(), FileNameOf(path), text);
-  const int last = static_cast<int>(result.tabs.size()) - 1;
-  session_.ShowTabs(c, std::move(result.tabs), last);
   // Shown from its file, so a name ending in "#" builds its table from the
   // imported text.
-  session_.ReloadNote();
-  if (result.stray) session_.Boxes().Info(StrayKeptMessage(*result.stray));
+  session_.Apply(notebook_.AddTab(c, session_.TabList(), FileNameOf(path), text));
   if (session_.NoteUnreadable()) return;
   if (importedText_) {
     if (auto deciphered = importedText_(text)) {

@@ -33,7 +33,7 @@ std::vector<std::string> PictureLines(const std::string& path);
 
 class ImportExport {
  public:
-  ImportExport(Session& session, Commands& commands, FileDialogs& dialogs, FrameView& frame, Subtabs& subtabs,
+  ImportExport(Session& session, NotebookTransactions& notebook, Commands& commands, FileDialogs& dialogs, FrameView& frame, Subtabs& subtabs,
                TableNotes& table);
 
   // File/Open.
@@ -68,7 +68,7 @@ class ImportExport {
   FrameView& frame_;
   Subtabs& subtabs_;
   TableNotes& table_;
-  NotebookTransactions notebook_;
+  NotebookTransactions& notebook_;
   std::string dialogFolder_;
   std::function<std::optional<std::string>(const std::string&)> importedText_;
 };

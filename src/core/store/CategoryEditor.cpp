@@ -8,9 +8,9 @@
 
 namespace kelp {
 
-CategoryEditor::CategoryEditor(Session& session, Commands& commands, const Language& texts, ListEditorView& view)
-    : session_(session), texts_(texts), view_(view),
-      notebook_(session.Files(), session.TrashCan(), [&session](const std::string& m) { session.Boxes().Info(m); }) {
+CategoryEditor::CategoryEditor(Session& session, NotebookTransactions& notebook, Commands& commands,
+                               const Language& texts, ListEditorView& view)
+    : session_(session), texts_(texts), view_(view), notebook_(notebook) {
   commands.Register(CommandId::EditCategories, this, &CategoryEditor::EditCategories);
 }
 
@@ -77,7 +77,8 @@ void CategoryEditor::DeleteCategory(int d) {
   // names as they were: adds and renames wait for Close.
   NameList after = onDisk_;
   if (d < static_cast<int>(after.size())) after.erase(after.begin() + d);
-  notebook_.DeleteCategoryFiles(d, static_cast<int>(copy_.size()), after);
+  for (const auto& notice : notebook_.DeleteCategoryFiles(d, static_cast<int>(copy_.size()), after))
+    session_.Boxes().Info(notice);
   onDisk_ = std::move(after);
   copy_.erase(copy_.begin() + d);
 }

@@ -18,7 +18,8 @@ class Session;
 
 class CategoryEditor : public ListEditorController {
  public:
-  CategoryEditor(Session& session, Commands& commands, const Language& texts, ListEditorView& view);
+  CategoryEditor(Session& session, NotebookTransactions& notebook, Commands& commands, const Language& texts,
+                 ListEditorView& view);
 
   // Opens the editor on the category list.
   void EditCategories();
@@ -46,7 +47,7 @@ class CategoryEditor : public ListEditorController {
   Session& session_;
   const Language& texts_;
   ListEditorView& view_;
-  NotebookTransactions notebook_;
+  NotebookTransactions& notebook_;
   std::vector<std::string> copy_;
   // The category list as the file says while the editor is open.
   std::vector<std::string> onDisk_;

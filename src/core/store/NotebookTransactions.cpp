@@ -2,6 +2,8 @@
 
 #include "base/FileSteps.h"
 
+#include <algorithm>
+
 namespace kelp {
 
 namespace {
@@ -38,35 +40,50 @@ std::string StrayKeptMessage(const StrayKept& stray) {
          stray.keptAs + ".";
 }
 
-AddTabResult NotebookTransactions::AddTab(int c, NameList tabs, const std::string& name,
-                                          const std::optional<std::string>& text) {
+namespace {
+
+TabsChange Shown(int c, NameList tabs, int t, bool noteReplaced, std::vector<std::string> notices = {}) {
+  return TabsChange{c, std::move(tabs), t, noteReplaced, std::move(notices)};
+}
+
+void Tell(std::vector<std::string>& notices, const std::optional<StrayKept>& stray) {
+  if (stray) notices.push_back(StrayKeptMessage(*stray));
+}
+
+int LastOf(const NameList& tabs) { return static_cast<int>(tabs.size()) - 1; }
+
+}  // namespace
+
+TabsChange NotebookTransactions::AddTab(int c, NameList tabs, const std::string& name,
+                                        const std::optional<std::string>& text) {
   const std::string note = Notebook::NoteName(c, static_cast<int>(tabs.size()));
   FileSteps steps(nb_, trash_);
-  AddTabResult out;
-  out.stray = MoveStrayAside(steps, note);
+  const auto stray = MoveStrayAside(steps, note);
   if (text) steps.WriteNote(note, *text);
   tabs.push_back(name);
   steps.WriteList(Notebook::TabListName(c), tabs);
-  Tell(steps.Run());
-  out.tabs = std::move(tabs);
-  return out;
+  auto notices = steps.Run();
+  Tell(notices, stray);
+  const int last = LastOf(tabs);
+  return Shown(c, std::move(tabs), last, true, std::move(notices));
 }
 
-NameList NotebookTransactions::RenameTab(int c, NameList tabs, int t, const std::string& name) {
+TabsChange NotebookTransactions::RenameTab(int c, NameList tabs, int t, const std::string& name) {
   tabs.at(static_cast<size_t>(t)) = name;
   nb_.WriteList(Notebook::TabListName(c), tabs);
-  return tabs;
+  return Shown(c, std::move(tabs), t, false);
 }
 
-NameList NotebookTransactions::DeleteTab(int c, NameList tabs, int t) {
+TabsChange NotebookTransactions::DeleteTab(int c, NameList tabs, int t) {
   FileSteps steps(nb_, trash_);
   DeleteTabFiles(steps, c, t, tabs);
   steps.WriteList(Notebook::TabListName(c), tabs);
-  Tell(steps.Run());
-  return tabs;
+  auto notices = steps.Run();
+  const int shown = std::min(t, LastOf(tabs));
+  return Shown(c, std::move(tabs), shown, true, std::move(notices));
 }
 
-NameList NotebookTransactions::EmptyOnlyTab(int c, NameList tabs, const std::optional<std::string>& name) {
+TabsChange NotebookTransactions::EmptyOnlyTab(int c, NameList tabs, const std::optional<std::string>& name) {
   FileSteps steps(nb_, trash_);
   const std::string note = Notebook::NoteName(c, 0);
   if (name) {
@@ -76,11 +93,11 @@ NameList NotebookTransactions::EmptyOnlyTab(int c, NameList tabs, const std::opt
   // The old text goes to the trash rather than being overwritten.
   steps.DiscardIfExists(note);
   steps.WriteNote(note, "");
-  Tell(steps.Run());
-  return tabs;
+  auto notices = steps.Run();
+  return Shown(c, std::move(tabs), 0, true, std::move(notices));
 }
 
-NameList NotebookTransactions::SwapTabs(int c, NameList tabs, int a, int b) {
+TabsChange NotebookTransactions::SwapTabs(int c, NameList tabs, int a, int b) {
   std::swap(tabs.at(static_cast<size_t>(a)), tabs.at(static_cast<size_t>(b)));
   FileSteps steps(nb_, trash_);
   steps.DiscardIfExists(kSwapTemp);
@@ -88,30 +105,29 @@ NameList NotebookTransactions::SwapTabs(int c, NameList tabs, int a, int b) {
   steps.MoveIfExists(Notebook::NoteName(c, a), Notebook::NoteName(c, b));
   steps.MoveIfExists(kSwapTemp, Notebook::NoteName(c, a));
   steps.WriteList(Notebook::TabListName(c), tabs);
-  Tell(steps.Run());
-  return tabs;
+  auto notices = steps.Run();
+  return Shown(c, std::move(tabs), b, false, std::move(notices));
 }
 
-DuplicateResult NotebookTransactions::DuplicateTab(int c, NameList tabs, int t, const std::string& name) {
+TabsChange NotebookTransactions::DuplicateTab(int c, NameList tabs, int t, const std::string& name) {
   const std::string source = Notebook::NoteName(c, t);
   const std::string copy = Notebook::NoteName(c, static_cast<int>(tabs.size()));
   FileSteps steps(nb_, trash_);
-  DuplicateResult out;
-  out.stray = MoveStrayAside(steps, copy);
+  const auto stray = MoveStrayAside(steps, copy);
   if (steps.Exists(source)) steps.Copy(source, copy);
   tabs.push_back(name);
   steps.WriteList(Notebook::TabListName(c), tabs);
-  Tell(steps.Run());
-  out.tabs = std::move(tabs);
-  return out;
+  auto notices = steps.Run();
+  Tell(notices, stray);
+  const int last = LastOf(tabs);
+  return Shown(c, std::move(tabs), last, true, std::move(notices));
 }
 
-MoveResult NotebookTransactions::MoveTab(int c, NameList tabs, int t, int target,
+TabsChange NotebookTransactions::MoveTab(int c, NameList tabs, int t, int target,
                                          const std::optional<std::string>& onlyTabName) {
   const std::string name = tabs.at(static_cast<size_t>(t));
   const bool onlyTab = tabs.size() == 1;
   FileSteps steps(nb_, trash_);
-  MoveResult out;
   steps.DiscardIfExists(kMoveTemp);
   steps.MoveIfExists(Notebook::NoteName(c, t), kMoveTemp);
   if (!onlyTab) {
@@ -125,18 +141,19 @@ MoveResult NotebookTransactions::MoveTab(int c, NameList tabs, int t, int target
     }
     steps.WriteNote(Notebook::NoteName(c, 0), "");
   }
-  out.target = target == c ? tabs : TabsOf(target);
-  out.target.push_back(name);
-  const std::string dest = Notebook::NoteName(target, static_cast<int>(out.target.size()) - 1);
-  out.stray = MoveStrayAside(steps, dest);
-  steps.WriteList(Notebook::TabListName(target), out.target);
+  NameList moved = target == c ? tabs : TabsOf(target);
+  moved.push_back(name);
+  const std::string dest = Notebook::NoteName(target, LastOf(moved));
+  const auto stray = MoveStrayAside(steps, dest);
+  steps.WriteList(Notebook::TabListName(target), moved);
   steps.MoveIfExists(kMoveTemp, dest);
-  Tell(steps.Run());
-  out.source = std::move(tabs);
-  return out;
+  auto notices = steps.Run();
+  Tell(notices, stray);
+  const int last = LastOf(moved);
+  return Shown(target, std::move(moved), last, true, std::move(notices));
 }
 
-void NotebookTransactions::DeleteCategoryFiles(int d, int count, const NameList& after) {
+std::vector<std::string> NotebookTransactions::DeleteCategoryFiles(int d, int count, const NameList& after) {
   FileSteps steps(nb_, trash_);
   const std::string own = Notebook::TabListName(d);
   if (auto list = nb_.ReadList(own)) {
@@ -160,15 +177,15 @@ void NotebookTransactions::DeleteCategoryFiles(int d, int count, const NameList&
   }
   // In the same run: names and files never disagree on disk.
   steps.WriteList(Notebook::CategoryListName(), after);
-  Tell(steps.Run());
+  return steps.Run();
 }
 
-void NotebookTransactions::AddCategory(const NameList& categories, const NameList& tabs) {
+std::vector<std::string> NotebookTransactions::AddCategory(const NameList& categories, const NameList& tabs) {
   FileSteps steps(nb_, trash_);
   // The tab list first, so the list never names a category without its tabs.
   steps.WriteList(Notebook::TabListName(static_cast<int>(categories.size()) - 1), tabs);
   steps.WriteList(Notebook::CategoryListName(), categories);
-  Tell(steps.Run());
+  return steps.Run();
 }
 
 void NotebookTransactions::WriteCategoryList(const NameList& categories) {

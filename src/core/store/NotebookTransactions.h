@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Notebook.h"
+#include "base/Session.h"
 
 namespace kelp {
 
@@ -28,71 +29,51 @@ struct StrayKept {
 // What the user hears of a kept stray file.
 std::string StrayKeptMessage(const StrayKept& stray);
 
-struct AddTabResult {
-  NameList tabs;
-  std::optional<StrayKept> stray;
-};
-
-struct DuplicateResult {
-  NameList tabs;
-  std::optional<StrayKept> stray;
-};
-
-struct MoveResult {
-  NameList source;  // the source category's tabs afterwards
-  NameList target;  // the target's, the moved tab last
-  std::optional<StrayKept> stray;
-};
-
+// One service for the whole window: every change to the lists and the note
+// files goes through it, and each tab transaction returns the change for the
+// session to show in one step (Session::Apply), with what the user should
+// hear (a stray file kept aside, a note the trash refused) among its notices.
 class NotebookTransactions {
  public:
-  // tell: what the user should hear of a command that completed, such as a
-  // removed note that could not go to the trash and was kept.
-  using Notify = std::function<void(const std::string&)>;
-  NotebookTransactions(Notebook& notebook, Trash& trash, Notify tell)
-      : nb_(notebook), trash_(trash), tell_(std::move(tell)) {}
+  NotebookTransactions(Notebook& notebook, Trash& trash) : nb_(notebook), trash_(trash) {}
 
   // Appends a tab to category c, with `text` as its note when given (an
   // imported file), in one run; a stray file at the new note's name is kept
-  // aside.
-  AddTabResult AddTab(int c, NameList tabs, const std::string& name,
-                      const std::optional<std::string>& text = std::nullopt);
-  NameList RenameTab(int c, NameList tabs, int t, const std::string& name);
+  // aside. The new tab is shown.
+  TabsChange AddTab(int c, NameList tabs, const std::string& name,
+                    const std::optional<std::string>& text = std::nullopt);
+  // The note stays as it is, under the new name.
+  TabsChange RenameTab(int c, NameList tabs, int t, const std::string& name);
   // Removes tab t of a category with more than one tab: its note goes to
   // the trash and the notes above it move down one index.
-  NameList DeleteTab(int c, NameList tabs, int t);
+  TabsChange DeleteTab(int c, NameList tabs, int t);
   // The only tab of category c stays, renamed when `name` is given, with an
   // empty note; its old note goes to the trash.
-  NameList EmptyOnlyTab(int c, NameList tabs, const std::optional<std::string>& name);
-  // Exchanges tabs a and b with their notes.
-  NameList SwapTabs(int c, NameList tabs, int a, int b);
+  TabsChange EmptyOnlyTab(int c, NameList tabs, const std::optional<std::string>& name);
+  // Exchanges tabs a and b with their notes; b is shown, and the editor
+  // keeps the moved note's text.
+  TabsChange SwapTabs(int c, NameList tabs, int a, int b);
   // Appends a tab named `name` holding a copy of tab t's note.
-  DuplicateResult DuplicateTab(int c, NameList tabs, int t, const std::string& name);
+  TabsChange DuplicateTab(int c, NameList tabs, int t, const std::string& name);
   // Moves tab t with its note to the end of category target (which may be
-  // c). When t is c's only tab it stays there with an empty note, renamed
-  // when `onlyTabName` is given.
-  MoveResult MoveTab(int c, NameList tabs, int t, int target, const std::optional<std::string>& onlyTabName);
+  // c), and shows it there. When t is c's only tab it stays there with an
+  // empty note, renamed when `onlyTabName` is given.
+  TabsChange MoveTab(int c, NameList tabs, int t, int target, const std::optional<std::string>& onlyTabName);
   // A category's tab list as showing the category would find it.
   NameList TabsOf(int category);
 
   // Deletes category d's files (notes to the trash), renumbers the files of
   // the later categories and writes the category list that names them,
-  // `after`; `count` is the category count before.
-  void DeleteCategoryFiles(int d, int count, const NameList& after);
+  // `after`; `count` is the category count before. Returns the notices.
+  std::vector<std::string> DeleteCategoryFiles(int d, int count, const NameList& after);
   void WriteCategoryList(const NameList& categories);
   // Appends a category: `categories` already holds it, last, and `tabs` is
-  // its tab list. Both lists are written in one run.
-  void AddCategory(const NameList& categories, const NameList& tabs);
+  // its tab list. Both lists are written in one run. Returns the notices.
+  std::vector<std::string> AddCategory(const NameList& categories, const NameList& tabs);
 
  private:
-  void Tell(const std::vector<std::string>& notices) {
-    for (const auto& n : notices)
-      if (tell_) tell_(n);
-  }
-
   Notebook& nb_;
   Trash& trash_;
-  Notify tell_;
 };
 
 }  // namespace kelp

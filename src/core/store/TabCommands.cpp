@@ -9,9 +9,9 @@
 
 namespace kelp {
 
-TabCommands::TabCommands(Session& session, Commands& commands, const Language& texts, CategoryChooserView& chooser)
-    : session_(session), commands_(commands), texts_(texts), chooser_(chooser),
-      notebook_(session.Files(), session.TrashCan(), [&session](const std::string& m) { session.Boxes().Info(m); }) {
+TabCommands::TabCommands(Session& session, NotebookTransactions& notebook, Commands& commands, const Language& texts,
+                         CategoryChooserView& chooser)
+    : session_(session), commands_(commands), texts_(texts), chooser_(chooser), notebook_(notebook) {
   commands_.Register(CommandId::AddTab, this, &TabCommands::AddNewTab);
   commands_.Register(CommandId::RenameTab, this, &TabCommands::RenameCurrentTab);
   commands_.Register(CommandId::DeleteTab, this, &TabCommands::ConfirmDeleteCurrentTab);
@@ -41,10 +41,6 @@ std::optional<std::string> TabCommands::AskFirstTabName(const std::string& name)
                                  "(You must have at least one Tab in every category)", name);
 }
 
-void TabCommands::TellStrayKept(const std::optional<StrayKept>& stray) {
-  if (stray) session_.Boxes().Info(StrayKeptMessage(*stray));
-}
-
 // ---------------------------------------------------------------- add, rename
 
 bool TabCommands::AddTab(const std::string& defaultName) {
@@ -53,11 +49,7 @@ bool TabCommands::AddTab(const std::string& defaultName) {
   if (!name) return false;
   session_.SaveNote();
   const int c = session_.State().CurrentCategory;
-  AddTabResult result = notebook_.AddTab(c, session_.TabList(), *name);
-  const int last = static_cast<int>(result.tabs.size()) - 1;
-  session_.ShowTabs(c, std::move(result.tabs), last);
-  session_.ReloadNote();
-  TellStrayKept(result.stray);
+  session_.Apply(notebook_.AddTab(c, session_.TabList(), *name));
   return true;
 }
 
@@ -71,8 +63,7 @@ void TabCommands::RenameCurrentTab() {
   const auto& st = session_.State();
   // The note is neither saved nor loaded: the view follows the name at the
   // next showing.
-  session_.ShowTabs(st.CurrentCategory, notebook_.RenameTab(st.CurrentCategory, session_.TabList(), st.CurrentTab, *name),
-                    st.CurrentTab);
+  session_.Apply(notebook_.RenameTab(st.CurrentCategory, session_.TabList(), st.CurrentTab, *name));
 }
 
 // ---------------------------------------------------------------- delete
@@ -88,13 +79,13 @@ void TabCommands::DeleteCurrentTab() {
   if (!session_.HasShownTab()) return;
   const int c = session_.State().CurrentCategory;
   const int t = session_.State().CurrentTab;
-  NameList tabs;
+  TabsChange change;
   try {
     if (session_.TabList().size() == 1) {
       // The tab stays, with an empty note.
-      tabs = notebook_.EmptyOnlyTab(c, session_.TabList(), AskFirstTabName(session_.TabList()[0]));
+      change = notebook_.EmptyOnlyTab(c, session_.TabList(), AskFirstTabName(session_.TabList()[0]));
     } else {
-      tabs = notebook_.DeleteTab(c, session_.TabList(), t);
+      change = notebook_.DeleteTab(c, session_.TabList(), t);
     }
   } catch (const FileError&) {
     // The tab is still there; when its note file has gone to the trash
@@ -102,9 +93,7 @@ void TabCommands::DeleteCurrentTab() {
     if (!session_.Files().Exists(session_.CurrentNoteName())) session_.MarkModified();
     throw;
   }
-  const int last = static_cast<int>(tabs.size()) - 1;
-  session_.ShowTabs(c, std::move(tabs), std::min(t, last));
-  session_.ReloadNote();
+  session_.Apply(std::move(change));
 }
 
 // ---------------------------------------------------------------- moves
@@ -115,7 +104,7 @@ void TabCommands::SwapTabs(int a, int b) {
   const int c = session_.State().CurrentCategory;
   // The editor keeps the moved note's text and its modified flag: it is
   // saved under the new index.
-  session_.ShowTabs(c, notebook_.SwapTabs(c, session_.TabList(), a, b), b);
+  session_.Apply(notebook_.SwapTabs(c, session_.TabList(), a, b));
 }
 
 void TabCommands::MoveLeft() { SwapTabs(session_.State().CurrentTab, session_.State().CurrentTab - 1); }
@@ -131,11 +120,7 @@ void TabCommands::DuplicateCurrentTab() {
                                       session_.CurrentTabName());
   if (!name) return;
   const int c = session_.State().CurrentCategory;
-  DuplicateResult result = notebook_.DuplicateTab(c, session_.TabList(), session_.State().CurrentTab, *name);
-  const int last = static_cast<int>(result.tabs.size()) - 1;
-  session_.ShowTabs(c, std::move(result.tabs), last);
-  session_.ReloadNote();
-  TellStrayKept(result.stray);
+  session_.Apply(notebook_.DuplicateTab(c, session_.TabList(), session_.State().CurrentTab, *name));
 }
 
 // ---------------------------------------------------------------- move to category
@@ -172,12 +157,9 @@ void TabCommands::MoveTabToCategory(int target) {
   auto& st = session_.State();
   std::optional<std::string> onlyTabName;
   if (session_.TabList().size() == 1) onlyTabName = AskFirstTabName(session_.TabList()[0]);
-  MoveResult result = notebook_.MoveTab(st.CurrentCategory, session_.TabList(), st.CurrentTab, target, onlyTabName);
+  TabsChange change = notebook_.MoveTab(st.CurrentCategory, session_.TabList(), st.CurrentTab, target, onlyTabName);
   st.LastUsedTab = 0;
-  const int last = static_cast<int>(result.target.size()) - 1;
-  session_.ShowTabs(target, std::move(result.target), last);
-  session_.ReloadNote();
-  TellStrayKept(result.stray);
+  session_.Apply(std::move(change));
 }
 
 }  // namespace kelp

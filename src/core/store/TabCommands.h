@@ -16,7 +16,8 @@ class Session;
 
 class TabCommands : public CategoryChooserController {
  public:
-  TabCommands(Session& session, Commands& commands, const Language& texts, CategoryChooserView& chooser);
+  TabCommands(Session& session, NotebookTransactions& notebook, Commands& commands, const Language& texts,
+              CategoryChooserView& chooser);
 
   // Prompts for a name, appends a tab and shows it; false on Cancel.
   bool AddTab(const std::string& defaultName);
@@ -44,13 +45,12 @@ class TabCommands : public CategoryChooserController {
  private:
   // The only tab of a category stays: asks for its name; nullopt keeps it.
   std::optional<std::string> AskFirstTabName(const std::string& name);
-  void TellStrayKept(const std::optional<StrayKept>& stray);
 
   Session& session_;
   Commands& commands_;
   const Language& texts_;
   CategoryChooserView& chooser_;
-  NotebookTransactions notebook_;
+  NotebookTransactions& notebook_;
 };
 
 }  // namespace kelp

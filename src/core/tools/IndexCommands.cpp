@@ -11,10 +11,11 @@
 
 namespace kelp {
 
-IndexCommands::IndexCommands(Session& session, Commands& commands, const Language& texts, TabCommands& tabs,
-                             TableNotes& table, const Clock& clock, const Regional& regional)
+IndexCommands::IndexCommands(Session& session, NotebookTransactions& notebook, Commands& commands,
+                             const Language& texts, TabCommands& tabs, TableNotes& table, const Clock& clock,
+                             const Regional& regional)
     : session_(session), texts_(texts), tabs_(tabs), table_(table), clock_(clock), regional_(regional),
-      notebook_(session.Files(), session.TrashCan(), [&session](const std::string& m) { session.Boxes().Info(m); }) {
+      notebook_(notebook) {
   commands.Register(CommandId::AddAlphabeticalIndex, this, &IndexCommands::AddAlphabeticalIndex);
   commands.Register(CommandId::AddCalendarFirst, [this] { AddCalendar(CalendarLayout::DayRows); });
   commands.Register(CommandId::AddCalendarSecond, [this] { AddCalendar(CalendarLayout::WeekGrid); });
@@ -25,7 +26,7 @@ void IndexCommands::AddAlphabeticalIndex() {
   const IndexCategory index = AlphabeticalIndex();
   NameList categories = session_.CategoryList();
   categories.push_back(index.name);
-  notebook_.AddCategory(categories, index.tabs);
+  const auto notices = notebook_.AddCategory(categories, index.tabs);
   auto& st = session_.State();
   st.CurrentCategory = static_cast<int>(categories.size()) - 1;
   session_.ShowCategories(std::move(categories));
@@ -33,6 +34,7 @@ void IndexCommands::AddAlphabeticalIndex() {
   st.LastUsedTab = 0;
   session_.LoadTabs();
   session_.ReloadNote();
+  for (const auto& notice : notices) session_.Boxes().Info(notice);
 }
 
 void IndexCommands::AddCalendar(CalendarLayout layout) {

@@ -16,7 +16,7 @@ class TableNotes;
 
 class IndexCommands {
  public:
-  IndexCommands(Session& session, Commands& commands, const Language& texts, TabCommands& tabs, TableNotes& table,
+  IndexCommands(Session& session, NotebookTransactions& notebook, Commands& commands, const Language& texts, TabCommands& tabs, TableNotes& table,
                 const Clock& clock, const Regional& regional);
 
   void AddAlphabeticalIndex();
@@ -29,7 +29,7 @@ class IndexCommands {
   TableNotes& table_;
   const Clock& clock_;
   const Regional& regional_;
-  NotebookTransactions notebook_;
+  NotebookTransactions& notebook_;
 };
 
 }  // namespace kelp

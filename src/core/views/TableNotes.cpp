@@ -1,5 +1,7 @@
 #include "views/TableNotes.h"
 
+#include "store/NotebookTransactions.h"
+
 #include <algorithm>
 
 #include "base/Session.h"
@@ -8,8 +10,9 @@
 
 namespace kelp {
 
-TableNotes::TableNotes(Session& session, Commands& commands, GridView& grid, FrameView& frame)
-    : session_(session), commands_(commands), grid_(grid), frame_(frame) {
+TableNotes::TableNotes(Session& session, NotebookTransactions& notebook, Commands& commands, GridView& grid,
+                       FrameView& frame)
+    : session_(session), notebook_(notebook), commands_(commands), grid_(grid), frame_(frame) {
   struct Binding { CommandId id; void (TableNotes::*fn)(); };
   static constexpr Binding kBindings[] = {
       {CommandId::ToggleTableView, &TableNotes::ToggleTableView},
@@ -113,8 +116,8 @@ void TableNotes::ToggleTableView() {
   if (!on)
     while (!name.empty() && name.back() == '#') name.pop_back();
   // Written first: a failed write leaves name and view as they were.
-  session_.Files().WriteList(Notebook::TabListName(st.CurrentCategory), renamed);
-  session_.ShowTabs(st.CurrentCategory, std::move(renamed), st.CurrentTab);
+  session_.Apply(notebook_.RenameTab(st.CurrentCategory, session_.TabList(), st.CurrentTab,
+                                     renamed[static_cast<size_t>(st.CurrentTab)]));
 
   SetTableMode(on);
   if (on) {

@@ -8,6 +8,8 @@
 
 namespace kelp {
 
+class NotebookTransactions;
+
 class Commands;
 class FrameView;
 class Session;
@@ -15,7 +17,7 @@ class Session;
 class TableNotes {
  public:
   // Sets the line options' defaults: horizontal lines only.
-  TableNotes(Session& session, Commands& commands, GridView& grid, FrameView& frame);
+  TableNotes(Session& session, NotebookTransactions& notebook, Commands& commands, GridView& grid, FrameView& frame);
 
   // The table check marks and the Table menu's row and column commands.
   void SetTableMode(bool on);
@@ -65,6 +67,7 @@ class TableNotes {
   void Changed(bool modifies);
 
   Session& session_;
+  NotebookTransactions& notebook_;
   Commands& commands_;
   GridView& grid_;
   FrameView& frame_;

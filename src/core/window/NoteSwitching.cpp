@@ -1,5 +1,7 @@
 #include "window/NoteSwitching.h"
 
+#include "store/NotebookTransactions.h"
+
 #include "base/Session.h"
 #include "ports/Ports.h"
 #include "settings/Texts.h"
@@ -8,8 +10,9 @@
 
 namespace kelp {
 
-NoteSwitching::NoteSwitching(Session& session, Commands& commands, const Language& texts, FrameView& frame)
-    : session_(session), commands_(commands), texts_(texts), frame_(frame) {
+NoteSwitching::NoteSwitching(Session& session, NotebookTransactions& notebook, Commands& commands,
+                             const Language& texts, FrameView& frame)
+    : session_(session), notebook_(notebook), commands_(commands), texts_(texts), frame_(frame) {
   struct Binding { CommandId id; void (NoteSwitching::*fn)(); };
   static constexpr Binding kBindings[] = {
       {CommandId::Save, &NoteSwitching::Save},
@@ -153,7 +156,7 @@ void NoteSwitching::SetCategoryTabWidth(int pixels) {
   if (p != std::string::npos) name.resize(p);
   if (pixels > 0) name += "%" + std::to_string(pixels);
   // Written first: a failed write leaves the name as it was.
-  session_.Files().WriteList(Notebook::CategoryListName(), updated);
+  notebook_.WriteCategoryList(updated);
   session_.ShowCategories(std::move(updated));
 }
 

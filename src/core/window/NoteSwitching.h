@@ -8,6 +8,8 @@
 
 namespace kelp {
 
+class NotebookTransactions;
+
 class Commands;
 class FileError;
 class FrameView;
@@ -17,7 +19,8 @@ enum class MouseButton;
 
 class NoteSwitching {
  public:
-  NoteSwitching(Session& session, Commands& commands, const Language& texts, FrameView& frame);
+  NoteSwitching(Session& session, NotebookTransactions& notebook, Commands& commands, const Language& texts,
+                FrameView& frame);
 
   // The start folder becomes the working folder. A start folder that cannot
   // be entered (deleted under the program, say) gives way to `fallbackDir`,
@@ -60,6 +63,7 @@ class NoteSwitching {
 
  private:
   Session& session_;
+  NotebookTransactions& notebook_;
   Commands& commands_;
   const Language& texts_;
   FrameView& frame_;
