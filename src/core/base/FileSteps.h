@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/JournalText.h"
 #include "base/Notebook.h"
 
 namespace kelp {
@@ -90,20 +91,5 @@ std::optional<std::string> FinishInterruptedCommand(Notebook& notebook, Trash& t
 // Where a refused journal is kept.
 inline constexpr std::string_view kRefusedJournalName = ".kelpmark-journal-refused";
 
-// The steps of a journal's text, when it is whole and this folder's
-// (`identity`) and names only the notebook's own files; else why not.
-struct JournalStep {
-  enum Kind { Move, Write, Copy, Held } kind;
-  std::string a, b;  // Move, Copy: from, to; Write: name, bytes; Held: name
-  uint64_t id = 0;   // Move: the moved file's identity, 0 unknown
-};
-struct ParsedJournal {
-  std::vector<JournalStep> steps;
-  std::string refused;  // why the journal is not run; empty when it may be
-};
-ParsedJournal ParseJournal(std::string_view text, std::string_view identity);
-// The line that closes a journal of `body` (header and steps) written in
-// the folder of `identity`.
-std::string EndLine(std::string_view body, std::string_view identity);
 
 }  // namespace kelp
