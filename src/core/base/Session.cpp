@@ -8,6 +8,7 @@
 
 #include "text/ByteEscape.h"
 #include "text/Integer.h"
+#include "text/Lines.h"
 
 namespace kelp {
 
@@ -71,6 +72,20 @@ std::string NulNotice(const std::string& path, std::string_view text, size_t nul
 
 Session::Session(FileSystem& fs, Trash& trash, SessionViews views, Clock now)
     : notebook_(fs), trash_(trash), views_(views), now_(std::move(now)) {}
+
+std::string Session::EditorSurface::SelectedText() const { return session_.views_.editor.SelectedText(); }
+
+bool Session::EditorSurface::TakesEdits() const { return !session_.TextLocked() && !session_.NoteUnreadable(); }
+
+void Session::EditorSurface::RemoveSelection() { session_.views_.editor.ReplaceSelection(std::string()); }
+
+void Session::EditorSurface::Insert(const std::string& text) {
+  session_.views_.editor.ReplaceSelection(NormalizeNoteText(text));
+}
+
+void Session::EditorSurface::AppendLines(const std::vector<std::string>& lines) {
+  for (const auto& line : lines) session_.views_.editor.AppendLine(line);
+}
 
 void Session::ReportFailure(const FileError& err) {
   views_.dialogs.Error(err.what());

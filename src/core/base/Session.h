@@ -14,6 +14,7 @@
 #include "ports/ColourDialog.h"
 #include "base/FileSystem.h"
 #include "base/NotebookLock.h"
+#include "base/TextSurface.h"
 
 namespace kelp {
 
@@ -135,6 +136,11 @@ class Session {
   // The 16 colours the colour chooser offers as its custom colours, shared
   // by every colour command; the first 8 are the per-tab colours.
   CustomColours& ColourList() { return colourList_; }
+  // Where the text commands act: the editor, unless a view shown in its
+  // place has installed itself (nullptr gives the editor back).
+  TextSurface& Surface() { return surface_ ? *surface_ : editorSurface_; }
+  void SetSurface(TextSurface* surface) { surface_ = surface; }
+  bool EditorIsSurface() const { return surface_ == nullptr; }
   // A picture is shown over the note (stamps stay out of the note then).
   bool PictureShown() const { return pictureShown_ && pictureShown_(); }
   void SetPictureShownQuery(std::function<bool()> query) { pictureShown_ = std::move(query); }
@@ -201,6 +207,20 @@ class Session {
   bool textLocked_ = false;
   Clock now_;
   NotebookLock lock_;
+  class EditorSurface : public TextSurface {
+   public:
+    explicit EditorSurface(Session& session) : session_(session) {}
+    std::string SelectedText() const override;
+    bool TakesEdits() const override;
+    void RemoveSelection() override;
+    void Insert(const std::string& text) override;
+    void AppendLines(const std::vector<std::string>& lines) override;
+
+   private:
+    Session& session_;
+  };
+  EditorSurface editorSurface_{*this};
+  TextSurface* surface_ = nullptr;
   // The shown note's file as it was loaded or last saved; nullopt when it
   // did not exist.
   std::optional<FileStamp> shownStamp_;

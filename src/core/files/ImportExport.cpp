@@ -7,7 +7,6 @@
 #include "text/ByteEscape.h"
 #include "text/Lines.h"
 #include "views/Subtabs.h"
-#include "views/TableNotes.h"
 
 namespace kelp {
 
@@ -34,12 +33,6 @@ bool HasOwnExtension(const std::string& name) {
     letter = letter || isLetter;
   }
   return letter;
-}
-
-std::string WithLine(const std::string& text, const std::string& line) {
-  if (text.empty()) return line;
-  const bool endsWithBreak = text.back() == '\n' || text.back() == '\r';
-  return text + (endsWithBreak ? "" : "\r\n") + line;
 }
 
 }  // namespace
@@ -72,8 +65,8 @@ std::vector<std::string> PictureLines(const std::string& path) {
 }
 
 ImportExport::ImportExport(Session& session, NotebookTransactions& notebook, Commands& commands, FileDialogs& dialogs,
-                           FrameView& frame, Subtabs& subtabs, TableNotes& table)
-    : session_(session), dialogs_(dialogs), frame_(frame), subtabs_(subtabs), table_(table), notebook_(notebook) {
+                           FrameView& frame, Subtabs& subtabs)
+    : session_(session), dialogs_(dialogs), frame_(frame), subtabs_(subtabs), notebook_(notebook) {
   commands.Register(CommandId::OpenFile, this, &ImportExport::Open);
   commands.Register(CommandId::SaveAs, this, &ImportExport::SaveAs);
 }
@@ -106,12 +99,7 @@ void ImportExport::ImportFile(const std::string& path) {
 
 void ImportExport::ImportPathOnly(const std::string& path) {
   if (!session_.HasShownTab() || session_.NoteUnreadable()) return;
-  if (table_.IsShown()) {
-    session_.SetNoteText(WithLine(session_.NoteText(), path));
-    table_.AppendRow({path});
-  } else {
-    session_.Editor().AppendLine(path);
-  }
+  session_.Surface().AppendLines({path});
   session_.MarkModified();
 }
 
@@ -129,7 +117,7 @@ void ImportExport::ImportText(const std::string& path) {
   if (importedText_) {
     if (auto deciphered = importedText_(text)) {
       session_.SetNoteText(*deciphered);
-      if (table_.IsShown()) table_.NoteToGrid();
+      session_.Surface().NoteTextReplaced();
     }
   }
   session_.MarkModified();
@@ -138,14 +126,7 @@ void ImportExport::ImportText(const std::string& path) {
 void ImportExport::ImportPicture(const std::string& path) {
   if (!session_.HasShownTab() || session_.NoteUnreadable()) return;
   const std::vector<std::string> lines = PictureLines(path);
-  if (table_.IsShown()) {
-    std::string text = session_.NoteText();
-    for (const auto& line : lines) text = WithLine(text, line);
-    session_.SetNoteText(text);
-    table_.AppendRow({lines[1], lines[2]});
-  } else {
-    for (const auto& line : lines) session_.Editor().AppendLine(line);
-  }
+  session_.Surface().AppendLines(lines);
   session_.MarkModified();
   subtabs_.AppendSection(std::string(FirstDisplayChars(FileNameOf(path), 6)));
   session_.pictureImported.Emit(path);

@@ -16,7 +16,6 @@ class FileDialogs;
 class FrameView;
 class Session;
 class Subtabs;
-class TableNotes;
 
 enum class FileKind { Text, Picture };
 // By the extension (from the last "." of the name, folders ignored), A-Z
@@ -33,8 +32,8 @@ std::vector<std::string> PictureLines(const std::string& path);
 
 class ImportExport {
  public:
-  ImportExport(Session& session, NotebookTransactions& notebook, Commands& commands, FileDialogs& dialogs, FrameView& frame, Subtabs& subtabs,
-               TableNotes& table);
+  ImportExport(Session& session, NotebookTransactions& notebook, Commands& commands, FileDialogs& dialogs,
+               FrameView& frame, Subtabs& subtabs);
 
   // File/Open.
   void Open();
@@ -67,7 +66,6 @@ class ImportExport {
   FileDialogs& dialogs_;
   FrameView& frame_;
   Subtabs& subtabs_;
-  TableNotes& table_;
   NotebookTransactions& notebook_;
   std::string dialogFolder_;
   std::function<std::optional<std::string>(const std::string&)> importedText_;

@@ -6,7 +6,6 @@
 #include "ports/Shell.h"
 #include "settings/SettingsFile.h"
 #include "text/Lines.h"
-#include "views/TableNotes.h"
 
 namespace kelp {
 
@@ -100,8 +99,8 @@ std::string WithSpeedDial(const std::string& ini, const std::string& number) {
   return JoinListEntries(out);
 }
 
-HandOff::HandOff(Session& session, Commands& commands, TableNotes& table, Shell& shell)
-    : session_(session), commands_(commands), table_(table), shell_(shell) {
+HandOff::HandOff(Session& session, Commands& commands, Shell& shell)
+    : session_(session), commands_(commands), shell_(shell) {
   if (auto home = ConfigHomeOfThisUser()) dialerFile_ = *home + "/Brumex/dialer.ini";
   commands_.Register(CommandId::SendMail, this, &HandOff::SendMail);
   commands_.Register(CommandId::OpenWebAddress, this, &HandOff::OpenWebPage);
@@ -109,7 +108,7 @@ HandOff::HandOff(Session& session, Commands& commands, TableNotes& table, Shell&
 }
 
 std::string HandOff::Source() const {
-  return table_.IsShown() ? table_.CurrentCellText() : session_.Editor().SelectedText();
+  return session_.Surface().SelectedText();
 }
 
 void HandOff::Open(const std::optional<std::string>& target, const std::string& why) {
@@ -153,7 +152,7 @@ void HandOff::CallPhone() {
 }
 
 void HandOff::OnEditorPressed() {
-  if (!commands_.IsChecked(CommandId::ToggleDoubleClickOpens) || table_.IsShown()) return;
+  if (!commands_.IsChecked(CommandId::ToggleDoubleClickOpens) || !session_.EditorIsSurface()) return;
   const std::string selected = session_.Editor().SelectedText();
   if (selected.empty() || selected.size() > kMaxDoubleClick) return;
   // What a double click recognises: "@" anywhere, else "http://" as written.

@@ -10,7 +10,6 @@ namespace kelp {
 class Commands;
 class Session;
 class Shell;
-class TableNotes;
 
 // What the desktop is given for a mail or web target, or nullopt when it
 // must not be opened (too long, or not a mail or web address); `why` then
@@ -22,7 +21,7 @@ std::string WithSpeedDial(const std::string& ini, const std::string& number);
 
 class HandOff {
  public:
-  HandOff(Session& session, Commands& commands, TableNotes& table, Shell& shell);
+  HandOff(Session& session, Commands& commands, Shell& shell);
 
   void SendMail();
   void OpenWebPage();
@@ -40,7 +39,6 @@ class HandOff {
 
   Session& session_;
   Commands& commands_;
-  TableNotes& table_;
   Shell& shell_;
   std::string dialerFile_;
 };

@@ -5,13 +5,11 @@
 #include "ports/Clock.h"
 #include "ports/Ports.h"
 #include "ports/Regional.h"
-#include "views/TableNotes.h"
 
 namespace kelp {
 
-StampCommands::StampCommands(Session& session, Commands& commands, TableNotes& table, const Clock& clock,
-                             const Regional& regional)
-    : session_(session), table_(table), clock_(clock), regional_(regional) {
+StampCommands::StampCommands(Session& session, Commands& commands, const Clock& clock, const Regional& regional)
+    : session_(session), clock_(clock), regional_(regional) {
   commands.Register(CommandId::StampDate, [this] { Put(Stamp::Date); });
   commands.Register(CommandId::StampCompactDate, [this] { Put(Stamp::CompactDate); });
   commands.Register(CommandId::StampTime, [this] { Put(Stamp::Time); });
@@ -23,12 +21,8 @@ void StampCommands::Put(Stamp which) {
   // could not be read.
   if (session_.PictureShown() || session_.NoteUnreadable()) return;
   const std::string text = StampText(which, clock_, regional_);
-  if (table_.IsShown()) {
-    table_.SetCurrentCellText(text);
-  } else {
-    // Lock Text does not stop a stamp.
-    session_.Editor().ReplaceSelection(text);
-  }
+  // Lock Text does not stop a stamp.
+  session_.Surface().Insert(text);
   session_.MarkModified();
 }
 

@@ -9,17 +9,15 @@ class Clock;
 class Commands;
 class Regional;
 class Session;
-class TableNotes;
 
 class StampCommands {
  public:
-  StampCommands(Session& session, Commands& commands, TableNotes& table, const Clock& clock, const Regional& regional);
+  StampCommands(Session& session, Commands& commands, const Clock& clock, const Regional& regional);
 
   void Put(Stamp which);
 
  private:
   Session& session_;
-  TableNotes& table_;
   const Clock& clock_;
   const Regional& regional_;
 };

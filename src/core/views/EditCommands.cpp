@@ -5,19 +5,16 @@
 #include "ports/Clipboard.h"
 #include "ports/Ports.h"
 #include "text/Lines.h"
-#include "views/TableNotes.h"
 
 namespace kelp {
 
-EditCommands::EditCommands(Session& session, Commands& commands, TableNotes& table, Clipboard& clipboard)
-    : session_(session), commands_(commands), table_(table), clipboard_(clipboard) {
+EditCommands::EditCommands(Session& session, Commands& commands, Clipboard& clipboard)
+    : session_(session), commands_(commands), clipboard_(clipboard) {
   commands_.Register(CommandId::Undo, this, &EditCommands::Undo);
   commands_.Register(CommandId::Cut, this, &EditCommands::Cut);
   commands_.Register(CommandId::Copy, this, &EditCommands::Copy);
   commands_.Register(CommandId::Paste, this, &EditCommands::Paste);
 }
-
-bool EditCommands::TableShown() const { return table_.IsShown(); }
 
 void EditCommands::Undo() {
   // The grid has no undo: in both views it is the editor's.
@@ -26,34 +23,23 @@ void EditCommands::Undo() {
 }
 
 void EditCommands::Cut() {
-  if (TableShown()) {
-    const std::string cell = table_.CurrentCellText();
-    // An empty cell leaves the clipboard as it was.
-    if (!cell.empty()) clipboard_.SetText(cell);
-    table_.SetCurrentCellText(std::string());
-  } else {
-    const std::string selected = session_.Editor().SelectedText();
-    if (!selected.empty()) {
-      clipboard_.SetText(selected);
-      // Lock Text: the selection is copied, not removed.
-      if (!session_.TextLocked() && !session_.NoteUnreadable()) session_.Editor().ReplaceSelection(std::string());
-    }
-  }
+  TextSurface& surface = session_.Surface();
+  const std::string selected = surface.SelectedText();
+  // An empty selection leaves the clipboard as it was; under Lock Text the
+  // selection is copied, not removed.
+  if (!selected.empty()) clipboard_.SetText(selected);
+  if (surface.TakesEdits()) surface.RemoveSelection();
   session_.MarkModified();
 }
 
 void EditCommands::Copy() {
-  const std::string text = TableShown() ? table_.CurrentCellText() : session_.Editor().SelectedText();
+  const std::string text = session_.Surface().SelectedText();
   if (!text.empty()) clipboard_.SetText(text);
 }
 
 void EditCommands::Paste() {
-  if (TableShown()) {
-    // A cell is one line: the clipboard's text up to its first break.
-    table_.SetCurrentCellText(SingleLine(clipboard_.Text()));
-  } else if (!session_.TextLocked() && !session_.NoteUnreadable()) {
-    session_.Editor().ReplaceSelection(NormalizeNoteText(clipboard_.Text()));
-  }
+  // A cell takes the clipboard's first line.
+  if (session_.Surface().TakesEdits()) session_.Surface().Insert(clipboard_.Text());
   session_.MarkModified();
 }
 

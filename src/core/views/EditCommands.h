@@ -7,11 +7,10 @@ namespace kelp {
 class Clipboard;
 class Commands;
 class Session;
-class TableNotes;
 
 class EditCommands {
  public:
-  EditCommands(Session& session, Commands& commands, TableNotes& table, Clipboard& clipboard);
+  EditCommands(Session& session, Commands& commands, Clipboard& clipboard);
 
   void Undo();
   void Cut();
@@ -23,7 +22,6 @@ class EditCommands {
 
   Session& session_;
   Commands& commands_;
-  TableNotes& table_;
   Clipboard& clipboard_;
 };
 

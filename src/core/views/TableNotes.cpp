@@ -1,5 +1,8 @@
 #include "views/TableNotes.h"
 
+#include "views/Subtabs.h"
+#include "text/Lines.h"
+
 #include "store/NotebookTransactions.h"
 
 #include <algorithm>
@@ -72,11 +75,13 @@ void TableNotes::NoteToGrid() {
   grid_.ShowTable(cells_, fill.widths);
   grid_.SetCurrentCell(0, 1);
   shown_ = true;
+  session_.SetSurface(&surface_);
 }
 
 void TableNotes::HideGrid() {
   grid_.HideGrid();
   shown_ = false;
+  session_.SetSurface(nullptr);
   // The grid no longer reads the cells; a large table need not stay in memory.
   cells_ = TableCells();
 }
@@ -164,6 +169,22 @@ void TableNotes::SetCurrentCellText(const std::string& text) {
   // Through the in-place edit's path: a cell stays one line, and an empty
   // row follows the row written.
   OnCellEdited(at.col, at.row, text);
+}
+
+void TableNotes::CellSurface::Insert(const std::string& text) { table_.SetCurrentCellText(SingleLine(text)); }
+
+void TableNotes::CellSurface::AppendLines(const std::vector<std::string>& lines) {
+  // The text gains the lines, the grid a row of them: a separator line
+  // that starts them is the row break itself.
+  std::string text = table_.session_.NoteText();
+  for (const auto& line : lines) {
+    const bool endsWithBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+    text = text.empty() ? line : text + (endsWithBreak ? "" : "\r\n") + line;
+  }
+  table_.session_.SetNoteText(text);
+  std::vector<std::string> row = lines;
+  if (!row.empty() && IsSubtabSeparator(row.front())) row.erase(row.begin());
+  table_.AppendRow(row);
 }
 
 void TableNotes::OnGridPopup(int x, int y) { frame_.ShowPopup("PopupMenuOnGrid2", x, y); }

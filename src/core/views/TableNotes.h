@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TextSurface.h"
 #include "ports/GridView.h"
 #include "text/TableText.h"
 
@@ -62,6 +63,21 @@ class TableNotes {
   const std::vector<std::string>& TableClipboard() const { return clipboard_; }
 
  private:
+  // The current cell as the text commands' surface, while the grid is shown.
+  class CellSurface : public TextSurface {
+   public:
+    explicit CellSurface(TableNotes& table) : table_(table) {}
+    std::string SelectedText() const override { return table_.CurrentCellText(); }
+    bool TakesEdits() const override { return true; }
+    void RemoveSelection() override { table_.SetCurrentCellText(std::string()); }
+    void Insert(const std::string& text) override;
+    void AppendLines(const std::vector<std::string>& lines) override;
+    void NoteTextReplaced() override { table_.NoteToGrid(); }
+
+   private:
+    TableNotes& table_;
+  };
+
   GridCell Current() const;
   // After a command: the flag when the command sets it, then the grid.
   void Changed(bool modifies);
@@ -74,6 +90,7 @@ class TableNotes {
   bool shown_ = false;
   TableCells cells_;
   std::vector<std::string> clipboard_;
+  CellSurface surface_{*this};
 };
 
 }  // namespace kelp
