@@ -105,7 +105,7 @@ TEST(NotebookTransactions, ACommandShowsItsChangeWithOneNotification) {
     Lay(h.dir, kBook);
     h.Start();
     int heard = 0;
-    h.session().noteShown.Connect([&heard] { ++heard; });
+    h.session().noteShown.Connect(ShowPhase::Decorate, [&heard] { ++heard; });
     h.session().tabsChanged.Connect([&heard] { ++heard; });
     c.answer(h);
     const auto before = ReadBack(h.dir);

@@ -151,7 +151,7 @@ class Session {
   void ReportFailure(const FileError& err);
 
   // A note was put in the editor by LoadNote; listeners choose its view.
-  Signal<> noteShown;
+  PhasedSignal noteShown;
   // The shown note's text: while noteShown runs, the bytes LoadNote just
   // read, so listeners need not read them back from the editor; else
   // NoteText(), kept in `own`.

@@ -19,4 +19,23 @@ class Signal {
   std::vector<std::function<void(Args...)>> listeners_;
 };
 
+// The phases of showing a note, in the order they run whatever order the
+// features subscribed in: first the view that shows it is chosen (text,
+// table, picture), then what depends on the view is laid out (the lower
+// strip, the move commands), then it is decorated (its colour).
+enum class ShowPhase { ChooseView, LayOut, Decorate };
+
+class PhasedSignal {
+ public:
+  void Connect(ShowPhase phase, std::function<void()> listener) {
+    phases_[static_cast<size_t>(phase)].Connect(std::move(listener));
+  }
+  void Emit() const {
+    for (const auto& phase : phases_) phase.Emit();
+  }
+
+ private:
+  Signal<> phases_[3];
+};
+
 }  // namespace kelp

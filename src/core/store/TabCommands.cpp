@@ -20,7 +20,7 @@ TabCommands::TabCommands(Session& session, NotebookTransactions& notebook, Comma
   commands_.Register(CommandId::DuplicateTab, this, &TabCommands::DuplicateCurrentTab);
   commands_.Register(CommandId::MoveTabToCategory, this, &TabCommands::ChooseCategoryToMoveTo);
   commands_.Register(CommandId::ToggleTabLock, this, &TabCommands::ToggleTabLock);
-  session_.noteShown.Connect([this] { UpdateMoveCommands(); });
+  session_.noteShown.Connect(ShowPhase::LayOut, [this] { UpdateMoveCommands(); });
   session_.tabsChanged.Connect([this] { UpdateMoveCommands(); });
 }
 

@@ -197,7 +197,7 @@ Search::Search(Session& session, Commands& commands, const Language& texts, Grid
     : session_(session), commands_(commands), texts_(texts), grid_(grid), progress_(progress) {
   commands_.Register(CommandId::Search, this, &Search::AskAndSearch);
   commands_.Register(CommandId::SearchNext, this, &Search::SearchNext);
-  session_.noteShown.Connect([this] { tableMatch_.reset(); });
+  session_.noteShown.Connect(ShowPhase::ChooseView, [this] { tableMatch_.reset(); });
 }
 
 void Search::AskAndSearch() {

@@ -14,7 +14,7 @@ ImageNotes::ImageNotes(Session& session, Commands& commands, ImageSurface& surfa
   commands.Register(CommandId::ChooseImageBackground, this, &ImageNotes::ChooseBackground);
   surface_.SetBackColor(back_);
   // Another note shown: its pictures wait for a click on their subtab.
-  session_.noteShown.Connect([this] {
+  session_.noteShown.Connect(ShowPhase::ChooseView, [this] {
     if (IsShown()) Hide();
   });
   session_.subtabChosen.Connect([this](int k, int line) { ShowSubtabPicture(k, line); });

@@ -66,7 +66,7 @@ Subtabs::Subtabs(Session& session, Commands& commands, const Language& texts, Ta
   commands_.Register(CommandId::ToggleSubtabsOnNotes, this, &Subtabs::ToggleSubtabsOnNotes);
   commands_.Register(CommandId::ToggleSubtabsOnTables, this, &Subtabs::ToggleSubtabsOnTables);
   commands_.Register(CommandId::SetSubtabSize, this, &Subtabs::AskLabelLength);
-  session_.noteShown.Connect([this] {
+  session_.noteShown.Connect(ShowPhase::LayOut, [this] {
     BuildSubtabLabels();
     LayoutSubtabStrip();
   });

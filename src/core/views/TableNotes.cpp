@@ -38,7 +38,7 @@ TableNotes::TableNotes(Session& session, NotebookTransactions& notebook, Command
   commands_.SetChecked(CommandId::ToggleHorizontalLines, true);
   ApplyGridLines();
 
-  session_.noteShown.Connect([this] {
+  session_.noteShown.Connect(ShowPhase::ChooseView, [this] {
     const bool table = !session_.NoteUnreadable() && session_.IsTableTab(session_.State().CurrentTab);
     SetTableMode(table);
     // Keys follow the view that shows the note, so typing is never lost.

@@ -149,8 +149,6 @@ class WindowCore {
   Session session_;
   // Every change to the lists and note files, for every feature.
   NotebookTransactions transactions_;
-  // Declared in the order they hear a shown note: the view is chosen, the
-  // move commands follow the position, then the lower strip is built.
   TableNotes table_;
   TabCommands tabCommands_;
   Subtabs subtabs_;

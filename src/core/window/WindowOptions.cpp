@@ -51,7 +51,7 @@ WindowOptions::WindowOptions(Session& session, Commands& commands, Views views)
   commands_.Register(CommandId::RestoreFromTray, [this] { v_.frame.RestoreWindow(); });
   commands_.Register(CommandId::ToggleDoubleClickOpens, [this] { commands_.Toggle(CommandId::ToggleDoubleClickOpens); });
   // One colour per tab follows the shown note.
-  session_.noteShown.Connect([this] {
+  session_.noteShown.Connect(ShowPhase::Decorate, [this] {
     if (!commands_.IsChecked(CommandId::UseOneColour)) ApplyColour();
   });
 }
