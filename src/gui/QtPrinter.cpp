@@ -19,6 +19,20 @@ namespace kelp::gui {
 
 PrintFont FontOf(const QWidget& widget) { return {widget.font(), widget.palette().color(QPalette::Text)}; }
 
+namespace {
+
+// A ligature ("fi", "ffi", "fl", ...) is one glyph, and a PDF gives back that
+// glyph's one sign (U+FB03) or nothing: the printed word could not be found or
+// copied. Qt 6.4 has no switch for the font's features, but it shapes without
+// ligatures whenever a letter spacing is set; at 100 % every advance, kerning
+// included, stays as it was.
+QFont WithoutLigatures(QFont font) {
+  if (font.letterSpacing() == 0) font.setLetterSpacing(QFont::PercentageSpacing, 100);
+  return font;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- printer
 
 QtPrinter::QtPrinter(std::function<PrintFont()> font, QWidget* parent, std::function<void(const QString&)> report)
@@ -67,7 +81,7 @@ void QtPrinter::BeginDoc(const std::string& title) {
     Fail();
     return;
   }
-  painter_.setFont(font.font);
+  painter_.setFont(WithoutLigatures(font.font));
   painter_.setPen(font.colour);
   // In the printer's device units: the painter's font is scaled to its
   // resolution.

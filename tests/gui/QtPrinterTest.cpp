@@ -122,6 +122,45 @@ class QtPrinterTest : public QObject {
     QCOMPARE(LinesOf(pages[0]), (QStringList{"====tab0====", QString::fromUtf8("Grüße € 5")}));
   }
 
+  // What the PDF gives back for typed text: the same words, so a search or a
+  // copy finds them. A letter and its mark may come back as the one letter
+  // that has both, the same text to a search: compared composed.
+  void printedTextReadsBackAsTyped_data() {
+    QTest::addColumn<QString>("typed");
+    // Ligatures: "fi", "ff", "ffi", "fl", "ffl" were drawn as one glyph each,
+    // which reads back as U+FB01 etc. or as nothing.
+    QTest::newRow("ffi ff fi") << "the office staff find the file";
+    QTest::newRow("fl ffl") << "fl ffl flow baffle waffle";
+    QTest::newRow("f before letters") << "fj ft fb fh fk ff. affix";
+    QTest::newRow("st ct Th") << "st ct Th sp first castle";
+    QTest::newRow("precomposed marks") << QString::fromUtf8("café naïve Ångström");
+    QTest::newRow("combining marks") << QString::fromUtf8("cafe\u0301 A\u030Angstro\u0308m");
+    // A tab is a gap on paper, read as a blank: the words stay apart.
+    QTest::newRow("tab") << "office\tfile";
+  }
+
+  void printedTextReadsBackAsTyped() {
+    if (!havePdfToText_) QSKIP("pdftotext is not installed (poppler-utils)");
+    QFETCH(QString, typed);
+    PdfJob job;
+    job.Print("", {typed.toStdString()});
+    QVERIFY(job.errors.isEmpty());
+    const QStringList pages = PdfPages(job.Pdf());
+    QCOMPARE(pages.size(), 1);
+    const auto composed = QString::NormalizationForm_C;
+    QCOMPARE(LinesOf(pages[0]).mid(1).join('|').normalized(composed),
+             QString(typed).replace('\t', ' ').normalized(composed));
+  }
+
+  // Ligatures go, the rest of the printed look stays: pairs are still kerned.
+  void printedTextIsKerned() {
+    PdfJob job;
+    job.printer.BeginDoc("kerning");
+    const int pair = job.printer.TextWidth("AV"), apart = job.printer.TextWidth("A") + job.printer.TextWidth("V");
+    job.printer.EndDoc();
+    QVERIFY2(pair < apart, qPrintable(QString("%1 %2").arg(pair).arg(apart)));
+  }
+
   void aPdfThatCannotBeWrittenIsReportedAndTheJobEnds() {
     PdfJob job;
     const QString target = job.dir.filePath("no such folder/out.pdf");
