@@ -64,9 +64,9 @@ std::vector<std::string> PictureLines(const std::string& path) {
   return {"__________", FileNameOf(path), "#IMAGE=" + path};
 }
 
-ImportExport::ImportExport(Session& session, NotebookTransactions& notebook, Commands& commands, FileDialogs& dialogs,
+ImportExport::ImportExport(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, FileDialogs& dialogs,
                            FrameView& frame, Subtabs& subtabs)
-    : session_(session), dialogs_(dialogs), frame_(frame), subtabs_(subtabs), notebook_(notebook) {
+    : session_(session), boxes_(boxes), dialogs_(dialogs), frame_(frame), subtabs_(subtabs), notebook_(notebook) {
   commands.Register(CommandId::OpenFile, this, &ImportExport::Open);
   commands.Register(CommandId::SaveAs, this, &ImportExport::SaveAs);
 }
@@ -146,7 +146,7 @@ bool ImportExport::SaveToFile(const std::string& bytes) {
   if (choice->filter == 0 && !HasOwnExtension(FileNameOf(path))) path += ".txt";
   FileSystem& fs = session_.Files().Files();
   // Fixed, not from the language file.
-  if (fs.Exists(path) && !session_.Boxes().Confirm("File exist! Overwrite?")) return false;
+  if (fs.Exists(path) && !boxes_.Confirm("File exist! Overwrite?")) return false;
   fs.Write(path, bytes);
   return true;
 }

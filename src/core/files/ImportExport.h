@@ -11,6 +11,8 @@
 
 namespace kelp {
 
+class Dialogs;
+
 class Commands;
 class FileDialogs;
 class FrameView;
@@ -32,7 +34,7 @@ std::vector<std::string> PictureLines(const std::string& path);
 
 class ImportExport {
  public:
-  ImportExport(Session& session, NotebookTransactions& notebook, Commands& commands, FileDialogs& dialogs,
+  ImportExport(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, FileDialogs& dialogs,
                FrameView& frame, Subtabs& subtabs);
 
   // File/Open.
@@ -63,6 +65,7 @@ class ImportExport {
   void ImportPicture(const std::string& path);
 
   Session& session_;
+  Dialogs& boxes_;
   FileDialogs& dialogs_;
   FrameView& frame_;
   Subtabs& subtabs_;

@@ -11,9 +11,9 @@
 
 namespace kelp {
 
-PrintCommands::PrintCommands(Session& session, Commands& commands, const Language& texts, Printer& printer,
+PrintCommands::PrintCommands(Session& session, EditorView& editor, Commands& commands, const Language& texts, Printer& printer,
                              PrintDialogs& dialogs, const Clock& clock, const Regional& regional)
-    : session_(session), texts_(texts), printer_(printer), dialogs_(dialogs), clock_(clock), regional_(regional) {
+    : session_(session), editor_(editor), texts_(texts), printer_(printer), dialogs_(dialogs), clock_(clock), regional_(regional) {
   commands.Register(CommandId::PrintNote, this, &PrintCommands::PrintNote);
   commands.Register(CommandId::PrintTabs, this, &PrintCommands::PrintTabs);
   commands.Register(CommandId::PrinterSetup, this, &PrintCommands::PrinterSetup);
@@ -30,7 +30,7 @@ void PrintCommands::PrintNote() {
   if (!session_.HasShownTab()) return;
   // The editor's lines are what is printed: a table's text joins it first.
   session_.ReleaseHeldText();
-  PrintCurrentTab({printer_, dialogs_, texts_}, session_.CurrentTabName(), session_.Editor(), Now());
+  PrintCurrentTab({printer_, dialogs_, texts_}, session_.CurrentTabName(), editor_, Now());
 }
 
 void PrintCommands::PrintTabs() {

@@ -3,6 +3,8 @@
 // and the printer set-up.
 namespace kelp {
 
+class EditorView;
+
 class Clock;
 class Commands;
 class Language;
@@ -14,7 +16,7 @@ struct DateTimeText;
 
 class PrintCommands {
  public:
-  PrintCommands(Session& session, Commands& commands, const Language& texts, Printer& printer, PrintDialogs& dialogs,
+  PrintCommands(Session& session, EditorView& editor, Commands& commands, const Language& texts, Printer& printer, PrintDialogs& dialogs,
                 const Clock& clock, const Regional& regional);
 
   void PrintNote();
@@ -25,6 +27,7 @@ class PrintCommands {
   DateTimeText Now() const;
 
   Session& session_;
+  EditorView& editor_;
   const Language& texts_;
   Printer& printer_;
   PrintDialogs& dialogs_;

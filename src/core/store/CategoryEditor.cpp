@@ -8,9 +8,9 @@
 
 namespace kelp {
 
-CategoryEditor::CategoryEditor(Session& session, NotebookTransactions& notebook, Commands& commands,
+CategoryEditor::CategoryEditor(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands,
                                const Language& texts, ListEditorView& view)
-    : session_(session), texts_(texts), view_(view), notebook_(notebook) {
+    : session_(session), boxes_(boxes), texts_(texts), view_(view), notebook_(notebook) {
   commands.Register(CommandId::EditCategories, this, &CategoryEditor::EditCategories);
 }
 
@@ -31,7 +31,7 @@ void CategoryEditor::EditCategories() {
 
 void CategoryEditor::OnAddPressed() {
   auto name =
-      session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_NewCat), texts_.Text(TextId::Dialogs_NewNameCatMes), "");
+      boxes_.Prompt(texts_.Text(TextId::Dialogs_NewCat), texts_.Text(TextId::Dialogs_NewNameCatMes), "");
   if (!name) return;
   copy_.push_back(*name);
   // The new category is the one shown after Close.
@@ -42,7 +42,7 @@ void CategoryEditor::OnAddPressed() {
 std::optional<int> CategoryEditor::SelectedEntry() {
   const auto selected = view_.SelectedIndex();
   if (!selected || *selected < 0 || *selected >= static_cast<int>(copy_.size())) {
-    session_.Boxes().Info(texts_.Text(TextId::Dialogs_SelCatFirstMes));
+    boxes_.Info(texts_.Text(TextId::Dialogs_SelCatFirstMes));
     return std::nullopt;
   }
   return selected;
@@ -51,7 +51,7 @@ std::optional<int> CategoryEditor::SelectedEntry() {
 void CategoryEditor::OnRenamePressed() {
   const auto selected = SelectedEntry();
   if (!selected) return;
-  auto name = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_RenameCatMes),
+  auto name = boxes_.Prompt(texts_.Text(TextId::Dialogs_RenameCatMes),
                                       texts_.Text(TextId::Dialogs_NewNameCatMes), copy_[*selected]);
   if (!name) return;
   copy_[*selected] = *name;
@@ -63,7 +63,7 @@ void CategoryEditor::OnDeletePressed() {
   if (!selected) return;
   const std::string message = texts_.Text(TextId::Dialogs_DelCatMes) + copy_[*selected] + "\r" +
                               texts_.Text(TextId::Dialogs_DelCatMes2);
-  if (!session_.Boxes().Confirm(message)) return;
+  if (!boxes_.Confirm(message)) return;
   try {
     DeleteCategory(*selected);
   } catch (const FileError& err) {
@@ -78,7 +78,7 @@ void CategoryEditor::DeleteCategory(int d) {
   NameList after = onDisk_;
   if (d < static_cast<int>(after.size())) after.erase(after.begin() + d);
   for (const auto& notice : notebook_.DeleteCategoryFiles(d, static_cast<int>(copy_.size()), after))
-    session_.Boxes().Info(notice);
+    boxes_.Info(notice);
   onDisk_ = std::move(after);
   copy_.erase(copy_.begin() + d);
 }

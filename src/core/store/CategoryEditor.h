@@ -12,13 +12,15 @@
 
 namespace kelp {
 
+class Dialogs;
+
 class Commands;
 class Language;
 class Session;
 
 class CategoryEditor : public ListEditorController {
  public:
-  CategoryEditor(Session& session, NotebookTransactions& notebook, Commands& commands, const Language& texts,
+  CategoryEditor(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, const Language& texts,
                  ListEditorView& view);
 
   // Opens the editor on the category list.
@@ -45,6 +47,7 @@ class CategoryEditor : public ListEditorController {
   std::optional<int> SelectedEntry();
 
   Session& session_;
+  Dialogs& boxes_;
   const Language& texts_;
   ListEditorView& view_;
   NotebookTransactions& notebook_;

@@ -9,9 +9,9 @@
 
 namespace kelp {
 
-TabCommands::TabCommands(Session& session, NotebookTransactions& notebook, Commands& commands, const Language& texts,
+TabCommands::TabCommands(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, const Language& texts,
                          CategoryChooserView& chooser)
-    : session_(session), commands_(commands), texts_(texts), chooser_(chooser), notebook_(notebook) {
+    : session_(session), boxes_(boxes), commands_(commands), texts_(texts), chooser_(chooser), notebook_(notebook) {
   commands_.Register(CommandId::AddTab, this, &TabCommands::AddNewTab);
   commands_.Register(CommandId::RenameTab, this, &TabCommands::RenameCurrentTab);
   commands_.Register(CommandId::DeleteTab, this, &TabCommands::ConfirmDeleteCurrentTab);
@@ -37,14 +37,14 @@ void TabCommands::ToggleTabLock() {
 
 std::optional<std::string> TabCommands::AskFirstTabName(const std::string& name) {
   // These two texts are fixed, not from the language file.
-  return session_.Boxes().Prompt("Enter the name of the first Tab ",
+  return boxes_.Prompt("Enter the name of the first Tab ",
                                  "(You must have at least one Tab in every category)", name);
 }
 
 // ---------------------------------------------------------------- add, rename
 
 bool TabCommands::AddTab(const std::string& defaultName) {
-  auto name = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_AddNewTab), texts_.Text(TextId::Dialogs_NameOfTab),
+  auto name = boxes_.Prompt(texts_.Text(TextId::Dialogs_AddNewTab), texts_.Text(TextId::Dialogs_NameOfTab),
                                       defaultName);
   if (!name) return false;
   session_.SaveNote();
@@ -57,7 +57,7 @@ void TabCommands::AddNewTab() { AddTab("tab" + std::to_string(session_.TabList()
 
 void TabCommands::RenameCurrentTab() {
   if (!session_.HasShownTab()) return;
-  auto name = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_RenTab), texts_.Text(TextId::Dialogs_NewName),
+  auto name = boxes_.Prompt(texts_.Text(TextId::Dialogs_RenTab), texts_.Text(TextId::Dialogs_NewName),
                                       session_.CurrentTabName());
   if (!name) return;
   const auto& st = session_.State();
@@ -72,7 +72,7 @@ void TabCommands::ConfirmDeleteCurrentTab() {
   if (!session_.HasShownTab()) return;
   const std::string message = texts_.Text(TextId::Dialogs_DelTab) + " <" + session_.CurrentTabName() + ">" + "\r" +
                               " " + texts_.Text(TextId::Dialogs_DelMes);
-  if (session_.Boxes().Confirm(message)) DeleteCurrentTab();
+  if (boxes_.Confirm(message)) DeleteCurrentTab();
 }
 
 void TabCommands::DeleteCurrentTab() {
@@ -116,7 +116,7 @@ void TabCommands::MoveRight() { SwapTabs(session_.State().CurrentTab, session_.S
 void TabCommands::DuplicateCurrentTab() {
   if (!session_.HasShownTab()) return;
   session_.SaveNote();
-  auto name = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_AddNewTab), texts_.Text(TextId::Dialogs_NameOfTab),
+  auto name = boxes_.Prompt(texts_.Text(TextId::Dialogs_AddNewTab), texts_.Text(TextId::Dialogs_NameOfTab),
                                       session_.CurrentTabName());
   if (!name) return;
   const int c = session_.State().CurrentCategory;
@@ -138,7 +138,7 @@ bool TabCommands::OnOkPressed() {
   auto selected = chooser_.SelectedIndex();
   if (!selected || *selected < 0 || *selected >= static_cast<int>(session_.CategoryList().size())) {
     // Fixed, not from the language file.
-    session_.Boxes().Info("Select a Category first");
+    boxes_.Info("Select a Category first");
     return false;
   }
   // The chooser runs its own loop: a failure is reported here, not thrown

@@ -10,13 +10,15 @@
 
 namespace kelp {
 
+class Dialogs;
+
 class Commands;
 class Language;
 class Session;
 
 class TabCommands : public CategoryChooserController {
  public:
-  TabCommands(Session& session, NotebookTransactions& notebook, Commands& commands, const Language& texts,
+  TabCommands(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, const Language& texts,
               CategoryChooserView& chooser);
 
   // Prompts for a name, appends a tab and shows it; false on Cancel.
@@ -47,6 +49,7 @@ class TabCommands : public CategoryChooserController {
   std::optional<std::string> AskFirstTabName(const std::string& name);
 
   Session& session_;
+  Dialogs& boxes_;
   Commands& commands_;
   const Language& texts_;
   CategoryChooserView& chooser_;

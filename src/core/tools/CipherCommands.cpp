@@ -6,9 +6,9 @@
 
 namespace kelp {
 
-CipherCommands::CipherCommands(Session& session, Commands& commands, const Language& texts, PasswordPrompt& prompt,
+CipherCommands::CipherCommands(Session& session, Dialogs& boxes, Commands& commands, const Language& texts, PasswordPrompt& prompt,
                                ImportExport& files)
-    : session_(session), files_(files), cipher_(prompt, session.Boxes(), texts) {
+    : session_(session), boxes_(boxes), files_(files), cipher_(prompt, boxes, texts) {
   commands.Register(CommandId::SaveEncrypted, this, &CipherCommands::SaveEncrypted);
   commands.Register(CommandId::SaveEncryptedStrong, this, &CipherCommands::SaveEncryptedStrong);
   commands.Register(CommandId::DecryptNote, this, &CipherCommands::Decrypt);

@@ -9,6 +9,8 @@
 
 namespace kelp {
 
+class Dialogs;
+
 class Commands;
 class Dialogs;
 class ImportExport;
@@ -19,7 +21,7 @@ class TableNotes;
 
 class CipherCommands {
  public:
-  CipherCommands(Session& session, Commands& commands, const Language& texts, PasswordPrompt& prompt,
+  CipherCommands(Session& session, Dialogs& boxes, Commands& commands, const Language& texts, PasswordPrompt& prompt,
                  ImportExport& files);
 
   void SaveEncrypted();
@@ -31,6 +33,7 @@ class CipherCommands {
 
  private:
   Session& session_;
+  Dialogs& boxes_;
   ImportExport& files_;
   NoteEncryption cipher_;
   uint8_t keyMask_ = kDefaultKeyMask;

@@ -99,8 +99,8 @@ std::string WithSpeedDial(const std::string& ini, const std::string& number) {
   return JoinListEntries(out);
 }
 
-HandOff::HandOff(Session& session, Commands& commands, Shell& shell)
-    : session_(session), commands_(commands), shell_(shell) {
+HandOff::HandOff(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, Shell& shell)
+    : session_(session), boxes_(boxes), editor_(editor), commands_(commands), shell_(shell) {
   if (auto home = ConfigHomeOfThisUser()) dialerFile_ = *home + "/Brumex/dialer.ini";
   commands_.Register(CommandId::SendMail, this, &HandOff::SendMail);
   commands_.Register(CommandId::OpenWebAddress, this, &HandOff::OpenWebPage);
@@ -113,7 +113,7 @@ std::string HandOff::Source() const {
 
 void HandOff::Open(const std::optional<std::string>& target, const std::string& why) {
   if (target) shell_.OpenUrl(*target);
-  else session_.Boxes().Info(why);
+  else boxes_.Info(why);
 }
 
 void HandOff::SendMail() {
@@ -144,7 +144,7 @@ void HandOff::CallPhone() {
     }
     fs.Write(dialerFile_, WithSpeedDial(ini, number));
   } catch (const FileError&) {
-    session_.Boxes().Error("Unable to write to dialer.ini");
+    boxes_.Error("Unable to write to dialer.ini");
     return;
   }
   // The desktop's dialer takes the number from a tel: link.
@@ -153,7 +153,7 @@ void HandOff::CallPhone() {
 
 void HandOff::OnEditorPressed() {
   if (!commands_.IsChecked(CommandId::ToggleDoubleClickOpens) || !session_.EditorIsSurface()) return;
-  const std::string selected = session_.Editor().SelectedText();
+  const std::string selected = editor_.SelectedText();
   if (selected.empty() || selected.size() > kMaxDoubleClick) return;
   // What a double click recognises: "@" anywhere, else "http://" as written.
   if (selected.find('@') != std::string::npos) SendMail();

@@ -7,6 +7,9 @@
 
 namespace kelp {
 
+class Dialogs;
+class EditorView;
+
 class Commands;
 class Session;
 class Shell;
@@ -21,7 +24,7 @@ std::string WithSpeedDial(const std::string& ini, const std::string& number);
 
 class HandOff {
  public:
-  HandOff(Session& session, Commands& commands, Shell& shell);
+  HandOff(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, Shell& shell);
 
   void SendMail();
   void OpenWebPage();
@@ -38,6 +41,8 @@ class HandOff {
   void Open(const std::optional<std::string>& target, const std::string& why);
 
   Session& session_;
+  Dialogs& boxes_;
+  EditorView& editor_;
   Commands& commands_;
   Shell& shell_;
   std::string dialerFile_;

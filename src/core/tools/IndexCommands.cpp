@@ -11,10 +11,10 @@
 
 namespace kelp {
 
-IndexCommands::IndexCommands(Session& session, NotebookTransactions& notebook, Commands& commands,
+IndexCommands::IndexCommands(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands,
                              const Language& texts, TabCommands& tabs, TableNotes& table, const Clock& clock,
                              const Regional& regional)
-    : session_(session), texts_(texts), tabs_(tabs), table_(table), clock_(clock), regional_(regional),
+    : session_(session), boxes_(boxes), texts_(texts), tabs_(tabs), table_(table), clock_(clock), regional_(regional),
       notebook_(notebook) {
   commands.Register(CommandId::AddAlphabeticalIndex, this, &IndexCommands::AddAlphabeticalIndex);
   commands.Register(CommandId::AddCalendarFirst, [this] { AddCalendar(CalendarLayout::DayRows); });
@@ -34,20 +34,20 @@ void IndexCommands::AddAlphabeticalIndex() {
   st.LastUsedTab = 0;
   session_.LoadTabs();
   session_.ReloadNote();
-  for (const auto& notice : notices) session_.Boxes().Info(notice);
+  for (const auto& notice : notices) boxes_.Info(notice);
 }
 
 void IndexCommands::AddCalendar(CalendarLayout layout) {
   const RegionalSettings regional = regional_.Settings();
   for (;;) {
-    auto answer = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_Calendar), texts_.Text(TextId::Dialogs_CalMes),
+    auto answer = boxes_.Prompt(texts_.Text(TextId::Dialogs_Calendar), texts_.Text(TextId::Dialogs_CalMes),
                                           MonthPromptText(clock_.Now(), regional.names));
     if (!answer) return;
     const MonthAnswer month = ReadMonthAnswer(*answer);
     // No "/" in the answer: the same question again.
     if (month.kind == MonthAnswer::Kind::AskAgain) continue;
     if (month.kind == MonthAnswer::Kind::DateError) {
-      session_.Boxes().Error(std::string(kDateEncodeError));
+      boxes_.Error(std::string(kDateEncodeError));
       return;
     }
     if (!tabs_.AddTab(CalendarTabName(month.month, regional.names))) return;

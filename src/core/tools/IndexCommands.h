@@ -6,6 +6,8 @@
 
 namespace kelp {
 
+class Dialogs;
+
 class Clock;
 class Commands;
 class Language;
@@ -16,7 +18,7 @@ class TableNotes;
 
 class IndexCommands {
  public:
-  IndexCommands(Session& session, NotebookTransactions& notebook, Commands& commands, const Language& texts, TabCommands& tabs, TableNotes& table,
+  IndexCommands(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, const Language& texts, TabCommands& tabs, TableNotes& table,
                 const Clock& clock, const Regional& regional);
 
   void AddAlphabeticalIndex();
@@ -24,6 +26,7 @@ class IndexCommands {
 
  private:
   Session& session_;
+  Dialogs& boxes_;
   const Language& texts_;
   TabCommands& tabs_;
   TableNotes& table_;

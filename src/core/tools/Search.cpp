@@ -18,15 +18,15 @@ namespace kelp {
 
 // ---------------------------------------------------------------- commands
 
-Search::Search(Session& session, Commands& commands, const Language& texts, GridView& grid, Progress& progress)
-    : session_(session), commands_(commands), texts_(texts), grid_(grid), progress_(progress) {
+Search::Search(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, const Language& texts, GridView& grid, Progress& progress)
+    : session_(session), boxes_(boxes), editor_(editor), commands_(commands), texts_(texts), grid_(grid), progress_(progress) {
   commands_.Register(CommandId::Search, this, &Search::AskAndSearch);
   commands_.Register(CommandId::SearchNext, this, &Search::SearchNext);
   session_.noteShown.Connect(ShowPhase::ChooseView, [this] { tableMatch_.reset(); });
 }
 
 void Search::AskAndSearch() {
-  auto answer = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_Search), texts_.Text(TextId::Dialogs_WordForSearch),
+  auto answer = boxes_.Prompt(texts_.Text(TextId::Dialogs_Search), texts_.Text(TextId::Dialogs_WordForSearch),
                                         searchText_);
   if (!answer) return;
   // One line: a break in the text would let a match run across lines.
@@ -59,7 +59,7 @@ Search::Place Search::StartPlace(bool afterCaretLine) const {
     p.line = TableStartLine() + (afterCaretLine ? 1 : 0);
     return p;
   }
-  const EditorView& editor = session_.Editor();
+  const EditorView& editor = editor_;
   const EditorView::TextPlace caret = editor.CaretPlace();
   p.line = caret.line;
   if (!commands_.IsChecked(CommandId::ToggleWrapLines)) {
@@ -139,7 +139,7 @@ void Search::SearchFrom(const Place& from) {
     }
   }
   running.End();
-  session_.Boxes().Info("Search String \"" + searchText_ + "\" not found");
+  boxes_.Info("Search String \"" + searchText_ + "\" not found");
 }
 
 std::vector<std::string> TabsOf(Session& session, int category) {
@@ -175,7 +175,7 @@ void Search::ShowMatch(int category, int tab, const NoteMatch& match, std::strin
     return;
   }
 
-  EditorView& editor = session_.Editor();
+  EditorView& editor = editor_;
   int lineInText = 0;
   if (commands_.IsChecked(CommandId::ToggleWrapLines)) {
     const std::vector<int> starts = editor.WrapStarts(match.line);

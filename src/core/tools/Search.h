@@ -12,6 +12,9 @@
 
 namespace kelp {
 
+class Dialogs;
+class EditorView;
+
 class Commands;
 class Language;
 class Progress;
@@ -23,7 +26,7 @@ std::vector<std::string> TabsOf(Session& session, int category);
 
 class Search {
  public:
-  Search(Session& session, Commands& commands, const Language& texts, GridView& grid, Progress& progress);
+  Search(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, const Language& texts, GridView& grid, Progress& progress);
 
   // "&Search...": asks for the text, then searches from the caret's own line.
   void AskAndSearch();
@@ -54,6 +57,8 @@ class Search {
   void ShowMatch(int category, int tab, const NoteMatch& match, std::string_view bytes);
 
   Session& session_;
+  Dialogs& boxes_;
+  EditorView& editor_;
   Commands& commands_;
   const Language& texts_;
   GridView& grid_;

@@ -8,8 +8,8 @@
 
 namespace kelp {
 
-EditCommands::EditCommands(Session& session, Commands& commands, Clipboard& clipboard)
-    : session_(session), commands_(commands), clipboard_(clipboard) {
+EditCommands::EditCommands(Session& session, EditorView& editor, Commands& commands, Clipboard& clipboard)
+    : session_(session), editor_(editor), commands_(commands), clipboard_(clipboard) {
   commands_.Register(CommandId::Undo, this, &EditCommands::Undo);
   commands_.Register(CommandId::Cut, this, &EditCommands::Cut);
   commands_.Register(CommandId::Copy, this, &EditCommands::Copy);
@@ -19,7 +19,7 @@ EditCommands::EditCommands(Session& session, Commands& commands, Clipboard& clip
 void EditCommands::Undo() {
   // The grid has no undo: in both views it is the editor's.
   if (session_.NoteUnreadable()) return;
-  session_.Editor().Undo();
+  editor_.Undo();
 }
 
 void EditCommands::Cut() {

@@ -4,13 +4,15 @@
 // end.
 namespace kelp {
 
+class EditorView;
+
 class Clipboard;
 class Commands;
 class Session;
 
 class EditCommands {
  public:
-  EditCommands(Session& session, Commands& commands, Clipboard& clipboard);
+  EditCommands(Session& session, EditorView& editor, Commands& commands, Clipboard& clipboard);
 
   void Undo();
   void Cut();
@@ -21,6 +23,7 @@ class EditCommands {
   bool TableShown() const;
 
   Session& session_;
+  EditorView& editor_;
   Commands& commands_;
   Clipboard& clipboard_;
 };

@@ -8,9 +8,9 @@
 
 namespace kelp {
 
-ImageNotes::ImageNotes(Session& session, Commands& commands, ImageSurface& surface, ColourDialog& colours,
+ImageNotes::ImageNotes(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, ImageSurface& surface, ColourDialog& colours,
                        TableNotes& table, FrameView& frame)
-    : session_(session), surface_(surface), colours_(colours), table_(table), frame_(frame) {
+    : session_(session), boxes_(boxes), editor_(editor), surface_(surface), colours_(colours), table_(table), frame_(frame) {
   commands.Register(CommandId::ChooseImageBackground, this, &ImageNotes::ChooseBackground);
   surface_.SetBackColor(back_);
   // Another note shown: its pictures wait for a click on their subtab.
@@ -29,7 +29,7 @@ void ImageNotes::ShowSubtabPicture(int k, int separatorLine) {
     const int lines = static_cast<int>(TextLines(session_.NoteText()).size());
     if (separatorLine + 2 < lines && k < table_.Cells().Rows()) candidate = table_.Cells().Cell(1, k);
   } else if (separatorLine >= 0) {
-    const EditorView& editor = session_.Editor();
+    const EditorView& editor = editor_;
     if (separatorLine + 2 < editor.DisplayLineCount()) candidate = editor.DisplayLine(separatorLine + 2, -1);
   }
   if (auto path = ImageReferencePath(candidate)) ShowPicture(*path);
@@ -55,7 +55,7 @@ void ImageNotes::ShowPicture(const std::string& path) {
       break;
     case PictureLoad::Outcome::Failed:
       // What was shown stays.
-      session_.Boxes().Error(load.error);
+      boxes_.Error(load.error);
       break;
   }
 }

@@ -11,6 +11,9 @@
 
 namespace kelp {
 
+class Dialogs;
+class EditorView;
+
 class Commands;
 class FrameView;
 class Session;
@@ -19,7 +22,7 @@ enum class MouseButton;
 
 class ImageNotes {
  public:
-  ImageNotes(Session& session, Commands& commands, ImageSurface& surface, ColourDialog& colours, TableNotes& table,
+  ImageNotes(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, ImageSurface& surface, ColourDialog& colours, TableNotes& table,
              FrameView& frame);
 
   // k: the clicked subtab; separatorLine: its separator line as the jump
@@ -45,6 +48,8 @@ class ImageNotes {
   void PaintPicture();
 
   Session& session_;
+  Dialogs& boxes_;
+  EditorView& editor_;
   ImageSurface& surface_;
   ColourDialog& colours_;
   TableNotes& table_;

@@ -58,8 +58,8 @@ int SubtabStripHeight(bool multiRow, int stripWidth, int tabWidth, int tabHeight
   return rows * tabHeight + kRowsExtra;
 }
 
-Subtabs::Subtabs(Session& session, Commands& commands, const Language& texts, TabStripView& strip)
-    : session_(session), commands_(commands), texts_(texts), strip_(strip) {
+Subtabs::Subtabs(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, const Language& texts, TabStripView& strip)
+    : session_(session), boxes_(boxes), editor_(editor), commands_(commands), texts_(texts), strip_(strip) {
   commands_.SetChecked(CommandId::ToggleSubtabsOnNotes, true);
   commands_.SetChecked(CommandId::ToggleSubtabsOnTables, true);
   commands_.Register(CommandId::CreateSubtab, this, &Subtabs::CreateSubtab);
@@ -135,7 +135,7 @@ void Subtabs::VisitUnwrappedSeparators(std::string_view text, std::string& first
 }
 
 void Subtabs::VisitSeparators(std::string& firstLabel, bool countLines, const SeparatorFound& found) const {
-  const EditorView& editor = session_.Editor();
+  const EditorView& editor = editor_;
   std::string own;
   const std::string* text = &session_.CurrentText(own);
   const int n = labelLength_;
@@ -245,7 +245,7 @@ int Subtabs::JumpToSubtab() {
 }
 
 int Subtabs::ShowLine(int textLine, int lineInText) {
-  EditorView& editor = session_.Editor();
+  EditorView& editor = editor_;
   const int line = editor.ShowDisplayLine(textLine, lineInText);
   editor.SetFocus();
   session_.MarkModified();
@@ -253,7 +253,7 @@ int Subtabs::ShowLine(int textLine, int lineInText) {
 }
 
 void Subtabs::ScrollToLine(int line) {
-  EditorView& editor = session_.Editor();
+  EditorView& editor = editor_;
   editor.SetCaretToLine(line);
   const int lastTop = std::max(0, editor.DisplayLineCount() - editor.VisibleLineCount());
   editor.SetTopLine(std::min(line, lastTop));
@@ -270,7 +270,7 @@ void Subtabs::OnStripPressed(MouseButton button) {
 void Subtabs::CreateSubtab() {
   // A locked text is not changed by a command either.
   if (commands_.IsChecked(CommandId::ToggleTextLock)) return;
-  EditorView& editor = session_.Editor();
+  EditorView& editor = editor_;
   // The edit raises the change event, which marks the note modified. The
   // strip shows the new section the next time the note is shown.
   editor.InsertLineBefore(editor.CaretLine(), kSubtabLine);
@@ -293,7 +293,7 @@ void Subtabs::ToggleSubtabsOnTables() {
 }
 
 void Subtabs::AskLabelLength() {
-  auto answer = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_SizeOfTabs), texts_.Text(TextId::Dialogs_SizeChars),
+  auto answer = boxes_.Prompt(texts_.Text(TextId::Dialogs_SizeOfTabs), texts_.Text(TextId::Dialogs_SizeChars),
                                         std::to_string(labelLength_));
   if (!answer) return;
   SetCharactersOnSubtabs(TextToInt(*answer, 0));

@@ -8,6 +8,9 @@
 
 namespace kelp {
 
+class Dialogs;
+class EditorView;
+
 class Commands;
 class Language;
 class Session;
@@ -36,7 +39,7 @@ class Subtabs {
 
   // Sets the options to their defaults: subtabs on notes and tables, labels
   // of 8 characters.
-  Subtabs(Session& session, Commands& commands, const Language& texts, TabStripView& strip);
+  Subtabs(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, const Language& texts, TabStripView& strip);
   // Hands the options as they are now to the strip (start-up, after the
   // settings are read and before the first note is shown).
   void ApplyOptions();
@@ -97,6 +100,8 @@ class Subtabs {
   void SubtabOptionChanged(bool forTableView, bool on);
 
   Session& session_;
+  Dialogs& boxes_;
+  EditorView& editor_;
   Commands& commands_;
   const Language& texts_;
   TabStripView& strip_;

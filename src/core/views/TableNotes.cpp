@@ -13,9 +13,9 @@
 
 namespace kelp {
 
-TableNotes::TableNotes(Session& session, NotebookTransactions& notebook, Commands& commands, GridView& grid,
+TableNotes::TableNotes(Session& session, EditorView& editor, NotebookTransactions& notebook, Commands& commands, GridView& grid,
                        FrameView& frame)
-    : session_(session), notebook_(notebook), commands_(commands), grid_(grid), frame_(frame) {
+    : session_(session), editor_(editor), notebook_(notebook), commands_(commands), grid_(grid), frame_(frame) {
   struct Binding { CommandId id; void (TableNotes::*fn)(); };
   static constexpr Binding kBindings[] = {
       {CommandId::ToggleTableView, &TableNotes::ToggleTableView},
@@ -47,7 +47,7 @@ TableNotes::TableNotes(Session& session, NotebookTransactions& notebook, Command
       grid_.Focus();
     } else {
       HideGrid();
-      session_.Editor().SetFocus();
+      editor_.SetFocus();
     }
   });
   // Decided by the view that is shown, so a rename that adds or drops a

@@ -9,6 +9,8 @@
 
 namespace kelp {
 
+class EditorView;
+
 class NotebookTransactions;
 
 class Commands;
@@ -18,7 +20,7 @@ class Session;
 class TableNotes {
  public:
   // Sets the line options' defaults: horizontal lines only.
-  TableNotes(Session& session, NotebookTransactions& notebook, Commands& commands, GridView& grid, FrameView& frame);
+  TableNotes(Session& session, EditorView& editor, NotebookTransactions& notebook, Commands& commands, GridView& grid, FrameView& frame);
 
   // The table check marks and the Table menu's row and column commands.
   void SetTableMode(bool on);
@@ -83,6 +85,7 @@ class TableNotes {
   void Changed(bool modifies);
 
   Session& session_;
+  EditorView& editor_;
   NotebookTransactions& notebook_;
   Commands& commands_;
   GridView& grid_;

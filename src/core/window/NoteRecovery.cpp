@@ -80,8 +80,8 @@ std::optional<KeptNote> ParseKeptNote(std::string_view bytes) {
   return kept;
 }
 
-NoteRecovery::NoteRecovery(Session& session, ImportExport& files, Shell& shell, const Clock& clock)
-    : session_(session), files_(files), shell_(shell), clock_(clock) {}
+NoteRecovery::NoteRecovery(Session& session, Dialogs& boxes, ImportExport& files, Shell& shell, const Clock& clock)
+    : session_(session), boxes_(boxes), files_(files), shell_(shell), clock_(clock) {}
 
 std::string NoteRecovery::Now(bool forFileName) const {
   const DateTime t = clock_.Now();
@@ -103,7 +103,7 @@ bool NoteRecovery::AskWhereTheTextGoes(const FileError& err) {
   message += "\r\rThe note could not be saved. Save its text to another file, or end without it?";
   const std::vector<std::string> buttons = {"Save As...", "Discard changes", "Cancel"};
   for (;;) {
-    const int pressed = session_.Boxes().Choose(message, buttons, static_cast<int>(buttons.size()) - 1);
+    const int pressed = boxes_.Choose(message, buttons, static_cast<int>(buttons.size()) - 1);
     if (pressed == 1) return true;
     if (pressed != 0) return false;
     try {
@@ -140,7 +140,7 @@ bool NoteRecovery::KeepText(const FileError& err) {
     }
   }
   // Nowhere to keep it: the window stays, with the text and the reason.
-  session_.Boxes().Error(std::string(err.what()) + "\r" + "Nor could the text be kept in " +
+  boxes_.Error(std::string(err.what()) + "\r" + "Nor could the text be kept in " +
                          (folder_.empty() ? std::string("a folder of your own") : folder_) +
                          "; the window stays open so that it is not lost.");
   return false;
@@ -194,7 +194,7 @@ void NoteRecovery::Offer(const std::string& path, const KeptNote& kept) {
   if (here) buttons.push_back("Restore");
   buttons.push_back("Show the file");
   buttons.push_back("Keep it for later");
-  const int pressed = session_.Boxes().Choose(message, buttons, static_cast<int>(buttons.size()) - 1);
+  const int pressed = boxes_.Choose(message, buttons, static_cast<int>(buttons.size()) - 1);
   // Anything but a button's index keeps it.
   const std::string& chosen =
       pressed >= 0 && pressed < static_cast<int>(buttons.size()) ? buttons[static_cast<size_t>(pressed)] : buttons.back();

@@ -10,6 +10,8 @@
 
 namespace kelp {
 
+class Dialogs;
+
 class Clock;
 class FileError;
 class ImportExport;
@@ -34,7 +36,7 @@ std::optional<KeptNote> ParseKeptNote(std::string_view bytes);
 
 class NoteRecovery {
  public:
-  NoteRecovery(Session& session, ImportExport& files, Shell& shell, const Clock& clock);
+  NoteRecovery(Session& session, Dialogs& boxes, ImportExport& files, Shell& shell, const Clock& clock);
 
   // Where kept notes go and are found: <state home>/kelpmark. Empty (as in
   // tests that do not set it): nowhere, and nothing is kept.
@@ -63,6 +65,7 @@ class NoteRecovery {
   std::string Now(bool forFileName) const;
 
   Session& session_;
+  Dialogs& boxes_;
   ImportExport& files_;
   Shell& shell_;
   const Clock& clock_;
