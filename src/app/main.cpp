@@ -22,8 +22,9 @@ constexpr const char* kUsage =
     "Opens the notebook FOLDER (a folder of plain text files), made when missing if\n"
     "its parent folder exists; it is also the one opened next time. Without FOLDER:\n"
     "the folder in KELPMARK_NOTEBOOK when that is set, else the notebook open when\n"
-    "Kelpmark last ended, else (the first time) the current folder. A named folder\n"
-    "that cannot be made or entered is said so, and the notebook last open opens.\n"
+    "Kelpmark last ended, else (the first time, or when it is gone) the current\n"
+    "folder. A named folder that cannot be made or entered is said so, and the\n"
+    "notebook last open opens.\n"
     "From a desktop menu, kelpmark-launcher starts it in ~/Kelpmark instead of the\n"
     "home folder.\n";
 
