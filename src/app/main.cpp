@@ -26,7 +26,10 @@ constexpr const char* kUsage =
     "folder. A named folder that cannot be made or entered is said so, and the\n"
     "notebook last open opens.\n"
     "From a desktop menu, kelpmark-launcher starts it in ~/Kelpmark instead of the\n"
-    "home folder.\n";
+    "home folder.\n"
+    "The menus speak the desktop's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"
+    "when a language file for it is installed, until one is chosen in\n"
+    "Options > Language.\n";
 
 // The shipped sample: installed beside the program, or in the source tree
 // when run from the build folder.
