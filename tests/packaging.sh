@@ -34,23 +34,31 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/prefix/bin/kel
 [ "$out" = "kelpmark $version" ] || fail "--version said: $out"
 env -u DISPLAY -u WAYLAND_DISPLAY "$work/prefix/bin/kelpmark" --help | grep -q "^Usage: kelpmark" || fail "--help"
 
-# Launcher: which folder the program starts in. A stand-in program prints it.
+# Launcher: which folder the program starts in, and what it is told. A
+# stand-in program prints its folder, its arguments and KELPMARK_NOTEBOOK.
 home="$work/home"
 other="$work/other folder"
 mkdir -p "$home" "$other"
-printf '#!/bin/sh\npwd -P\n' > "$work/show-folder"
+printf '#!/bin/sh\necho "$(pwd -P)|$*|$KELPMARK_NOTEBOOK"\n' > "$work/show-folder"
 chmod +x "$work/show-folder"
-launch() {  # <current folder> [argument]
-  (cd "$1" && HOME="$home" KELPMARK_PROGRAM="$work/show-folder" "$work/prefix/bin/kelpmark-launcher" "${@:2}")
+launch() {  # <current folder> <KELPMARK_NOTEBOOK> [argument]
+  (cd "$1" && HOME="$home" KELPMARK_NOTEBOOK="$2" KELPMARK_PROGRAM="$work/show-folder" \
+    "$work/prefix/bin/kelpmark-launcher" "${@:3}")
 }
-while IFS='|' read -r from arg want; do
-  got=$(launch "$from" ${arg:+"$arg"})
-  [ "$got" = "$(cd "$want" 2>/dev/null && pwd -P || echo "$want")" ] || fail "launched in '$from' ($arg): $got, not $want"
+physical() { (cd "$1" 2>/dev/null && pwd -P) || echo "$1"; }
+# A named folder is passed on, made absolute; the start folder is never home.
+while IFS='|' read -r from env arg wantDir wantArg wantEnv; do
+  got=$(launch "$from" "$env" ${arg:+"$arg"})
+  want="$(physical "$wantDir")|$wantArg|$wantEnv"
+  [ "$got" = "$want" ] || fail "launched in '$from' ($arg, $env): $got, not $want"
 done <<ROWS
-$home||$home/Kelpmark
-/||$home/Kelpmark
-$other||$other
-$home|$other|$other
+$home|||$home/Kelpmark||
+/|||$home/Kelpmark||
+$other|||$other||
+$home||$other|$home/Kelpmark|$other|
+$other||notes|$other|$other/notes|
+$home|notes||$home/Kelpmark||$home/notes
+$home||--help|$home/Kelpmark|--help|
 ROWS
 [ -d "$home/Kelpmark" ] || fail "~/Kelpmark not created"
 

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -221,7 +223,7 @@ MainWindow::~MainWindow() {
 bool MainWindow::PrepareStart() {
   if (started_) return false;
   started_ = true;
-  core_->PrepareStart(files_->CurrentDir(), UserNotebookFolder(std::getenv("HOME")));
+  core_->PrepareStart(files_->CurrentDir(), UserNotebookFolder(std::getenv("HOME")), namedFolder_);
   return true;
 }
 
@@ -348,6 +350,19 @@ void MainWindow::SetPlace(const WindowPlace& place) {
   } else if (place.minimized) {
     showMinimized();
   }
+}
+
+void MainWindow::SetToolkitLanguage(const std::string& code) {
+  // Qt's own texts (standard buttons, file dialogs) from its translations,
+  // so they speak the language of the menus; English when there are none.
+  toolkitTexts_.reset();
+  if (code.empty()) return;
+  auto texts = std::make_unique<QTranslator>();
+  if (!texts->load(QStringLiteral("qtbase_") + QString::fromStdString(code),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  QCoreApplication::installTranslator(texts.get());
+  toolkitTexts_ = std::move(texts);
 }
 
 void MainWindow::RestoreWindow() {

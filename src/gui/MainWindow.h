@@ -11,6 +11,7 @@ class QComboBox;
 class QDialog;
 
 class QSystemTrayIcon;
+class QTranslator;
 
 namespace kelp {
 class WindowCore;
@@ -51,6 +52,9 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   explicit MainWindow(Dialogs* dialogs = nullptr, FileSystem* files = nullptr, SettingsBackend* settings = nullptr);
   ~MainWindow() override;
 
+  // The notebook folder the user named (command line, KELPMARK_NOTEBOOK):
+  // it opens in place of the stored one. Set before the start.
+  void SetNamedFolder(const std::string& folder) { namedFolder_ = folder; }
   // Runs the start-up sequence with the process's current directory.
   void Start();
   // Loads the settings, shows the window, and opens the notebook once the
@@ -86,6 +90,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void RestoreWindow() override;
   WindowPlace Place() const override;
   void SetPlace(const WindowPlace& place) override;
+  void SetToolkitLanguage(const std::string& code) override;
 
   // CategoryBoxView
   void SetItems(const std::vector<std::string>& items) override;
@@ -145,6 +150,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   bool quitting_ = false;
   bool unattended_ = false;
   bool started_ = false;
+  std::string namedFolder_;
+  std::unique_ptr<QTranslator> toolkitTexts_;
   bool notebookOpened_ = false;
 };
 

@@ -13,9 +13,10 @@ void QtShell::OpenUrl(const std::string& url) {
 }
 
 bool QtShell::OpenNotebookWindow(const std::string& folder) {
-  // This very program, no arguments: the notebook is its current folder.
-  return QProcess::startDetached(QCoreApplication::applicationFilePath(), {},
-                                 QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())));
+  // This very program, with the folder named: a start without one would
+  // open the notebook the user had open last.
+  const QString path = QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size()));
+  return QProcess::startDetached(QCoreApplication::applicationFilePath(), {QStringLiteral("--"), path}, path);
 }
 
 }  // namespace kelp::gui

@@ -373,6 +373,8 @@ class FakeFrame : public FrameView {
   WindowPlace place;
   WindowPlace Place() const override { return place; }
   void SetPlace(const WindowPlace& p) override { place = p; }
+  std::vector<std::string> toolkitLanguages;  // each one set, in order
+  void SetToolkitLanguage(const std::string& code) override { toolkitLanguages.push_back(code); }
 };
 
 class FakeClipboard : public Clipboard {

@@ -11,6 +11,7 @@
 #include "Fakes.h"
 #include "base/CommandTable.h"
 #include "settings/IniFile.h"
+#include "settings/LanguageChoice.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTable.h"
 #include "settings/Texts.h"
@@ -175,57 +176,73 @@ TEST(LoadLanguage, ValuesAreCutAndMayBeEmpty) {
   EXPECT_EQ(l.Text(TextId::Dialogs_AddNewTab), "");
 }
 
-TEST(LoadLanguage, OnlyTheFileOfTheStoredNameInTheStartFolderIsRead) {
-  test::TempDir start, elsewhere;
+TEST(LanguageFiles, AStoredNameIsLookedForBesideTheStartThenInTheInstalledFolders) {
+  test::TempDir start, own, installed, elsewhere;
   PosixFileSystem fs;
-  const std::string german = ReadFile(kLanguageFolder / "LDeutsch.ini");
-  elsewhere.Write("LOther.ini", "[Dialogs]\nSearch=Other\n");
-  start.Write("LDeutsch.ini", german);
+  start.Write("LStart.ini", "[Dialogs]\nSearch=S\n");
+  start.Write("LBoth.ini", "[Dialogs]\nSearch=S\n");
+  own.Write("LMine.ini", "[Dialogs]\nSearch=M\n");
+  installed.Write("LBoth.ini", "[Dialogs]\nSearch=I\n");
+  installed.Write("LMine.ini", "[Dialogs]\nSearch=I\n");
+  installed.Write("LDeutsch.ini", "[Dialogs]\nSearch=I\n");
+  elsewhere.Write("LDeutsch.ini", "[Dialogs]\nSearch=E\n");
+  elsewhere.Write("LAway.ini", "[Dialogs]\nSearch=E\n");
+  const LanguagePlaces places{{own.path(), installed.path()}, {}};
   const std::string startFolder = start.path() + "/";
 
-  struct Case { std::string chosen; std::string search; };
-  const Case cases[] = {
-      {elsewhere.file("LDeutsch.ini"), "Suchen"},  // the name is kept, the start folder's file read
-      {elsewhere.file("LOther.ini"), "Search"},    // none of that name there: English dialogs
-      {"../" + std::filesystem::path(elsewhere.path()).filename().string() + "/LOther.ini", "Search"},
-      {"built_in", "Search"},
-      {std::string(kBuiltInEnglishName), "Search"},
-      {"", "Search"},
+  struct Case { std::string stored, path; };
+  const Case reads[] = {
+      {"LStart.ini", start.file("LStart.ini")},
+      {"LBoth.ini", start.file("LBoth.ini")},    // the start folder first, as ever
+      {"LMine.ini", own.file("LMine.ini")},      // the user's own before the installed
+      {"LDeutsch.ini", installed.file("LDeutsch.ini")},
+      {elsewhere.file("LAway.ini"), elsewhere.file("LAway.ini")},  // a whole path as it is
+      {"../x/LStart.ini", start.file("LStart.ini")},  // a relative folder part is dropped
+      {"LNowhere.ini", ""},
+      {elsewhere.file("LNowhere.ini"), ""},
+      {"built_in", ""},
+      {std::string(kBuiltInEnglishName), ""},
+      {"", ""},
   };
-  for (const auto& c : cases) {
-    Language l;
-    LoadLanguageFile(l, fs, startFolder, LanguageFileName(c.chosen));
-    EXPECT_EQ(l.Text(TextId::Dialogs_Search), c.search) << c.chosen;
-  }
-  // A stored name with a folder part (a hand-edited setting) still reads the
-  // start folder only.
-  EXPECT_EQ(LanguageFilePath(startFolder, "../x/LOther.ini"), startFolder + "LOther.ini");
-  EXPECT_EQ(LanguageFilePath(start.path(), "LDeutsch.ini"), startFolder + "LDeutsch.ini");
+  for (const auto& c : reads) EXPECT_EQ(StoredLanguagePath(fs, startFolder, places, c.stored), c.path) << c.stored;
+
+  // What Load from File stores: the bare name when it finds the very file
+  // chosen, so a notebook moved or a program reinstalled still finds it.
+  const Case stores[] = {
+      {installed.file("LDeutsch.ini"), "LDeutsch.ini"},
+      {installed.path() + "/./LDeutsch.ini", "LDeutsch.ini"},
+      {start.file("LStart.ini"), "LStart.ini"},
+      {elsewhere.file("LAway.ini"), elsewhere.file("LAway.ini")},
+      {elsewhere.file("LDeutsch.ini"), elsewhere.file("LDeutsch.ini")},  // its name finds another file
+      {installed.file("LMine.ini"), installed.file("LMine.ini")},        // hidden by the user's own
+  };
+  for (const auto& c : stores)
+    EXPECT_EQ(LanguageNameToStore(fs, startFolder, places, c.stored), c.path) << c.stored;
 }
 
-TEST(LoadLanguage, BuiltInEnglishThenALoadedFileSavesTheLoadedName) {
-  test::TempDir start, config, elsewhere;
+TEST(LanguageFiles, AFileThatCannotBeUsedSaysWhy) {
+  test::TempDir d;
   PosixFileSystem fs;
-  start.Write("LFrancais.ini", ReadFile(kLanguageFolder / "LFrancais.ini"));
-  const std::string startFolder = start.path() + "/";
-  SettingsFile store(fs, config.path());
-
-  // One run: "&Build in English", then "Load from File..." of a file picked
-  // in another folder, then the end of the run.
-  SettingsRecord run(startFolder);
-  run.SetText(SettingId::Language, std::string(kBuiltInEnglishName));
-  run.SetText(SettingId::Language, LanguageFileName(elsewhere.file("LFrancais.ini")));
-  Language shown;
-  LoadLanguageFile(shown, fs, startFolder, run.Text(SettingId::Language));
-  EXPECT_EQ(Captions(shown).at("File1"), "&Fichier");
-  ASSERT_EQ(WriteSettingsRecord(run, store), std::nullopt);
-
-  // The next start reads the same file.
-  const SettingsLoad next = ReadSettingsRecord(store, startFolder);
-  EXPECT_EQ(next.record.Text(SettingId::Language), "LFrancais.ini");
-  Language atStart;
-  LoadLanguageFile(atStart, fs, startFolder, next.record.Text(SettingId::Language));
-  EXPECT_EQ(atStart.Text(TextId::Dialogs_Search), "Rechercher");
+  d.Write("LNotes.ini", "just some notes\n[Other]\nk=v\n");
+  d.Write("LOk.ini", "[language]\nlocale=pt_BR, pt\n[dialogs]\nSearch=Procurar\n");
+  std::filesystem::create_directory(d.file("LFolder.ini"));
+  struct Case { std::string name, reason; };
+  const Case cases[] = {
+      {"LGone.ini", "No such file or directory"},
+      {"LNotes.ini", "it is not a language file"},
+      {"LFolder.ini", "it is a folder"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadLanguageFile(fs, d.file(c.name));
+      ADD_FAILURE() << c.name << " was read";
+    } catch (const FileError& err) {
+      const std::string what = err.what();
+      EXPECT_EQ(what.rfind("Cannot open file " + d.file(c.name), 0), 0u) << what;
+      EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+    }
+  }
+  EXPECT_EQ(ReadLanguageFile(fs, d.file("LOk.ini")).code, "pt_BR");
 }
 
 TEST(ShippedLanguages, HoldEveryKeyOnceAndNothingElse) {
@@ -234,7 +251,9 @@ TEST(ShippedLanguages, HoldEveryKeyOnceAndNothingElse) {
     ASSERT_FALSE(bytes.empty()) << name;
     EXPECT_TRUE(IsValidUtf8(bytes)) << name;
     const IniFile ini(bytes);
-    std::set<std::string> known;
+    // The locale it is for, beside the texts.
+    std::set<std::string> known = {"language/locale"};
+    EXPECT_EQ(LanguageCodes(ini), std::vector<std::string>{std::string(name) == "LDeutsch.ini" ? "de" : "fr"});
     for (const auto& t : TextTable()) {
       known.insert(Lower(t.section) + "/" + Lower(t.key));
       const auto value = ini.Find(t.section, t.key);
@@ -250,7 +269,7 @@ TEST(ShippedLanguages, HoldEveryKeyOnceAndNothingElse) {
         ++entries;
         EXPECT_TRUE(known.count(Lower(section.name) + "/" + Lower(key))) << name << ": unknown " << section.name << "/" << key;
       }
-    EXPECT_EQ(entries, TextTable().size()) << name;
+    EXPECT_EQ(entries, TextTable().size() + 1) << name;
   }
 }
 

@@ -2,7 +2,10 @@
 // one settings store.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "Fakes.h"
+#include "settings/LanguageChoice.h"
 
 using namespace kelp;
 using namespace kelp::test;
@@ -81,4 +84,124 @@ TEST(SettingsFlow, LanguageFilesSetCaptionsAndHints) {
   EXPECT_EQ(g.commands().Caption("File1"), "&Fichier");
   g.core->OnCloseRequested();
   EXPECT_EQ(g.settings.Value("Language"), "LOther.ini");
+}
+
+namespace {
+
+const std::filesystem::path kShipped =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "share" / "languages";
+
+// The shipped language files in a folder of their own, as installed.
+struct Installed {
+  TempDir dir;
+  Installed() {
+    for (const char* name : {"LDeutsch.ini", "LFrancais.ini"})
+      std::filesystem::copy_file(kShipped / name, dir.file(name));
+  }
+  LanguagePlaces For(std::vector<std::string> wishes) const { return {{dir.path()}, std::move(wishes)}; }
+};
+
+}  // namespace
+
+TEST(DesktopLanguage, IsUsedUntilTheUserChoosesOne) {
+  const Installed installed;
+  struct Case {
+    const char* what;
+    std::string stored;  // the Language setting; empty: none stored
+    std::vector<std::string> wishes;
+    std::string file, toolkit;
+  };
+  const Case cases[] = {
+      {"German desktop, first start", "", {"de_DE.UTF-8"}, "&Datei", "de"},
+      {"the default name follows the desktop", "built_in", {"fr"}, "&Fichier", "fr"},
+      {"English desktop", "", {"en_US.UTF-8"}, "&File", ""},
+      {"no language wished", "", {}, "&File", ""},
+      {"Build in English wins", "none", {"de"}, "&File", ""},
+      {"a chosen file wins", "LFrancais.ini", {"de"}, "&Fichier", "fr"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    if (!c.stored.empty()) h.settings.values = {{"Language", c.stored}};
+    h.core->settingsFlow().SetLanguagePlaces(installed.For(c.wishes));
+    h.Start();
+    EXPECT_EQ(h.commands().Caption("File1"), c.file);
+    EXPECT_EQ(h.frame.toolkitLanguages, std::vector<std::string>{c.toolkit});
+    EXPECT_TRUE(h.dialogs.errors.empty());
+    // What the desktop gave is not stored: a change of desktop language
+    // shows at the next start.
+    h.core->OnCloseRequested();
+    EXPECT_EQ(h.settings.Value("Language"), c.stored.empty() ? "built_in" : c.stored);
+  }
+}
+
+TEST(LoadFromFile, TakesAFileFromAnyFolderAndTheNextStartReadsItAgain) {
+  const Installed installed;
+  TempDir elsewhere;
+  elsewhere.Write("LEigen.ini", "[Language]\nLocale=de\n[MainMenu]\nFile=&Eigen\n");
+  struct Case {
+    const char* what;
+    std::string chosen, stored, file;
+  };
+  const Case cases[] = {
+      {"the installed file in its own folder", installed.dir.file("LDeutsch.ini"), "LDeutsch.ini", "&Datei"},
+      {"a file elsewhere, kept by its path", elsewhere.file("LEigen.ini"), elsewhere.file("LEigen.ini"), "&Eigen"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    h.core->settingsFlow().SetLanguagePlaces(installed.For({}));
+    h.Start();
+    // Build in English first: the file loaded after it is what is kept.
+    h.Run("BuildinEnglish1");
+    h.fileDialogs.opens = {c.chosen};
+    h.Run("Loadfromfile1");
+    EXPECT_EQ(h.fileDialogs.openCalls.back().folder, installed.dir.path());
+    EXPECT_EQ(h.commands().Caption("File1"), c.file);
+    EXPECT_EQ(h.frame.toolkitLanguages.back(), "de");
+    EXPECT_EQ(h.state().WorkingDir, h.dir.path() + "/");
+    h.core->OnCloseRequested();
+    EXPECT_EQ(h.settings.Value("Language"), c.stored);
+
+    Harness next;
+    next.settings.values = h.settings.values;
+    next.core->settingsFlow().SetLanguagePlaces(installed.For({"fr"}));
+    next.Start();
+    EXPECT_EQ(next.commands().Caption("File1"), c.file);
+    EXPECT_TRUE(next.dialogs.errors.empty());
+  }
+}
+
+TEST(LoadFromFile, AFileThatCannotBeLoadedIsToldAndChangesNothing) {
+  const Installed installed;
+  TempDir elsewhere;
+  elsewhere.Write("LNotes.ini", "some notes\n");
+  for (const std::string& chosen : {elsewhere.file("LNotes.ini"), elsewhere.file("LGone.ini")}) {
+    SCOPED_TRACE(chosen);
+    Harness h;
+    h.settings.values = {{"Language", "LFrancais.ini"}};
+    h.core->settingsFlow().SetLanguagePlaces(installed.For({}));
+    h.Start();
+    h.fileDialogs.opens = {chosen};
+    h.Run("Loadfromfile1");
+    ASSERT_EQ(h.dialogs.errors.size(), 1u);
+    EXPECT_EQ(h.dialogs.errors[0].rfind("Cannot open file " + chosen + ": ", 0), 0u) << h.dialogs.errors[0];
+    EXPECT_EQ(h.commands().Caption("File1"), "&Fichier");
+    h.core->OnCloseRequested();
+    EXPECT_EQ(h.settings.Value("Language"), "LFrancais.ini");
+  }
+}
+
+TEST(LoadFromFile, AChosenFileThatIsGoneAtTheStartIsToldAndTheTextsAreEnglish) {
+  const Installed installed;
+  Harness h;
+  h.settings.values = {{"Language", "LGone.ini"}};
+  h.core->settingsFlow().SetLanguagePlaces(installed.For({"de"}));
+  h.Start();
+  EXPECT_EQ(h.commands().Caption("File1"), "&File");
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_NE(h.dialogs.errors[0].find("Cannot open file LGone.ini: No such file in " + h.dir.path() + "/, " +
+                                     installed.dir.path()),
+            std::string::npos)
+      << h.dialogs.errors[0];
 }

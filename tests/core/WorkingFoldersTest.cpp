@@ -90,3 +90,58 @@ TEST(WorkingFolders, PreviousFolderAndTheFailuresThatChangeNothingElse) {
   EXPECT_EQ(h.state().WorkingDir, other.path());
   EXPECT_EQ(h.core->folders().Previous()[0], other.path() + "/");
 }
+
+TEST(NamedFolder, OpensInPlaceOfTheStoredOneAndIsStored) {
+  // h.dir is where the program starts; "stored" the notebook open at the
+  // last end; a named folder wins over it.
+  struct Case {
+    const char* what;
+    std::string named;  // relative to the start folder unless absolute
+    bool storedFolder;  // the settings name a working folder
+    std::string opens;  // relative to the start folder; "stored" for the stored one
+    bool told;
+    std::string previous;  // first previous folder afterwards
+  };
+  const Case cases[] = {
+      {"an existing folder", "other", true, "other/", false, "stored/"},
+      {"a relative path, tidied", "./other/../other/", true, "other/", false, "stored/"},
+      {"a new folder is made", "new", true, "new/", false, "stored/"},
+      {"the stored one named again", "stored", true, "stored/", false, ""},
+      {"a first start keeps no start folder as previous", "other", false, "other/", false, ""},
+      {"not named: the stored one", "", true, "stored/", false, ""},
+      {"a missing parent is not made", "gone/deeper", true, "stored/", true, ""},
+      {"a file is no folder", "afile", true, "stored/", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    std::filesystem::create_directories(h.dir.file("stored"));
+    std::filesystem::create_directories(h.dir.file("other"));
+    h.dir.Write("afile", "x");
+    const std::string start = h.dir.path() + "/";
+    if (c.storedFolder) h.settings.values = {{"WorkingDir", start + "stored/"}};
+    h.core->Start(h.dir.path(), "", c.named);
+    EXPECT_EQ(h.state().WorkingDir, start + c.opens);
+    EXPECT_EQ(h.frame.caption, "Kelpmark " + start + c.opens);
+    EXPECT_TRUE(std::filesystem::exists(start + c.opens + "tab0.tbs"));
+    EXPECT_EQ(h.dialogs.errors.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_EQ(h.dialogs.errors[0], "The notebook folder " + c.named + " cannot be found, made or entered.\rOpening " +
+                                         start + "stored/ instead.");
+    }
+    EXPECT_FALSE(std::filesystem::exists(h.dir.file("gone")));
+    EXPECT_EQ(h.core->folders().Previous()[0], c.previous.empty() ? "" : start + c.previous);
+    // It is the notebook the next start without a name opens.
+    EXPECT_TRUE(h.core->OnCloseRequested());
+    EXPECT_EQ(h.settings.Value("WorkingDir"), start + c.opens);
+  }
+}
+
+TEST(NamedFolder, ARelativeNameWithoutAKnownCurrentFolderIsTold) {
+  Harness h;
+  const std::string own = h.dir.path() + "/Kelpmark";
+  h.core->Start("", own, "notes");
+  EXPECT_EQ(h.state().WorkingDir, own + "/");
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_EQ(h.dialogs.errors[0].rfind("The notebook folder notes cannot be found", 0), 0u) << h.dialogs.errors[0];
+}

@@ -189,6 +189,9 @@ class FrameView {
   // and whether it is minimised or maximised.
   virtual WindowPlace Place() const = 0;
   virtual void SetPlace(const WindowPlace& place) = 0;
+  // The toolkit's own texts (standard buttons and dialogs) in the language
+  // of that locale code ("de"); empty for English.
+  virtual void SetToolkitLanguage(const std::string& code) { (void)code; }
 };
 
 }  // namespace kelp

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <iterator>
 
-#include "base/FileSystem.h"
 #include "settings/IniFile.h"
 
 namespace kelp {
@@ -172,9 +171,6 @@ constexpr bool TextsInIdOrder() {
 }
 static_assert(TextsInIdOrder(), "row i of the text table must be TextId i");
 
-// Language files are a few kilobytes.
-constexpr uint64_t kMaxLanguageFileBytes = 16u << 20;
-
 }  // namespace
 
 std::span<const TextEntry> TextTable() { return kTexts; }
@@ -206,31 +202,6 @@ void LoadLanguage(Language& language, std::string_view iniBytes) {
     const std::string_view fallback = t.use == TextUse::Held ? t.english : std::string_view(language.Text(t.id));
     language.Set(t.id, ini.Get(t.section, t.key, fallback));
   }
-}
-
-std::string LanguageFileName(std::string_view chosenPath) {
-  const size_t slash = chosenPath.rfind('/');
-  return std::string(slash == std::string_view::npos ? chosenPath : chosenPath.substr(slash + 1));
-}
-
-std::string LanguageFilePath(std::string_view startFolder, std::string_view languageName) {
-  std::string path(startFolder);
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path + LanguageFileName(languageName);
-}
-
-void LoadLanguageFile(Language& language, FileSystem& fs, std::string_view startFolder, std::string_view languageName) {
-  const std::string path = LanguageFilePath(startFolder, languageName);
-  std::string bytes;
-  const auto stamp = fs.Stamp(path);
-  if (stamp && stamp->size <= kMaxLanguageFileBytes) {
-    try {
-      bytes = fs.Read(path);
-    } catch (const FileError&) {
-      bytes.clear();
-    }
-  }
-  LoadLanguage(language, bytes);
 }
 
 std::vector<EntryText> EntryTexts(const Language& language) {

@@ -12,8 +12,6 @@
 
 namespace kelp {
 
-class FileSystem;
-
 enum class TextId {
   MainMenu_File,
   MainMenu_Open,
@@ -217,17 +215,6 @@ class Language {
 // entry shows now (less its trailing blanks), a Dialogs or DialogButt key
 // gives back English. Values are read as IniFile reads them.
 void LoadLanguage(Language& language, std::string_view iniBytes);
-
-// The language file of that name in the start folder. The name is a bare
-// file name; a folder part in it (a hand-edited setting) is dropped, so
-// only the start folder is ever read.
-std::string LanguageFilePath(std::string_view startFolder, std::string_view languageName);
-// The name stored for a file chosen in the file dialog: without its folder.
-std::string LanguageFileName(std::string_view chosenPath);
-// LoadLanguage on the file LanguageFilePath names; a missing or unreadable
-// file, or one too big to be a language file, reads as no file.
-void LoadLanguageFile(Language& language, FileSystem& fs, std::string_view startFolder,
-                      std::string_view languageName);
 
 // The caption or hint each command-table entry shows for the language, in
 // table order: after LoadLanguage the window sets each of them.

@@ -2,6 +2,7 @@
 #include "window/WorkingFolders.h"
 
 #include "base/Commands.h"
+#include "base/FileSystem.h"
 #include "base/Session.h"
 #include "ports/FileDialogs.h"
 #include "ports/Ports.h"
@@ -51,6 +52,9 @@ constexpr RadioSetting kRadios[] = {
     {SettingId::SameColor, CommandId::UseOneColour, CommandId::UseRandomColours},
     {SettingId::LeftGoodies, CommandId::PutVerticalBarLeft, CommandId::PutVerticalBarRight},
 };
+
+constexpr const char* kChosenLanguageMissing =
+    "The texts are in English until a language is chosen again (Options > Language).";
 
 }  // namespace
 
@@ -144,23 +148,66 @@ void SettingsFlow::SaveSettings() {
 }
 
 void SettingsFlow::LoadLanguage() {
-  LoadLanguageFile(texts_, session_.Files().Files(), session_.State().StartFolder, record_.Text(SettingId::Language));
-  ApplyEntryTexts();
+  const std::string name = record_.Text(SettingId::Language);
+  FileSystem& fs = session_.Files().Files();
+  if (FollowsDesktop(name)) {
+    const auto file = DesktopLanguageFile(fs, places_);
+    ApplyLanguage(file ? std::string_view(file->bytes) : std::string_view(), file ? file->code : std::string());
+    return;
+  }
+  // A chosen file: "none" (Build in English) names none.
+  if (name == kBuiltInEnglishName) {
+    ApplyLanguage({}, {});
+    return;
+  }
+  const std::string path = StoredLanguagePath(fs, session_.State().StartFolder, places_, name);
+  try {
+    if (path.empty()) throw FileError::Because(FileError::Kind::Open, name, "No such file in " + PlacesLooked());
+    const LanguageFile file = ReadLanguageFile(fs, path);
+    ApplyLanguage(file.bytes, file.code);
+  } catch (const FileError& err) {
+    // The texts stay English, and the user knows why.
+    session_.Boxes().Error(std::string(err.what()) + "\r" + kChosenLanguageMissing);
+    ApplyLanguage({}, {});
+  }
 }
 
-void SettingsFlow::ApplyEntryTexts() {
+std::string SettingsFlow::PlacesLooked() const {
+  std::string out = session_.State().StartFolder;
+  for (const auto& f : places_.folders) out += (out.empty() ? "" : ", ") + f;
+  return out;
+}
+
+void SettingsFlow::ApplyLanguage(std::string_view bytes, const std::string& code) {
+  kelp::LoadLanguage(texts_, bytes);
   for (const auto& t : EntryTexts(texts_)) {
     if (t.use == TextUse::Caption) commands_.SetCaption(t.entry, std::string(t.text));
     else commands_.SetHint(t.entry, std::string(t.text));
   }
+  session_.Frame().SetToolkitLanguage(code);
 }
 
 void SettingsFlow::LoadLanguageFromFile() {
-  const auto path = files_.OpenFile(session_.State().StartFolder, {{std::string(kLanguageFilePattern), std::string(kLanguageFilePattern)}});
-  session_.Files().Files().ChangeDir(session_.State().WorkingDir);
+  // The installed files first; a file from anywhere else may be picked.
+  FileSystem& fs = session_.Files().Files();
+  std::string folder = session_.State().StartFolder;
+  for (const auto& f : places_.folders)
+    if (!fs.List(f).empty()) {
+      folder = f;
+      break;
+    }
+  const auto path = files_.OpenFile(folder, {{std::string(kLanguageFilePattern), std::string(kLanguageFilePattern)}});
+  fs.ChangeDir(session_.State().WorkingDir);
   if (!path) return;
-  record_.SetText(SettingId::Language, LanguageFileName(*path));
-  LoadLanguage();
+  try {
+    // Read before anything changes: a file that cannot be used is told and
+    // leaves the language as it was.
+    const LanguageFile file = ReadLanguageFile(fs, *path);
+    record_.SetText(SettingId::Language, LanguageNameToStore(fs, session_.State().StartFolder, places_, *path));
+    ApplyLanguage(file.bytes, file.code);
+  } catch (const FileError& err) {
+    session_.ReportFailure(err);
+  }
 }
 
 void SettingsFlow::UseBuiltInEnglish() {

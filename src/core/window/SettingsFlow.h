@@ -4,6 +4,7 @@
 // and taken from it, in the record's reading order.
 #include <string>
 
+#include "settings/LanguageChoice.h"
 #include "settings/SettingsTable.h"
 
 namespace kelp {
@@ -31,15 +32,20 @@ class SettingsFlow {
   void LoadSettings();
   void SaveSettings();
   const SettingsRecord& Record() const { return record_; }
-  // The language file named in the settings, from the start folder; then
-  // the entries' captions and hints.
+  // Where installed language files are and what the desktop asks for; set
+  // before the start. Without it only a chosen file's name is looked for,
+  // in the start folder.
+  void SetLanguagePlaces(LanguagePlaces places) { places_ = std::move(places); }
+  // The language file the settings name, else the desktop's; then the
+  // entries' captions and hints, and the toolkit's own texts.
   void LoadLanguage();
 
   void LoadLanguageFromFile();
   void UseBuiltInEnglish();
 
  private:
-  void ApplyEntryTexts();
+  void ApplyLanguage(std::string_view bytes, const std::string& code);
+  std::string PlacesLooked() const;
 
   Session& session_;
   Commands& commands_;
@@ -52,6 +58,7 @@ class SettingsFlow {
   WindowOptions& options_;
   WorkingFolders& folders_;
   SettingsRecord record_;
+  LanguagePlaces places_;
 };
 
 }  // namespace kelp

@@ -36,14 +36,16 @@ WindowCore::WindowCore(Ports ports)
   commands_.SetView(&ports.commands);
 }
 
-void WindowCore::Start(const std::string& currentDir, const std::string& fallbackDir) {
-  PrepareStart(currentDir, fallbackDir);
+void WindowCore::Start(const std::string& currentDir, const std::string& fallbackDir, const std::string& namedFolder) {
+  PrepareStart(currentDir, fallbackDir, namedFolder);
   OpenFirstNotebook();
 }
 
-void WindowCore::PrepareStart(const std::string& currentDir, const std::string& fallbackDir) {
+void WindowCore::PrepareStart(const std::string& currentDir, const std::string& fallbackDir,
+                              const std::string& namedFolder) {
   if (switching_.EnterStartFolder(currentDir, fallbackDir)) {
     settings_.LoadSettings();
+    folders_.UseNamedFolder(namedFolder, currentDir);
     cipher_.SetKeyMask(static_cast<uint8_t>(settings_.Record().Integer(SettingId::KeyMask)));
     settings_.LoadLanguage();
   }

@@ -92,12 +92,14 @@ class WindowCore {
   WindowCore& operator=(const WindowCore&) = delete;
 
   // Start-up with the process's current directory (empty when it cannot be
-  // told) and the user's own notebook folder to fall back to.
-  void Start(const std::string& currentDir, const std::string& fallbackDir = {});
+  // told), the user's own notebook folder to fall back to, and the folder
+  // the user named (empty: none), which opens in place of the stored one.
+  void Start(const std::string& currentDir, const std::string& fallbackDir = {}, const std::string& namedFolder = {});
   // The same in two steps, so the window can be drawn in between: the
   // folder, settings and options first (they decide the window's place and
   // look), the notebook and its first note after.
-  void PrepareStart(const std::string& currentDir, const std::string& fallbackDir = {});
+  void PrepareStart(const std::string& currentDir, const std::string& fallbackDir = {},
+                    const std::string& namedFolder = {});
   void OpenFirstNotebook();
 
   // Events of the window's controls.
@@ -142,6 +144,7 @@ class WindowCore {
   FindInNotebook& finder() { return finder_; }
   WorkingFolders& folders() { return folders_; }
   NoteRecovery& recovery() { return recovery_; }
+  SettingsFlow& settingsFlow() { return settings_; }
 
  private:
   Commands commands_;

@@ -4,7 +4,9 @@
 #include "base/Notebook.h"
 #include "base/Session.h"
 #include "ports/FileDialogs.h"
+#include "ports/Ports.h"
 #include "text/ByteEscape.h"
+#include "window/StartArguments.h"
 
 namespace kelp {
 
@@ -45,6 +47,22 @@ void WorkingFolders::ChangeWorkingFolder() {
   const auto chosen = dialogs_.ChooseFolder(session_.State().WorkingDir);
   if (!chosen || chosen->empty()) return;
   SwitchTo(WithTrailingSlash(*chosen));
+}
+
+void WorkingFolders::UseNamedFolder(const std::string& named, const std::string& currentDir) {
+  if (named.empty()) return;
+  auto& st = session_.State();
+  FileSystem& fs = session_.Files().Files();
+  const std::string folder = AbsoluteFolder(named, currentDir);
+  if (folder.empty() || !fs.MakeDir(folder) || !fs.ChangeDir(folder)) {
+    session_.Boxes().Error("The notebook folder " + named + " cannot be found, made or entered." + "\r" + "Opening " +
+                           st.WorkingDir + " instead.");
+    return;
+  }
+  const std::string chosen = WithTrailingSlash(folder);
+  // Without a stored folder the start folder stands in: nothing to go back to.
+  if (chosen != st.WorkingDir && st.WorkingDir != st.StartFolder) PushPreviousFolder(st.WorkingDir);
+  st.WorkingDir = chosen;
 }
 
 void WorkingFolders::OpenPrevious(int k) {

@@ -22,6 +22,11 @@ class WorkingFolders {
   WorkingFolders(Session& session, Commands& commands, FileDialogs& dialogs);
 
   void ChangeWorkingFolder();
+  // At start-up, after the settings: a folder the user named opens in place
+  // of the stored one, made when missing (its parent must exist), and the
+  // stored one goes to the previous folders. One that cannot be found, made
+  // or entered is told, and the stored one opens.
+  void UseNamedFolder(const std::string& named, const std::string& currentDir);
   // k = 1, 2 or 3.
   void OpenPrevious(int k);
   // Records the folder just left; a folder first already stays first, a
