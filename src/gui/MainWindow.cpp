@@ -460,8 +460,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   if (urls.isEmpty()) return;
   event->acceptProposedAction();
   if (!urls.front().isLocalFile()) {
-    core_->session().Boxes().Info("Only files on this computer can be opened here:\r" +
-                                  urls.front().toDisplayString().toStdString());
+    core_->OnRemoteFileDropped(urls.front().toDisplayString().toStdString());
     return;
   }
   core_->OnFilesDropped({QFile::encodeName(urls.front().toLocalFile()).toStdString()});

@@ -79,9 +79,6 @@ class Session {
   const WindowState& State() const { return state_; }
   Notebook& Files() { return notebook_; }
   Trash& TrashCan() { return trash_; }
-  Dialogs& Boxes() { return views_.dialogs; }
-  EditorView& Editor() { return views_.editor; }
-  FrameView& Frame() { return views_.frame; }
 
   const std::vector<std::string>& CategoryList() const { return categories_; }
   const std::vector<std::string>& TabList() const { return tabs_; }

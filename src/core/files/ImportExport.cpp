@@ -91,6 +91,10 @@ void ImportExport::OnFilesDropped(const std::vector<std::string>& paths) {
   if (!paths.empty()) ImportFile(paths.front());
 }
 
+void ImportExport::OnRemoteFileDropped(const std::string& address) {
+  boxes_.Info("Only files on this computer can be opened here:\r" + address);
+}
+
 void ImportExport::ImportFile(const std::string& path) {
   if (frame_.ShiftHeld()) ImportPathOnly(path);
   else if (KindOf(path) == FileKind::Text) ImportText(path);

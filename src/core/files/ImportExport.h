@@ -41,6 +41,7 @@ class ImportExport {
   void Open();
   // Files dropped on the window: the first is imported.
   void OnFilesDropped(const std::vector<std::string>& paths);
+  void OnRemoteFileDropped(const std::string& address);
   void ImportFile(const std::string& path);
   // File/Save As: the shown note's text as it stands.
   void SaveAs();

@@ -10,9 +10,9 @@
 
 namespace kelp {
 
-NoteSwitching::NoteSwitching(Session& session, NotebookTransactions& notebook, Commands& commands,
+NoteSwitching::NoteSwitching(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands,
                              const Language& texts, FrameView& frame)
-    : session_(session), notebook_(notebook), commands_(commands), texts_(texts), frame_(frame) {
+    : session_(session), boxes_(boxes), notebook_(notebook), commands_(commands), texts_(texts), frame_(frame) {
   struct Binding { CommandId id; void (NoteSwitching::*fn)(); };
   static constexpr Binding kBindings[] = {
       {CommandId::Save, &NoteSwitching::Save},
@@ -43,10 +43,10 @@ bool NoteSwitching::EnterStartFolder(const std::string& currentDir, const std::s
   if (start.empty() || !fs.ChangeDir(start)) {
     const std::string shown = start.empty() ? std::string("The folder Kelpmark was started in") : start;
     if (fallbackDir.empty() || !fs.MakeDir(fallbackDir) || !fs.ChangeDir(fallbackDir)) {
-      session_.Boxes().Error(shown + " cannot be found or entered, and there is no notebook folder of your own to open instead.");
+      boxes_.Error(shown + " cannot be found or entered, and there is no notebook folder of your own to open instead.");
       return false;
     }
-    session_.Boxes().Info(shown + " cannot be found or entered." + "\r" + "Opening " + fallbackDir + " instead.");
+    boxes_.Info(shown + " cannot be found or entered." + "\r" + "Opening " + fallbackDir + " instead.");
     start = fallbackDir;
   }
   st.StartFolder = WithTrailingSlash(start);
@@ -140,7 +140,7 @@ void NoteSwitching::ToggleTextLock() {
 }
 
 void NoteSwitching::AskTabWidth() {
-  auto text = session_.Boxes().Prompt(texts_.Text(TextId::Dialogs_SizeOfTabs), texts_.Text(TextId::Dialogs_SizeMes),
+  auto text = boxes_.Prompt(texts_.Text(TextId::Dialogs_SizeOfTabs), texts_.Text(TextId::Dialogs_SizeMes),
                                       std::to_string(session_.CategoryTabWidth()));
   if (!text) return;
   const int n = TextToInt(*text, 0);

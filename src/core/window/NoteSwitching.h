@@ -8,6 +8,8 @@
 
 namespace kelp {
 
+class Dialogs;
+
 class NotebookTransactions;
 
 class Commands;
@@ -19,7 +21,7 @@ enum class MouseButton;
 
 class NoteSwitching {
  public:
-  NoteSwitching(Session& session, NotebookTransactions& notebook, Commands& commands, const Language& texts,
+  NoteSwitching(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, const Language& texts,
                 FrameView& frame);
 
   // The start folder becomes the working folder. A start folder that cannot
@@ -63,6 +65,7 @@ class NoteSwitching {
 
  private:
   Session& session_;
+  Dialogs& boxes_;
   NotebookTransactions& notebook_;
   Commands& commands_;
   const Language& texts_;

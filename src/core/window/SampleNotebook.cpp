@@ -7,15 +7,15 @@
 
 namespace kelp {
 
-SampleNotebook::SampleNotebook(Session& session, Commands& commands, Shell& shell)
-    : session_(session), shell_(shell) {
+SampleNotebook::SampleNotebook(Session& session, Dialogs& boxes, Commands& commands, Shell& shell)
+    : session_(session), boxes_(boxes), shell_(shell) {
   commands.Register(CommandId::OpenSampleNotebook, this, &SampleNotebook::Open);
 }
 
 void SampleNotebook::Open() {
   FileSystem& fs = session_.Files().Files();
   if (shipped_.empty() || copy_.empty() || !fs.Exists(shipped_ + "/categori")) {
-    session_.Boxes().Info("The sample notebook is not installed.");
+    boxes_.Info("The sample notebook is not installed.");
     return;
   }
   // An earlier copy is the user's now: opened as it is, never overwritten.
@@ -32,7 +32,7 @@ void SampleNotebook::Open() {
     }
   }
   if (!shell_.OpenNotebookWindow(copy_))
-    session_.Boxes().Error("Unable to start a window on the sample notebook in " + copy_);
+    boxes_.Error("Unable to start a window on the sample notebook in " + copy_);
 }
 
 }  // namespace kelp

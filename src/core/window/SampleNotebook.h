@@ -5,13 +5,15 @@
 
 namespace kelp {
 
+class Dialogs;
+
 class Commands;
 class Session;
 class Shell;
 
 class SampleNotebook {
  public:
-  SampleNotebook(Session& session, Commands& commands, Shell& shell);
+  SampleNotebook(Session& session, Dialogs& boxes, Commands& commands, Shell& shell);
 
   // `shipped`: the sample as installed (read-only); `copy`: where the
   // user's copy goes (kept once made, with whatever the user changed).
@@ -23,6 +25,7 @@ class SampleNotebook {
 
  private:
   Session& session_;
+  Dialogs& boxes_;
   Shell& shell_;
   std::string shipped_, copy_;
 };

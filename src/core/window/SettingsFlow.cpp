@@ -58,10 +58,10 @@ constexpr const char* kChosenLanguageMissing =
 
 }  // namespace
 
-SettingsFlow::SettingsFlow(Session& session, Commands& commands, Language& texts, SettingsBackend& store,
+SettingsFlow::SettingsFlow(Session& session, FrameView& frame, Dialogs& boxes, EditorView& editor, Commands& commands, Language& texts, SettingsBackend& store,
                            FileDialogs& files, Subtabs& subtabs, TableNotes& table, ImageNotes& images,
                            WindowOptions& options, WorkingFolders& folders)
-    : session_(session), commands_(commands), texts_(texts), store_(store), files_(files), subtabs_(subtabs),
+    : session_(session), frame_(frame), boxes_(boxes), editor_(editor), commands_(commands), texts_(texts), store_(store), files_(files), subtabs_(subtabs),
       table_(table), images_(images), options_(options), folders_(folders) {
   commands_.Register(CommandId::LoadLanguageFile, this, &SettingsFlow::LoadLanguageFromFile);
   commands_.Register(CommandId::UseBuiltInEnglish, this, &SettingsFlow::UseBuiltInEnglish);
@@ -74,7 +74,7 @@ void SettingsFlow::LoadSettings() {
   if (!load.messages.empty()) {
     std::string message;
     for (const auto& m : load.messages) message += (message.empty() ? "" : "\r") + m;
-    session_.Boxes().Error(message);
+    boxes_.Error(message);
   }
   // What the store does not hold keeps the state the modules started in,
   // which is the settings' defaults.
@@ -86,7 +86,7 @@ void SettingsFlow::LoadSettings() {
   // The window where it was. A first start keeps the size the window was
   // made with: the old default of 530 by 350 is small on today's screens.
   if (has(SettingId::FormWidth) || has(SettingId::FormHeight) || has(SettingId::FormLeft) || has(SettingId::FormTop))
-    session_.Frame().SetPlace({record_.Integer(SettingId::FormLeft), record_.Integer(SettingId::FormTop),
+    frame_.SetPlace({record_.Integer(SettingId::FormLeft), record_.Integer(SettingId::FormTop),
                              record_.Integer(SettingId::FormWidth), record_.Integer(SettingId::FormHeight),
                              record_.YesNo(SettingId::WindowMin), record_.YesNo(SettingId::WindowMax)});
   for (const auto& r : kRadios) {
@@ -121,7 +121,7 @@ void SettingsFlow::SaveSettings() {
   const auto& st = session_.State();
   for (const auto& c : kChecks) record_.SetYesNo(c.setting, commands_.IsChecked(c.command));
   record_.SetYesNo(SettingId::ShowGoodies, commands_.IsVisible("VerticalBar"));
-  const WindowPlace place = session_.Frame().Place();
+  const WindowPlace place = frame_.Place();
   record_.SetInteger(SettingId::FormLeft, place.left);
   record_.SetInteger(SettingId::FormTop, place.top);
   record_.SetInteger(SettingId::FormWidth, place.width);
@@ -144,7 +144,7 @@ void SettingsFlow::SaveSettings() {
   record_.SetInteger(SettingId::CharactersOnSubtabs, subtabs_.CharactersOnSubtabs());
   // A failed write is told; the notes are saved already, so the program
   // still ends rather than keep the user from closing it.
-  if (auto failed = WriteSettingsRecord(record_, store_)) session_.Boxes().Error(*failed);
+  if (auto failed = WriteSettingsRecord(record_, store_)) boxes_.Error(*failed);
 }
 
 void SettingsFlow::LoadLanguage() {
@@ -167,7 +167,7 @@ void SettingsFlow::LoadLanguage() {
     ApplyLanguage(file.bytes, file.code);
   } catch (const FileError& err) {
     // The texts stay English, and the user knows why.
-    session_.Boxes().Error(std::string(err.what()) + "\r" + kChosenLanguageMissing);
+    boxes_.Error(std::string(err.what()) + "\r" + kChosenLanguageMissing);
     ApplyLanguage({}, {});
   }
 }
@@ -184,7 +184,7 @@ void SettingsFlow::ApplyLanguage(std::string_view bytes, const std::string& code
     if (t.use == TextUse::Caption) commands_.SetCaption(t.entry, std::string(t.text));
     else commands_.SetHint(t.entry, std::string(t.text));
   }
-  session_.Frame().SetToolkitLanguage(code);
+  frame_.SetToolkitLanguage(code);
 }
 
 void SettingsFlow::LoadLanguageFromFile() {
@@ -212,7 +212,7 @@ void SettingsFlow::LoadLanguageFromFile() {
 
 void SettingsFlow::UseBuiltInEnglish() {
   record_.SetText(SettingId::Language, std::string(kBuiltInEnglishName));
-  session_.Boxes().Info(std::string(kRestartForEnglishMessage));
+  boxes_.Info(std::string(kRestartForEnglishMessage));
 }
 
 }  // namespace kelp

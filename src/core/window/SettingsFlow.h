@@ -9,6 +9,11 @@
 
 namespace kelp {
 
+class FrameView;
+
+class Dialogs;
+class EditorView;
+
 class Commands;
 class FileDialogs;
 class ImageNotes;
@@ -23,7 +28,7 @@ class WorkingFolders;
 
 class SettingsFlow {
  public:
-  SettingsFlow(Session& session, Commands& commands, Language& texts, SettingsBackend& store, FileDialogs& files,
+  SettingsFlow(Session& session, FrameView& frame, Dialogs& boxes, EditorView& editor, Commands& commands, Language& texts, SettingsBackend& store, FileDialogs& files,
                Subtabs& subtabs, TableNotes& table, ImageNotes& images, WindowOptions& options,
                WorkingFolders& folders);
 
@@ -48,6 +53,9 @@ class SettingsFlow {
   std::string PlacesLooked() const;
 
   Session& session_;
+  FrameView& frame_;
+  Dialogs& boxes_;
+  EditorView& editor_;
   Commands& commands_;
   Language& texts_;
   SettingsBackend& store_;

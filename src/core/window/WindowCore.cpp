@@ -12,7 +12,7 @@ WindowCore::WindowCore(Ports ports)
       subtabs_(session_, ports.dialogs, ports.editor, commands_, language_, ports.subtabs),
       images_(session_, ports.dialogs, ports.editor, commands_, ports.imageSurface, ports.colourDialog, table_, ports.frame),
       categoryEditor_(session_, ports.dialogs, transactions_, commands_, language_, ports.listEditor),
-      switching_(session_, transactions_, commands_, language_, ports.frame),
+      switching_(session_, ports.dialogs, transactions_, commands_, language_, ports.frame),
       options_(session_, commands_,
                {ports.editor, ports.tabs, ports.subtabs, ports.grid, ports.frame, ports.colourDialog, ports.fontDialog}),
       editCommands_(session_, ports.editor, commands_, ports.clipboard),
@@ -20,13 +20,13 @@ WindowCore::WindowCore(Ports ports)
       indexes_(session_, ports.dialogs, transactions_, commands_, language_, tabCommands_, table_, ports.clock, ports.regional),
       files_(session_, ports.dialogs, transactions_, commands_, ports.fileDialogs, ports.frame, subtabs_),
       cipher_(session_, ports.dialogs, commands_, language_, ports.passwordPrompt, files_),
-      folders_(session_, commands_, ports.fileDialogs),
-      settings_(session_, commands_, language_, ports.settings, ports.fileDialogs, subtabs_, table_, images_,
+      folders_(session_, ports.dialogs, commands_, ports.fileDialogs),
+      settings_(session_, ports.frame, ports.dialogs, ports.editor, commands_, language_, ports.settings, ports.fileDialogs, subtabs_, table_, images_,
                 options_, folders_),
       search_(session_, ports.dialogs, ports.editor, commands_, language_, ports.grid, ports.progress),
       print_(session_, ports.editor, commands_, language_, ports.printer, ports.printDialogs, ports.clock, ports.regional),
       handOff_(session_, ports.dialogs, ports.editor, commands_, ports.shell),
-      sample_(session_, commands_, ports.shell),
+      sample_(session_, ports.dialogs, commands_, ports.shell),
       finder_(session_, commands_, search_, ports.findDialog),
       recovery_(session_, ports.dialogs, files_, ports.shell, ports.clock) {
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
@@ -91,6 +91,8 @@ void WindowCore::OnPicturePopup(int x, int y) { images_.OnPopup(x, y); }
 bool WindowCore::OnCloseRequested(bool canAsk) { return switching_.End(canAsk); }
 
 void WindowCore::OnEditorPressed() { handOff_.OnEditorPressed(); }
+
+void WindowCore::OnRemoteFileDropped(const std::string& address) { files_.OnRemoteFileDropped(address); }
 
 void WindowCore::OnFilesDropped(const std::vector<std::string>& paths) {
   try {

@@ -124,6 +124,8 @@ class WindowCore {
   bool OnKey(const std::string& key);
   // Files dropped on the window (local paths, in order).
   void OnFilesDropped(const std::vector<std::string>& paths);
+  // A drop of something that is not a file on this computer (its address).
+  void OnRemoteFileDropped(const std::string& address);
   // A mouse press in the editor, after the editor has handled it.
   void OnEditorPressed();
 

@@ -33,8 +33,8 @@ std::string ShortenPath(std::string_view path) {
   return out;
 }
 
-WorkingFolders::WorkingFolders(Session& session, Commands& commands, FileDialogs& dialogs)
-    : session_(session), commands_(commands), dialogs_(dialogs) {
+WorkingFolders::WorkingFolders(Session& session, Dialogs& boxes, Commands& commands, FileDialogs& dialogs)
+    : session_(session), boxes_(boxes), commands_(commands), dialogs_(dialogs) {
   commands_.Register(CommandId::ChangeWorkingFolder, this, &WorkingFolders::ChangeWorkingFolder);
   commands_.Register(CommandId::OpenPreviousFolder1, [this] { OpenPrevious(1); });
   commands_.Register(CommandId::OpenPreviousFolder2, [this] { OpenPrevious(2); });
@@ -55,7 +55,7 @@ void WorkingFolders::UseNamedFolder(const std::string& named, const std::string&
   FileSystem& fs = session_.Files().Files();
   const std::string folder = AbsoluteFolder(named, currentDir);
   if (folder.empty() || !fs.MakeDir(folder) || !fs.ChangeDir(folder)) {
-    session_.Boxes().Error("The notebook folder " + named + " cannot be found, made or entered." + "\r" + "Opening " +
+    boxes_.Error("The notebook folder " + named + " cannot be found, made or entered." + "\r" + "Opening " +
                            st.WorkingDir + " instead.");
     return;
   }

@@ -7,6 +7,8 @@
 
 namespace kelp {
 
+class Dialogs;
+
 class Commands;
 class FileDialogs;
 class Session;
@@ -19,7 +21,7 @@ class WorkingFolders {
  public:
   using History = std::array<std::string, 3>;
 
-  WorkingFolders(Session& session, Commands& commands, FileDialogs& dialogs);
+  WorkingFolders(Session& session, Dialogs& boxes, Commands& commands, FileDialogs& dialogs);
 
   void ChangeWorkingFolder();
   // At start-up, after the settings: a folder the user named opens in place
@@ -45,6 +47,7 @@ class WorkingFolders {
   void SwitchTo(const std::string& folder);
 
   Session& session_;
+  Dialogs& boxes_;
   Commands& commands_;
   FileDialogs& dialogs_;
   History previous_;
