@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
   kelp::gui::UseAppStyle();
   kelp::gui::MainWindow window;
   kelp::gui::SignalCloser closer(&window);
-  window.Core().sample().SetFolders(SampleFolder(), (QDir::homePath() + QStringLiteral("/Kelpmark-sample")).toStdString());
-  window.Core().settingsFlow().SetLanguagePlaces(DesktopLanguage());
+  window.Core().SetSampleFolders(SampleFolder(), (QDir::homePath() + QStringLiteral("/Kelpmark-sample")).toStdString());
+  window.Core().SetLanguagePlaces(DesktopLanguage());
   window.SetNamedFolder(args.folder);
   window.ShowThenStart();
   return app.exec();

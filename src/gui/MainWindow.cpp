@@ -177,11 +177,11 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   });
   connect(editor_, &NoteEditor::pressed, this, [this] { core_->OnEditorPressed(); });
   findDialog_->onFind = [this](const std::string& text, bool matchCase, bool wholeWord) {
-    core_->finder().Find(text, {matchCase, wholeWord});
+    core_->OnFindInNotebook(text, {matchCase, wholeWord});
   };
-  findDialog_->onRow = [this](int row) { core_->finder().ShowRow(row); };
+  findDialog_->onRow = [this](int row) { core_->OnFoundRowChosen(row); };
   commandWidgets_->Bind(core_->commands());
-  if (auto state = StateHomeOfThisUser()) core_->recovery().SetFolder(*state + "/kelpmark");
+  if (auto state = StateHomeOfThisUser()) core_->SetKeptNotesFolder(*state + "/kelpmark");
 
   // The grid takes the editor's place and font while a table is shown.
   grid_->SetCovered(editor_);
@@ -315,7 +315,7 @@ void MainWindow::SetTrayActive(bool active) {
     tray_->setToolTip(QStringLiteral("Kelpmark"));
     tray_->setContextMenu(commandWidgets_->Popup(QStringLiteral("PopupMenu2Tray")));
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-      if (why == QSystemTrayIcon::Trigger) core_->commands().Run("Restore1");
+      if (why == QSystemTrayIcon::Trigger) core_->commands().Run(CommandId::RestoreFromTray);
     });
   }
   // Shown only while minimised.
@@ -437,7 +437,7 @@ void MainWindow::PlaceImageSurface() {
   images_->setGeometry(view->geometry());
   images_->raise();
   // A shown picture is centred again in its new room.
-  if (core_) core_->images().OnResize();
+  if (core_) core_->OnPictureRoomResized();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

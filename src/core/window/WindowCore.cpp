@@ -92,6 +92,20 @@ bool WindowCore::OnCloseRequested(bool canAsk) { return switching_.End(canAsk); 
 
 void WindowCore::OnEditorPressed() { handOff_.OnEditorPressed(); }
 
+void WindowCore::OnFindInNotebook(const std::string& text, FindOptions options) { finder_.Find(text, options); }
+
+void WindowCore::OnFoundRowChosen(int row) { finder_.ShowRow(row); }
+
+void WindowCore::OnPictureRoomResized() { images_.OnResize(); }
+
+void WindowCore::SetSampleFolders(std::string shipped, std::string copy) {
+  sample_.SetFolders(std::move(shipped), std::move(copy));
+}
+
+void WindowCore::SetKeptNotesFolder(std::string folder) { recovery_.SetFolder(std::move(folder)); }
+
+void WindowCore::SetLanguagePlaces(LanguagePlaces places) { settings_.SetLanguagePlaces(std::move(places)); }
+
 void WindowCore::OnRemoteFileDropped(const std::string& address) { files_.OnRemoteFileDropped(address); }
 
 void WindowCore::OnFilesDropped(const std::vector<std::string>& paths) {

@@ -126,6 +126,19 @@ class WindowCore {
   void OnFilesDropped(const std::vector<std::string>& paths);
   // A drop of something that is not a file on this computer (its address).
   void OnRemoteFileDropped(const std::string& address);
+  // Find in Notebook's dialog: a search asked for, a found row chosen.
+  void OnFindInNotebook(const std::string& text, FindOptions options);
+  void OnFoundRowChosen(int row);
+  // The picture's room changed size (it follows the view it covers).
+  void OnPictureRoomResized();
+
+  // Where things are outside the notebook, as the desktop says: the shipped
+  // sample and the user's copy of it, the folder of notes kept at a forced
+  // ending, the installed language files.
+  void SetSampleFolders(std::string shipped, std::string copy);
+  void SetKeptNotesFolder(std::string folder);
+  void SetLanguagePlaces(LanguagePlaces places);
+
   // A mouse press in the editor, after the editor has handled it.
   void OnEditorPressed();
 
