@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed layout and the .deb: every file a Debian desktop expects,
-# valid menu and AppStream entries, the version, and the launcher's rule
-# for which folder becomes the notebook.
+# valid menu and AppStream entries, the version, the launcher's rule for
+# which folder becomes the notebook, the hardened binary, and a .deb that
+# lintian passes.
 # Usage: packaging.sh <build dir> <source dir> <version>
 set -euo pipefail
 build=$1 src=$2 version=$3
@@ -16,7 +17,8 @@ expected=(
   share/icons/hicolor/scalable/apps/$id.svg
   share/icons/hicolor/16x16/apps/$id.png share/icons/hicolor/48x48/apps/$id.png
   share/icons/hicolor/256x256/apps/$id.png
-  share/man/man1/kelpmark.1 share/doc/kelpmark/index.html share/doc/kelpmark/copyright
+  share/man/man1/kelpmark.1.gz share/man/man1/kelpmark-launcher.1.gz
+  share/doc/kelpmark/index.html share/doc/kelpmark/copyright share/doc/kelpmark/changelog.gz
   share/kelpmark/languages/LDeutsch.ini share/kelpmark/languages/LFrancais.ini
   share/kelpmark/sample/categori share/kelpmark/sample/0-0.txt share/kelpmark/sample/kelp.jpg
 )
@@ -24,10 +26,39 @@ expected=(
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
 for f in "${expected[@]}"; do [ -f "$work/prefix/$f" ] || fail "not installed: $f"; done
 [ -x "$work/prefix/bin/kelpmark-launcher" ] || fail "launcher not executable"
-desktop-file-validate "$work/prefix/share/applications/$id.desktop"
+hints=$(desktop-file-validate "$work/prefix/share/applications/$id.desktop" 2>&1) || fail "desktop entry: $hints"
+[ -z "$hints" ] || fail "desktop entry: $hints"
 appstreamcli validate --no-net "$work/prefix/share/metainfo/$id.metainfo.xml" > /dev/null ||
   fail "metainfo does not validate"
 grep -q "release version=\"$version\"" "$work/prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo version"
+
+# Debian's documentation rules: the manual compressed (the launcher's is the
+# same page), a changelog whose latest entry is this version, and a
+# machine-readable copyright whose licence text is the one in LICENSE.
+man=$work/prefix/share/man/man1
+gzip -t "$man/kelpmark.1.gz" || fail "manual not gzip"
+gzip -dc "$man/kelpmark.1.gz" | grep -q '^\.TH KELPMARK 1' || fail "manual has no .TH line"
+[ "$(readlink "$man/kelpmark-launcher.1.gz")" = kelpmark.1.gz ] || fail "launcher's manual is not the program's"
+doc=$work/prefix/share/doc/kelpmark
+latest=$(gzip -dc "$doc/changelog.gz" | head -1)
+[[ "$latest" == "kelpmark ($version) "* ]] || fail "changelog's latest entry is not $version: $latest"
+head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not machine-readable"
+grep -qx 'License: Expat' "$doc/copyright" || fail "copyright names no Expat (MIT) licence"
+diff <(sed -n '/^License: Expat$/,$p' "$doc/copyright" | sed -n '/^ /p' | sed 's/^ //; s/^\.$//') \
+     <(sed -n '/^Permission/,$p' "$src/LICENSE") > "$work/licence.diff" ||
+  fail "copyright's licence text differs from LICENSE: $(cat "$work/licence.diff")"
+
+# Hardened as Debian builds: PIE, full RELRO (bound at start), stack
+# protector, checked buffer functions.
+binary=$work/prefix/bin/kelpmark
+dynamic=$(readelf -d "$binary")
+grep -q 'Flags:.*PIE' <<< "$dynamic" || fail "not a PIE"
+grep -qE 'BIND_NOW|Flags:.* NOW' <<< "$dynamic" || fail "not bound at start (-z now)"
+readelf -lW "$binary" | grep -q GNU_RELRO || fail "no RELRO (-z relro)"
+symbols=$(readelf --dyn-syms -W "$binary")
+grep -q '__stack_chk_fail' <<< "$symbols" || fail "no stack protector"
+grep -qE '__[a-z]+_chk@' <<< "$symbols" || fail "no fortified functions"
 
 # Answered without a display.
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/prefix/bin/kelpmark" --version)
@@ -66,9 +97,11 @@ ROWS
 (cd "$build" && cpack -G DEB -B "$work/deb" > "$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; fail "cpack"; }
 deb=$(ls "$work"/deb/kelpmark_"$version"_*.deb)
 listing=$(dpkg-deb -c "$deb")
-for f in "${expected[@]}"; do grep -q " \./usr/$f\$" <<< "$listing" || fail "not in the .deb: /usr/$f"; done
+for f in "${expected[@]}"; do grep -qE " \./usr/$f( -> .*)?\$" <<< "$listing" || fail "not in the .deb: /usr/$f"; done
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libjpeg62-turbo libsodium23; do
   grep -q "$lib" <<< "$depends" || fail "Depends lacks $lib: $depends"
 done
+# lintian reads only the package, no network.
+lintian --fail-on error,warning "$deb" > "$work/lintian.log" 2>&1 || { cat "$work/lintian.log"; fail "lintian"; }
 echo "packaging: ${#expected[@]} files installed and packaged; version $version"
