@@ -7,10 +7,11 @@ set -euo pipefail
 # check the package; binutils (readelf) its hardening. poppler-utils:
 # pdftotext, with which the tests read printouts back; fonts-dejavu-core:
 # the font the tests draw with; xvfb and xauth: xvfb-run, for a start
-# without a desktop.
+# without a desktop; qt6-translations-l10n: the standard dialogs' buttons in
+# the desktop's language.
 packages=(cmake ninja-build g++ binutils pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev
           libgtest-dev libgmock-dev libjpeg-dev libsodium-dev xvfb xauth poppler-utils fonts-dejavu-core
-          desktop-file-utils appstream dpkg-dev file lintian)
+          desktop-file-utils appstream dpkg-dev file lintian qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

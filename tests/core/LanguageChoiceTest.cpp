@@ -75,7 +75,9 @@ TEST(DesktopLanguage, TheFirstWishWithAFileFindsIt) {
     const auto found = DesktopLanguageFile(fs, {{own.path(), installed.path()}, c.wishes});
     EXPECT_EQ(found ? found->path : "", c.file.empty() ? "" : installed.file(c.file)) << c.wishes.size();
     EXPECT_EQ(found ? found->code : "", c.code);
-    if (found) EXPECT_NE(found->bytes.find("[MainMenu]"), std::string::npos);
+    if (found) {
+      EXPECT_NE(found->bytes.find("[MainMenu]"), std::string::npos);
+    }
   }
   // A file of the user's own comes before the installed one.
   own.Write("LMeins.ini", "[Language]\nLocale=de_CH de\n[Dialogs]\nSearch=Suech\n");

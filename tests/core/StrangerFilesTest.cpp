@@ -286,7 +286,7 @@ TEST(FileLayer, ErrorsCarryTheSystemsReason) {
     } catch (const FileError& e) {
       EXPECT_EQ(std::string(e.what()), "Cannot create file " + small + "/0-0.txt: No space left on device");
     }
-    ::system(("umount " + small).c_str());
+    EXPECT_EQ(::system(("umount " + small).c_str()), 0);
   }
 }
 
@@ -352,7 +352,7 @@ TEST(TwoWriters, AChangeThatLandsDuringASaveIsKept) {
         if (!now.starts_with("ours")) continue;
         const std::string text = "theirs " + std::to_string(++n);
         theirs.Write(note, text);
-        ::write(pipeFd[1], &n, sizeof n);
+        if (::write(pipeFd[1], &n, sizeof n) != sizeof n) ::_exit(1);
       }
       ::_exit(0);
     }
@@ -386,7 +386,9 @@ TEST(TwoWriters, AChangeThatLandsDuringASaveIsKept) {
     // Swapped in, the check is exact. Just before the rename, a change can
     // still land in the instant between them (which is why the swap is
     // used), so there only the changes it saw are asked for.
-    if (exchange) EXPECT_EQ(lost, 0) << "of " << written;
+    if (exchange) {
+      EXPECT_EQ(lost, 0) << "of " << written;
+    }
     EXPECT_FALSE(kept.empty()) << "no change was seen";
   }
 }
