@@ -43,7 +43,7 @@ int main() {
   });
   const double show = bench::MedianSeconds(9, [&] { h.core->session().LoadNote(); });
   const double write = bench::MedianSeconds(9, [&] {
-    h.state().NoteModified = true;
+    h.core->session().MarkModified();
     h.core->session().SaveNote();
   });
   const double both = bench::MedianSeconds(9, [&] {

@@ -54,7 +54,7 @@ int main() {
   h.Start();
   std::function<void()> setupCore = [&] {
     Lay(h.dir);
-    h.state().LastUsedTab = 0;
+    h.core->session().SetLastUsedTab(0);
     h.core->session().OpenWorkingFolder();
   };
   std::function<void()> deleteFirst = [&] {

@@ -19,8 +19,7 @@ NotebookLayout ABC() {
 
 void StartOn(Harness& h, const NotebookLayout& book, int category, int tab) {
   Lay(h.dir, book);
-  h.state().LastUsedCategory = category;
-  h.state().LastUsedTab = tab;
+  h.session().SetLastUsed(category, tab);
   h.Start();
 }
 

@@ -50,8 +50,7 @@ void Prepare(Harness& h, const TempDir& trash, const Command& c) {
   Lay(h.dir, Fixture());
   for (const auto& [name, text] : c.strays) h.dir.Write(name, text);
   h.trash.folder = trash.path();
-  h.state().LastUsedCategory = c.category;
-  h.state().LastUsedTab = c.tab;
+  h.session().SetLastUsed(c.category, c.tab);
 }
 
 }  // namespace

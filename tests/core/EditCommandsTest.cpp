@@ -16,9 +16,9 @@ struct EditHarness : Harness {
     dir.Write("tab0.tbs", "text\r\ntable#\r\n");
     dir.Write("0-0.txt", "hello world");
     dir.Write("0-1.txt", "a\r\nb\r\n__________\r\nc\r\nd");
-    state().LastUsedTab = table ? 1 : 0;
+    session().SetLastUsedTab(table ? 1 : 0);
     Start();
-    state().NoteModified = false;
+    session().ForgetEdits();
   }
   void Select(size_t from, size_t to) {
     editor.caret = from;

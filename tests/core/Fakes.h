@@ -715,7 +715,7 @@ struct Harness : FakePorts {
   }
   void Start() { core->Start(dir.path()); }
   Session& session() { return core->session(); }
-  WindowState& state() { return core->session().State(); }
+  const WindowState& state() { return core->session().State(); }
   Commands& commands() { return core->commands(); }
   bool Run(const std::string& entry) { return core->commands().Run(entry); }
   bool Checked(const std::string& entry) { return commands().IsChecked(Id(entry)); }

@@ -92,7 +92,7 @@ TEST(ImageNotes, StampsStayOutWhileAPictureIsShown) {
   ImageHarness h;
   h.Click(1);
   const std::string before = h.editor.text;
-  h.state().NoteModified = false;
+  h.session().ForgetEdits();
   h.Run("DateStamp1");
   EXPECT_EQ(h.editor.text, before);
   EXPECT_FALSE(h.state().NoteModified);

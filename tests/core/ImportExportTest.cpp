@@ -24,7 +24,7 @@ struct FilesHarness : Harness {
     dir.Write("tab0.tbs", "text\r\ntable#\r\n");
     dir.Write("0-0.txt", "note");
     dir.Write("0-1.txt", "a\r\n__________\r\nb");
-    state().LastUsedTab = table ? 1 : 0;
+    session().SetLastUsedTab(table ? 1 : 0);
     Start();
   }
   std::string Out(const std::string& name) const { return outside.file(name); }

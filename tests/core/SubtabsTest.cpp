@@ -116,7 +116,7 @@ TEST(SubtabJump, ResultIsTheSeparatorLineOrNoLineWhenTheStripIsOutOfDate) {
   }
   // The second separator is edited away; the strip still shows three tabs.
   h.editor.SetText("a\r\n__________\r\nb\r\nc\r\nend");
-  h.state().NoteModified = false;
+  h.session().ForgetEdits();
   h.editor.caret = 4;
   h.editor.topLine = 1;
   for (int tab : {2, -1}) {

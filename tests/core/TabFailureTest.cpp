@@ -72,8 +72,7 @@ void SetFailure(FaultyFileSystem& fs, FakeTrash& trash, Fail kind, int n) {
 void StartOn(Harness& h, const Command& c) {
   Lay(h.dir, Fixture());
   AddStrays(h.dir);
-  h.state().LastUsedCategory = c.category;
-  h.state().LastUsedTab = c.tab;
+  h.session().SetLastUsed(c.category, c.tab);
   h.Start();
 }
 

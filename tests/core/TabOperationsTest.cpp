@@ -20,8 +20,7 @@ NotebookLayout ThreeTabs() {
 
 void StartOn(Harness& h, const NotebookLayout& book, int category, int tab) {
   Lay(h.dir, book);
-  h.state().LastUsedCategory = category;
-  h.state().LastUsedTab = tab;
+  h.session().SetLastUsed(category, tab);
   h.Start();
   ASSERT_EQ(h.state().CurrentTab, tab);
 }

@@ -44,8 +44,7 @@ TEST(StartUp, OutOfRangeLastUsedPositionsFallBackToZero) {
     h.dir.Write("categori", "a\r\nb\r\nc\r\n");
     h.dir.Write(Notebook::TabListName(c.cat), "x\nx\nx\n");
     h.dir.Write(Notebook::NoteName(c.cat, c.tab), "shown");
-    h.state().LastUsedCategory = c.lastCat;
-    h.state().LastUsedTab = c.lastTab;
+    h.session().SetLastUsed(c.lastCat, c.lastTab);
     h.Start();
     EXPECT_EQ(h.state().CurrentCategory, c.cat);
     EXPECT_EQ(h.state().CurrentTab, c.tab);
@@ -60,7 +59,7 @@ TEST(StartUp, FolderThatCannotBeEnteredFallsBackToTheCurrentDirectory) {
   // FormCreate takes the current directory as the start; simulate a stored
   // working folder that no longer exists by opening it directly.
   h.Start();
-  h.state().WorkingDir = h.dir.path() + "/no-such-folder/";
+  h.session().SetWorkingDir(h.dir.path() + "/no-such-folder/");
   h.core->session().OpenWorkingFolder();
   EXPECT_EQ(h.state().WorkingDir, h.dir.path());  // no "/" appended in this case
   EXPECT_EQ(h.frame.caption, "Kelpmark " + h.dir.path());
@@ -227,7 +226,7 @@ TEST(UnreadableNote, IsShownReadOnlyAndNeverSavedOver) {
     if (atStart) {
       h.Start();
     } else {
-      h.state().LastUsedTab = 1;
+      h.session().SetLastUsedTab(1);
       h.Start();
       // Tab a's note shows next, and cannot be read.
       h.dialogs.confirmAnswers = {true};

@@ -75,8 +75,25 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  WindowState& State() { return state_; }
+  // The window state is the session's: read here, changed only through the
+  // operations below (and the loads, saves and transactions).
   const WindowState& State() const { return state_; }
+  // The position the next LoadCategories and LoadTabs choose.
+  void SetLastUsed(int category, int tab) {
+    state_.LastUsedCategory = category;
+    state_.LastUsedTab = tab;
+  }
+  void SetLastUsedTab(int tab) { state_.LastUsedTab = tab; }
+  // The shown position is the one to come back to.
+  void RememberPosition() { SetLastUsed(state_.CurrentCategory, state_.CurrentTab); }
+  // Where the notebook opens (OpenWorkingFolder enters it); the start
+  // folder is the working folder until one is chosen.
+  void SetWorkingDir(std::string folder) { state_.WorkingDir = std::move(folder); }
+  void SetStartFolder(std::string folder) { state_.StartFolder = state_.WorkingDir = std::move(folder); }
+  // The category whose tabs LoadTabs reads next.
+  void SetCurrentCategory(int category) { state_.CurrentCategory = category; }
+  // The shown note's edits are given up: no save writes them.
+  void ForgetEdits() { state_.NoteModified = false; }
   Notebook& Files() { return notebook_; }
   Trash& TrashCan() { return trash_; }
 

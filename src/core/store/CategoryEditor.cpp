@@ -15,10 +15,8 @@ CategoryEditor::CategoryEditor(Session& session, Dialogs& boxes, NotebookTransac
 }
 
 void CategoryEditor::EditCategories() {
-  auto& st = session_.State();
   session_.SaveNote();
-  st.LastUsedTab = st.CurrentTab;
-  st.LastUsedCategory = st.CurrentCategory;
+  session_.RememberPosition();
   copy_ = session_.CategoryList();
   onDisk_ = copy_;
   // The editor's title is the hint of the category box.
@@ -35,7 +33,7 @@ void CategoryEditor::OnAddPressed() {
   if (!name) return;
   copy_.push_back(*name);
   // The new category is the one shown after Close.
-  session_.State().LastUsedCategory = static_cast<int>(copy_.size()) - 1;
+  session_.SetLastUsed(static_cast<int>(copy_.size()) - 1, session_.State().LastUsedTab);
   view_.SetItems(copy_, view_.SelectedIndex());
 }
 
@@ -94,21 +92,21 @@ bool CategoryEditor::OnClosePressed() {
 }
 
 void CategoryEditor::CommitListEditor() {
-  auto& st = session_.State();
+  const auto& st = session_.State();
   // Written first: a failure leaves the main window as it was.
   notebook_.WriteCategoryList(copy_);
   const int n = static_cast<int>(copy_.size());
-  st.CurrentCategory = (st.LastUsedCategory >= 0 && st.LastUsedCategory < n) ? st.LastUsedCategory : 0;
+  session_.SetCurrentCategory((st.LastUsedCategory >= 0 && st.LastUsedCategory < n) ? st.LastUsedCategory : 0);
   session_.ShowCategories(copy_);
   try {
     session_.LoadTabs();
   } catch (const FileError&) {
     // The shown note was saved when the editor opened; its text must not go
     // to the file of another position while the editor stays open.
-    st.NoteModified = false;
+    session_.ForgetEdits();
     throw;
   }
-  st.LastUsedTab = 0;
+  session_.SetLastUsedTab(0);
   // The list is committed: the editor closes, showing an empty note when
   // the new position's note cannot be read.
   session_.ReloadNote();

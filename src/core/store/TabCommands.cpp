@@ -127,10 +127,8 @@ void TabCommands::DuplicateCurrentTab() {
 
 void TabCommands::ChooseCategoryToMoveTo() {
   if (!session_.HasShownTab()) return;
-  auto& st = session_.State();
   session_.SaveNote();
-  st.LastUsedTab = st.CurrentTab;
-  st.LastUsedCategory = st.CurrentCategory;
+  session_.RememberPosition();
   chooser_.ShowModal(texts_.Text(TextId::Dialogs_MoveToCategory), session_.CategoryList(), *this);
 }
 
@@ -154,11 +152,11 @@ bool TabCommands::OnOkPressed() {
 void TabCommands::MoveTabToCategory(int target) {
   if (!session_.HasShownTab()) return;
   session_.SaveNote();
-  auto& st = session_.State();
+  const auto& st = session_.State();
   std::optional<std::string> onlyTabName;
   if (session_.TabList().size() == 1) onlyTabName = AskFirstTabName(session_.TabList()[0]);
   TabsChange change = notebook_.MoveTab(st.CurrentCategory, session_.TabList(), st.CurrentTab, target, onlyTabName);
-  st.LastUsedTab = 0;
+  session_.SetLastUsedTab(0);
   session_.Apply(std::move(change));
 }
 

@@ -27,11 +27,10 @@ void IndexCommands::AddAlphabeticalIndex() {
   NameList categories = session_.CategoryList();
   categories.push_back(index.name);
   const auto notices = notebook_.AddCategory(categories, index.tabs);
-  auto& st = session_.State();
-  st.CurrentCategory = static_cast<int>(categories.size()) - 1;
+  session_.SetCurrentCategory(static_cast<int>(categories.size()) - 1);
   session_.ShowCategories(std::move(categories));
   // The first letter is shown, an empty table.
-  st.LastUsedTab = 0;
+  session_.SetLastUsedTab(0);
   session_.LoadTabs();
   session_.ReloadNote();
   for (const auto& notice : notices) boxes_.Info(notice);

@@ -37,7 +37,6 @@ std::string UserNotebookFolder(const char* home) {
 }
 
 bool NoteSwitching::EnterStartFolder(const std::string& currentDir, const std::string& fallbackDir) {
-  auto& st = session_.State();
   FileSystem& fs = session_.Files().Files();
   std::string start = currentDir;
   if (start.empty() || !fs.ChangeDir(start)) {
@@ -49,8 +48,7 @@ bool NoteSwitching::EnterStartFolder(const std::string& currentDir, const std::s
     boxes_.Info(shown + " cannot be found or entered." + "\r" + "Opening " + fallbackDir + " instead.");
     start = fallbackDir;
   }
-  st.StartFolder = WithTrailingSlash(start);
-  st.WorkingDir = st.StartFolder;
+  session_.SetStartFolder(WithTrailingSlash(start));
   return true;
 }
 
@@ -73,9 +71,7 @@ bool NoteSwitching::End(bool canAsk) {
     }
     if (!saveFailed_(err, canAsk)) return false;
   }
-  auto& st = session_.State();
-  st.LastUsedTab = st.CurrentTab;
-  st.LastUsedCategory = st.CurrentCategory;
+  session_.RememberPosition();
   ending.Emit();
   return true;
 }

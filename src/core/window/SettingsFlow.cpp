@@ -68,8 +68,7 @@ SettingsFlow::SettingsFlow(Session& session, FrameView& frame, Dialogs& boxes, E
 }
 
 void SettingsFlow::LoadSettings() {
-  auto& st = session_.State();
-  SettingsLoad load = ReadSettingsRecord(store_, st.StartFolder);
+  SettingsLoad load = ReadSettingsRecord(store_, session_.State().StartFolder);
   record_ = std::move(load.record);
   if (!load.messages.empty()) {
     std::string message;
@@ -104,12 +103,13 @@ void SettingsFlow::LoadSettings() {
   }
   if (has(SettingId::Color)) options_.SetCommonColour(static_cast<std::uint32_t>(record_.Colour(SettingId::Color)));
   table_.ApplyGridLines();
-  if (has(SettingId::LastUsedCategory)) st.LastUsedCategory = record_.Integer(SettingId::LastUsedCategory);
-  if (has(SettingId::LastUsedTab)) st.LastUsedTab = record_.Integer(SettingId::LastUsedTab);
+  const auto& st = session_.State();
+  session_.SetLastUsed(has(SettingId::LastUsedCategory) ? record_.Integer(SettingId::LastUsedCategory) : st.LastUsedCategory,
+                       has(SettingId::LastUsedTab) ? record_.Integer(SettingId::LastUsedTab) : st.LastUsedTab);
   if (has(SettingId::ImageBackColor))
     images_.SetBackColour(static_cast<std::uint32_t>(record_.Colour(SettingId::ImageBackColor)));
   // The notebook opens there, or in the start folder when it cannot.
-  if (has(SettingId::WorkingDir)) st.WorkingDir = WithTrailingSlash(record_.Text(SettingId::WorkingDir));
+  if (has(SettingId::WorkingDir)) session_.SetWorkingDir(WithTrailingSlash(record_.Text(SettingId::WorkingDir)));
   // As they were written: a folder is compared by its exact path.
   folders_.SetPrevious({record_.Text(SettingId::LastWorkingDir1), record_.Text(SettingId::LastWorkingDir2),
                         record_.Text(SettingId::LastWorkingDir3)});

@@ -114,9 +114,7 @@ void WindowOptions::ToggleStayOnTop() {
   session_.SaveNote();
   v_.frame.SetStayOnTop(on);
   // The same position is shown again, as after a fresh start.
-  auto& st = session_.State();
-  st.LastUsedCategory = st.CurrentCategory;
-  st.LastUsedTab = st.CurrentTab;
+  session_.RememberPosition();
   session_.LoadCategories();
   session_.LoadTabs();
   session_.ReloadNote();

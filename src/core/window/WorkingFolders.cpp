@@ -51,7 +51,7 @@ void WorkingFolders::ChangeWorkingFolder() {
 
 void WorkingFolders::UseNamedFolder(const std::string& named, const std::string& currentDir) {
   if (named.empty()) return;
-  auto& st = session_.State();
+  const auto& st = session_.State();
   FileSystem& fs = session_.Files().Files();
   const std::string folder = AbsoluteFolder(named, currentDir);
   if (folder.empty() || !fs.MakeDir(folder) || !fs.ChangeDir(folder)) {
@@ -62,7 +62,7 @@ void WorkingFolders::UseNamedFolder(const std::string& named, const std::string&
   const std::string chosen = WithTrailingSlash(folder);
   // Without a stored folder the start folder stands in: nothing to go back to.
   if (chosen != st.WorkingDir && st.WorkingDir != st.StartFolder) PushPreviousFolder(st.WorkingDir);
-  st.WorkingDir = chosen;
+  session_.SetWorkingDir(chosen);
 }
 
 void WorkingFolders::OpenPrevious(int k) {
@@ -73,7 +73,7 @@ void WorkingFolders::OpenPrevious(int k) {
 
 void WorkingFolders::SwitchTo(const std::string& folder) {
   const std::string previous = session_.State().WorkingDir;
-  session_.State().WorkingDir = folder;
+  session_.SetWorkingDir(folder);
   try {
     // A folder that cannot be entered leaves the window in the one it was in.
     session_.OpenWorkingFolder();
