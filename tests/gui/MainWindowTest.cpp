@@ -80,6 +80,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(f_.window->Editor().toPlainText(), QString("hello\nworld"));
   }
 
+  // Ctrl+Tab, Ctrl+Shift+Tab (Backtab on X11), Ctrl+PgDown and Ctrl+PgUp
+  // switch tabs from the editor and insert nothing there.
+  void tabKeysOfOtherProgramsSwitchTabs() {
+    Open();
+    NoteEditor& editor = f_.window->Editor();
+    QTest::keyClicks(&editor, "a");
+    struct Key { Qt::Key key; Qt::KeyboardModifiers mods; int tab; };
+    const Key keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1},
+    };
+    for (const Key& k : keys) {
+      QTest::keyClick(&editor, k.key, k.mods);
+      QCOMPARE(f_.window->Core().session().State().CurrentTab, k.tab);
+      QCOMPARE(f_.window->UpperTabs().SelectedTab(), k.tab);
+    }
+    QTest::keyClick(&editor, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(editor.toPlainText(), QString("a"));
+    QCOMPARE(ReadFile(f_.dir->filePath("0-0.txt")), QByteArray("a"));
+  }
+
   void disabledShortcutReachesNoControl() {
     Open();
     QTest::keyClicks(&f_.window->Editor(), "one two three");
@@ -280,6 +304,17 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, 8));
     QVERIFY(box->isHidden());
     QDesktopServices::unsetUrlHandler("mailto");
+  }
+
+  void escClosesTheAboutCard() {
+    Open();
+    f_.window->Core().commands().Run("about2");
+    auto* box = f_.window->findChild<AboutBox*>();
+    QVERIFY(box);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(box->isHidden());
+    QVERIFY(f_.window->isVisible());
   }
 
   // On a dark desktop the category box keeps its light fill, so its text
