@@ -42,6 +42,7 @@
 #include "image/ImageView.h"
 #include "base/HeldFiles.h"
 #include "settings/SettingsFile.h"
+#include "window/ScreenFit.h"
 #include "window/WindowCore.h"
 
 // Resources of a static library are dropped by the linker unless someone
@@ -74,6 +75,17 @@ void SetProgramIcon() {
   icon.addFile(QStringLiteral(":/icons/kelpmark-48.png"));
   icon.addFile(QStringLiteral(":/icons/kelpmark-128.png"));
   QApplication::setWindowIcon(icon);
+}
+
+ScreenBox BoxOf(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
+QRect RectOf(const ScreenBox& b) { return {b.left, b.top, b.width, b.height}; }
+
+// The frame's widths once the window manager has framed the window; none before.
+FrameWidths FrameOf(const QWidget& w) {
+  const QWindow* window = w.windowHandle();
+  if (!window || !w.isVisible()) return {};
+  const QMargins m = window->frameMargins();
+  return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
 }  // namespace
@@ -230,6 +242,7 @@ void MainWindow::ShowThenStart() {
   editor_->HoldInput(true);
   // Settings first: they give the window its place and look before it is drawn.
   PrepareStart();
+  if (!placeSet_) FitFirstSize();
   show();
   commandWidgets_->LoadButtonPictures();
   // The note waits for the first frame; read at once, a large one would keep
@@ -252,6 +265,8 @@ void MainWindow::OpenFirstNotebook() {
   if (notebookOpened_) return;
   notebookOpened_ = true;
   if (windowHandle()) windowHandle()->removeEventFilter(this);
+  // The frame is known once the window is drawn.
+  KeepOnScreen();
   SetProgramIcon();
   // Size the widgets now, so wrapped lines are counted at the width they will have.
   layout()->activate();
@@ -330,7 +345,26 @@ WindowPlace MainWindow::Place() const {
           isMaximized()};
 }
 
+void MainWindow::FitFirstSize() {
+  QScreen* s = screen();
+  if (!s) return;
+  // The frame is not there yet: a title bar and thin edges, in the screen's
+  // pixels, so the first frame already fits at a large scale factor.
+  const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
+  const int edge = qRound(4 / ratio), title = qRound(32 / ratio);
+  const ScreenBox fitted = FitOnScreen({0, 0, width(), height()}, {edge, title, edge, edge}, BoxOf(s->availableGeometry()));
+  resize(fitted.width, fitted.height);
+}
+
+void MainWindow::KeepOnScreen() {
+  if (!isVisible() || isMinimized() || isMaximized() || isFullScreen() || !screen()) return;
+  const ScreenBox now = BoxOf(geometry());
+  const ScreenBox fitted = FitOnScreen(now, FrameOf(*this), BoxOf(screen()->availableGeometry()));
+  if (!(fitted == now)) setGeometry(RectOf(fitted));
+}
+
 void MainWindow::SetPlace(const WindowPlace& place) {
+  placeSet_ = true;
   QRect wanted(place.left, place.top, std::max(place.width, 200), std::max(place.height, 150));
   // A place on a screen that is gone (a monitor unplugged) would leave the
   // window where nobody can reach it: it then comes up on the main screen.
@@ -339,8 +373,9 @@ void MainWindow::SetPlace(const WindowPlace& place) {
     if (!home && s->availableGeometry().intersects(wanted)) home = s;
   if (!home && (home = QGuiApplication::primaryScreen()))
     wanted.moveTopLeft(home->availableGeometry().topLeft() + QPoint(20, 20));
-  // Nor is a window larger than its screen any use: its edges could not be reached.
-  if (home) wanted.setSize(wanted.size().boundedTo(home->availableGeometry().size()));
+  // Nor is a window larger than its screen any use, or one over its edge:
+  // its edges could not be reached. Its frame is counted once it has one.
+  if (home) wanted = RectOf(FitOnScreen(BoxOf(wanted), FrameOf(*this), BoxOf(home->availableGeometry())));
   setGeometry(wanted);
   if (place.maximized) {
     if (QScreen* s = screen()) resize(s->size() - QSize(100, 50));

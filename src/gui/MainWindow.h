@@ -106,6 +106,12 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void OpenFirstNotebook();
   // The picture surface covers the note's view, the editor's or the grid's.
   void PlaceImageSurface();
+  // A first start (no place kept): the made size, fitted to the screen with
+  // room for a frame.
+  void FitFirstSize();
+  // The window, frame included, moved and shrunk into its screen's free
+  // area where it is not.
+  void KeepOnScreen();
 
  protected:
 
@@ -146,6 +152,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   bool unattended_ = false;
   bool started_ = false;
   bool notebookOpened_ = false;
+  bool placeSet_ = false;
 };
 
 }  // namespace kelp::gui
