@@ -39,6 +39,7 @@
 #include "TabDialogs.h"
 #include "TabStrip.h"
 #include "TableGrid.h"
+#include "WelcomeBar.h"
 #include "image/ImageView.h"
 #include "base/HeldFiles.h"
 #include "settings/SettingsFile.h"
@@ -383,6 +384,26 @@ void MainWindow::SetPlace(const WindowPlace& place) {
   } else if (place.minimized) {
     showMinimized();
   }
+}
+
+void MainWindow::ShowWelcome(const WelcomeTexts& texts) {
+  // Made on first need: most starts never show it.
+  if (!welcome_) {
+    welcome_ = new WelcomeBar(centralWidget());
+    static_cast<QBoxLayout*>(centralWidget()->layout())->insertWidget(0, welcome_);
+    connect(welcome_, &WelcomeBar::sampleChosen, this, [this] { core_->welcome().OpenSample(); });
+    connect(welcome_, &WelcomeBar::helpChosen, this, [this] { core_->welcome().ReadHelp(); });
+    connect(welcome_, &WelcomeBar::closeChosen, this, [this] {
+      core_->welcome().Close();
+      editor_->setFocus();
+    });
+  }
+  welcome_->SetTexts(FromBytes(texts.message), FromBytes(texts.sample), FromBytes(texts.help), FromBytes(texts.close));
+  welcome_->show();
+}
+
+void MainWindow::HideWelcome() {
+  if (welcome_) welcome_->hide();
 }
 
 void MainWindow::RestoreWindow() {

@@ -40,6 +40,7 @@ class ShortcutFilter;
 class TabStrip;
 class TableGrid;
 class QtTabDialogs;
+class WelcomeBar;
 
 // The main window: owns the widgets, implements the window's view ports and
 // forwards every event to the core. It decides nothing.
@@ -86,6 +87,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void RestoreWindow() override;
   WindowPlace Place() const override;
   void SetPlace(const WindowPlace& place) override;
+  void ShowWelcome(const WelcomeTexts& texts) override;
+  void HideWelcome() override;
 
   // CategoryBoxView
   void SetItems(const std::vector<std::string>& items) override;
@@ -148,6 +151,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;
   QDialog* help_ = nullptr;
+  WelcomeBar* welcome_ = nullptr;
   bool quitting_ = false;
   bool unattended_ = false;
   bool started_ = false;

@@ -373,6 +373,13 @@ class FakeFrame : public FrameView {
   WindowPlace place;
   WindowPlace Place() const override { return place; }
   void SetPlace(const WindowPlace& p) override { place = p; }
+  std::optional<WelcomeTexts> welcome;  // while the first start's bar is shown
+  int welcomesShown = 0;
+  void ShowWelcome(const WelcomeTexts& t) override {
+    welcome = t;
+    ++welcomesShown;
+  }
+  void HideWelcome() override { welcome.reset(); }
 };
 
 class FakeClipboard : public Clipboard {

@@ -27,6 +27,8 @@
 #include <QUrl>
 
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 
 #include "AboutBox.h"
 #include "QtFindDialog.h"
@@ -185,6 +187,40 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(f_.window->Editor().document()->blockCount(), int(note.count('\n')) + 1);
     QVERIFY(!f_.window->Editor().isReadOnly());
     QCOMPARE(f_.window->UpperTabs().count(), 3);
+  }
+
+  // A new notebook: a bar above the tabs offers the sample and the help, and
+  // each of its buttons closes it; the note stays empty and unwritten.
+  void theFirstStartsBarOffersTheSampleAndTheHelp_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("helpOpens");
+    QTest::newRow("sample") << "WelcomeSample" << false;
+    QTest::newRow("help") << "WelcomeHelp" << true;
+    QTest::newRow("close") << "WelcomeClose" << false;
+  }
+  void theFirstStartsBarOffersTheSampleAndTheHelp() {
+    QFETCH(QString, button);
+    QFETCH(bool, helpOpens);
+    Open();
+    auto* bar = f_.window->findChild<QWidget*>("WelcomeBar");
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(bar->mapTo(f_.window.get(), QPoint(0, bar->height())).y() <=
+            f_.window->UpperTabs().mapTo(f_.window.get(), QPoint(0, 0)).y());
+    QCOMPARE(bar->findChild<QPushButton*>("WelcomeSample")->text(), QString("Open the sample notebook"));
+    QCOMPARE(bar->findChild<QPushButton*>("WelcomeHelp")->text(), QString("Read the help"));
+    QCOMPARE(bar->findChild<QToolButton*>("WelcomeClose")->toolTip(), QString("Close; this is not shown again"));
+    auto* pressed = bar->findChild<QAbstractButton*>(button);
+    QVERIFY(pressed);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QVERIFY(bar->isHidden());
+    QVERIFY(!f_.window->Core().welcome().Shown());
+    QTextBrowser* browser = nullptr;
+    for (auto* dlg : f_.window->findChildren<QDialog*>())
+      if (dlg->isVisible()) browser = dlg->findChild<QTextBrowser*>();
+    QCOMPARE(browser != nullptr, helpOpens);
+    if (browser) browser->window()->close();
+    QCOMPARE(f_.window->Editor().toPlainText(), QString());
+    QVERIFY(!QFile::exists(f_.Path("0-0.txt")));
   }
 
   // The help page is shipped inside the program; F1 and Help > Help open it.

@@ -83,6 +83,8 @@ class WindowFitTest : public QObject {
     QFETCH(QRect, kept);
     QFETCH(QRect, shown);
     settings_.place = kept;
+    // A notebook in use: no first start's bar to make the window taller.
+    WriteFile(dir_->filePath("0-0.txt"), "note");
     QVERIFY(Start());
     QCOMPARE(Area(), QRect(0, 0, 400, 400));
     QCOMPARE(window_->geometry(), shown);

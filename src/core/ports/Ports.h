@@ -161,6 +161,10 @@ struct WindowPlace {
   bool operator==(const WindowPlace&) const = default;
 };
 
+struct WelcomeTexts {
+  std::string message, sample, help, close;
+};
+
 class FrameView {
  public:
   virtual ~FrameView() = default;
@@ -189,6 +193,11 @@ class FrameView {
   // and whether it is minimised or maximised.
   virtual WindowPlace Place() const = 0;
   virtual void SetPlace(const WindowPlace& place) = 0;
+  // The first start's bar above the note: a line, its two buttons and the
+  // close button's tooltip, in the language's words. Not modal; the window
+  // answers through WindowCore::welcome().
+  virtual void ShowWelcome(const WelcomeTexts& texts) = 0;
+  virtual void HideWelcome() = 0;
 };
 
 }  // namespace kelp

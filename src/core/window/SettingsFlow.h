@@ -31,6 +31,8 @@ class SettingsFlow {
   void LoadSettings();
   void SaveSettings();
   const SettingsRecord& Record() const { return record_; }
+  // A value no option holds, written with the others at the end.
+  void SetYesNo(SettingId id, bool yes) { record_.SetYesNo(id, yes); }
   // The language file named in the settings, from the start folder; then
   // the entries' captions and hints.
   void LoadLanguage();

@@ -27,7 +27,8 @@ WindowCore::WindowCore(Ports ports)
       handOff_(session_, commands_, table_, ports.shell),
       sample_(session_, commands_, ports.shell),
       finder_(session_, commands_, search_, ports.findDialog),
-      recovery_(session_, files_, ports.shell, ports.clock) {
+      recovery_(session_, files_, ports.shell, ports.clock),
+      welcome_(session_, commands_, language_, settings_, ports.frame) {
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
   switching_.SetSaveFailureHandler(
       [this](const FileError& err, bool canAsk) { return recovery_.OnEndingSaveFailed(err, canAsk); });
@@ -54,6 +55,7 @@ void WindowCore::OpenFirstNotebook() {
   if (session_.State().StartFolder.empty()) return;
   switching_.OpenNotebook();
   recovery_.OfferKeptNotes();
+  welcome_.OfferOnce();
 }
 
 void WindowCore::OnNoteEdited() { session_.MarkModified(); }

@@ -25,6 +25,7 @@
 #include "window/NoteRecovery.h"
 #include "window/NoteSwitching.h"
 #include "window/SettingsFlow.h"
+#include "window/Welcome.h"
 #include "window/WindowOptions.h"
 
 namespace kelp {
@@ -142,6 +143,7 @@ class WindowCore {
   FindInNotebook& finder() { return finder_; }
   WorkingFolders& folders() { return folders_; }
   NoteRecovery& recovery() { return recovery_; }
+  Welcome& welcome() { return welcome_; }
 
  private:
   Commands commands_;
@@ -169,6 +171,7 @@ class WindowCore {
   SampleNotebook sample_;
   FindInNotebook finder_;
   NoteRecovery recovery_;
+  Welcome welcome_;
 };
 
 }  // namespace kelp
