@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -104,6 +105,11 @@ void AboutBox::paintEvent(QPaintEvent*) {
 }
 
 void AboutBox::mousePressEvent(QMouseEvent*) { hide(); }
+
+void AboutBox::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) hide();
+  else QWidget::keyPressEvent(event);
+}
 
 void AboutBox::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);

@@ -10,8 +10,8 @@ class Shell;
 namespace kelp::gui {
 
 // The about box: a small borderless card with rounded corners, made once
-// and shown without blocking the window. A press on it, or another window
-// taking the focus, hides it; its two links go to the desktop's opener.
+// and shown without blocking the window. A press on it, Esc, or another
+// window taking the focus, hides it; its two links go to the desktop's opener.
 class AboutBox : public QWidget {
   Q_OBJECT
  public:
@@ -26,6 +26,7 @@ class AboutBox : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:

@@ -41,9 +41,11 @@
 #include "TabDialogs.h"
 #include "TabStrip.h"
 #include "TableGrid.h"
+#include "WelcomeBar.h"
 #include "image/ImageView.h"
 #include "base/HeldFiles.h"
 #include "settings/SettingsFile.h"
+#include "window/ScreenFit.h"
 #include "window/WindowCore.h"
 
 // Resources of a static library are dropped by the linker unless someone
@@ -76,6 +78,17 @@ void SetProgramIcon() {
   icon.addFile(QStringLiteral(":/icons/kelpmark-48.png"));
   icon.addFile(QStringLiteral(":/icons/kelpmark-128.png"));
   QApplication::setWindowIcon(icon);
+}
+
+ScreenBox BoxOf(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
+QRect RectOf(const ScreenBox& b) { return {b.left, b.top, b.width, b.height}; }
+
+// The frame's widths once the window manager has framed the window; none before.
+FrameWidths FrameOf(const QWidget& w) {
+  const QWindow* window = w.windowHandle();
+  if (!window || !w.isVisible()) return {};
+  const QMargins m = window->frameMargins();
+  return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
 }  // namespace
@@ -232,6 +245,7 @@ void MainWindow::ShowThenStart() {
   editor_->HoldInput(true);
   // Settings first: they give the window its place and look before it is drawn.
   PrepareStart();
+  if (!placeSet_) FitFirstSize();
   show();
   commandWidgets_->LoadButtonPictures();
   // The note waits for the first frame; read at once, a large one would keep
@@ -254,6 +268,8 @@ void MainWindow::OpenFirstNotebook() {
   if (notebookOpened_) return;
   notebookOpened_ = true;
   if (windowHandle()) windowHandle()->removeEventFilter(this);
+  // The frame is known once the window is drawn.
+  KeepOnScreen();
   SetProgramIcon();
   // Size the widgets now, so wrapped lines are counted at the width they will have.
   layout()->activate();
@@ -332,7 +348,26 @@ WindowPlace MainWindow::Place() const {
           isMaximized()};
 }
 
+void MainWindow::FitFirstSize() {
+  QScreen* s = screen();
+  if (!s) return;
+  // The frame is not there yet: a title bar and thin edges, in the screen's
+  // pixels, so the first frame already fits at a large scale factor.
+  const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
+  const int edge = qRound(4 / ratio), title = qRound(32 / ratio);
+  const ScreenBox fitted = FitOnScreen({0, 0, width(), height()}, {edge, title, edge, edge}, BoxOf(s->availableGeometry()));
+  resize(fitted.width, fitted.height);
+}
+
+void MainWindow::KeepOnScreen() {
+  if (!isVisible() || isMinimized() || isMaximized() || isFullScreen() || !screen()) return;
+  const ScreenBox now = BoxOf(geometry());
+  const ScreenBox fitted = FitOnScreen(now, FrameOf(*this), BoxOf(screen()->availableGeometry()));
+  if (!(fitted == now)) setGeometry(RectOf(fitted));
+}
+
 void MainWindow::SetPlace(const WindowPlace& place) {
+  placeSet_ = true;
   QRect wanted(place.left, place.top, std::max(place.width, 200), std::max(place.height, 150));
   // A place on a screen that is gone (a monitor unplugged) would leave the
   // window where nobody can reach it: it then comes up on the main screen.
@@ -341,8 +376,9 @@ void MainWindow::SetPlace(const WindowPlace& place) {
     if (!home && s->availableGeometry().intersects(wanted)) home = s;
   if (!home && (home = QGuiApplication::primaryScreen()))
     wanted.moveTopLeft(home->availableGeometry().topLeft() + QPoint(20, 20));
-  // Nor is a window larger than its screen any use: its edges could not be reached.
-  if (home) wanted.setSize(wanted.size().boundedTo(home->availableGeometry().size()));
+  // Nor is a window larger than its screen any use, or one over its edge:
+  // its edges could not be reached. Its frame is counted once it has one.
+  if (home) wanted = RectOf(FitOnScreen(BoxOf(wanted), FrameOf(*this), BoxOf(home->availableGeometry())));
   setGeometry(wanted);
   if (place.maximized) {
     if (QScreen* s = screen()) resize(s->size() - QSize(100, 50));
@@ -363,6 +399,26 @@ void MainWindow::SetToolkitLanguage(const std::string& code) {
     return;
   QCoreApplication::installTranslator(texts.get());
   toolkitTexts_ = std::move(texts);
+}
+
+void MainWindow::ShowWelcome(const WelcomeTexts& texts) {
+  // Made on first need: most starts never show it.
+  if (!welcome_) {
+    welcome_ = new WelcomeBar(centralWidget());
+    static_cast<QBoxLayout*>(centralWidget()->layout())->insertWidget(0, welcome_);
+    connect(welcome_, &WelcomeBar::sampleChosen, this, [this] { core_->OnWelcomeSampleChosen(); });
+    connect(welcome_, &WelcomeBar::helpChosen, this, [this] { core_->OnWelcomeHelpChosen(); });
+    connect(welcome_, &WelcomeBar::closeChosen, this, [this] {
+      core_->OnWelcomeClosed();
+      editor_->setFocus();
+    });
+  }
+  welcome_->SetTexts(FromBytes(texts.message), FromBytes(texts.sample), FromBytes(texts.help), FromBytes(texts.close));
+  welcome_->show();
+}
+
+void MainWindow::HideWelcome() {
+  if (welcome_) welcome_->hide();
 }
 
 void MainWindow::RestoreWindow() {

@@ -41,6 +41,7 @@ class ShortcutFilter;
 class TabStrip;
 class TableGrid;
 class QtTabDialogs;
+class WelcomeBar;
 
 // The main window: owns the widgets, implements the window's view ports and
 // forwards every event to the core. It decides nothing.
@@ -91,6 +92,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   WindowPlace Place() const override;
   void SetPlace(const WindowPlace& place) override;
   void SetToolkitLanguage(const std::string& code) override;
+  void ShowWelcome(const WelcomeTexts& texts) override;
+  void HideWelcome() override;
 
   // CategoryBoxView
   void SetItems(const std::vector<std::string>& items) override;
@@ -111,6 +114,12 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void OpenFirstNotebook();
   // The picture surface covers the note's view, the editor's or the grid's.
   void PlaceImageSurface();
+  // A first start (no place kept): the made size, fitted to the screen with
+  // room for a frame.
+  void FitFirstSize();
+  // The window, frame included, moved and shrunk into its screen's free
+  // area where it is not.
+  void KeepOnScreen();
 
  protected:
 
@@ -147,12 +156,14 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;
   QDialog* help_ = nullptr;
+  WelcomeBar* welcome_ = nullptr;
   bool quitting_ = false;
   bool unattended_ = false;
   bool started_ = false;
   std::string namedFolder_;
   std::unique_ptr<QTranslator> toolkitTexts_;
   bool notebookOpened_ = false;
+  bool placeSet_ = false;
 };
 
 }  // namespace kelp::gui

@@ -41,8 +41,13 @@ QString ShortcutFilter::KeyName(const QKeyEvent& event) {
   if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Control || key == Qt::Key_Shift ||
       key == Qt::Key_Alt || key == Qt::Key_Meta)
     return {};
-  const Qt::KeyboardModifiers mods =
+  Qt::KeyboardModifiers mods =
       event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+  // X11 reports Shift+Tab as Backtab: named as the keys pressed, Ctrl+Shift+Tab.
+  if (key == Qt::Key_Backtab) {
+    key = Qt::Key_Tab;
+    mods |= Qt::ShiftModifier;
+  }
   return QKeySequence(QKeyCombination(mods, Qt::Key(key))).toString(QKeySequence::PortableText);
 }
 

@@ -116,6 +116,38 @@ TEST(ShortcutDispatch, HiddenMenusStillWorkAndUnknownKeysPassThrough) {
   EXPECT_FALSE(h.core->commands().DispatchShortcut("Ctrl+Shift+S"));
 }
 
+// The tab keys of other programs, beside Ctrl+Right and Ctrl+Left: taken by
+// the window like a shortcut, and, like one, swallowed at either end.
+TEST(ShortcutDispatch, TabKeysOfOtherProgramsShowTheNextAndPreviousTab) {
+  std::set<std::string_view> shortcuts;
+  for (const auto& e : CommandTable())
+    if (!e.shortcut.empty()) shortcuts.insert(e.shortcut);
+  for (const auto& more : MoreKeys()) {
+    EXPECT_EQ(shortcuts.count(more.key), 0u) << more.key << " is an entry's own shortcut";
+    EXPECT_FALSE(FindEntry(more.entry)->shortcut.empty()) << more.entry;
+  }
+
+  struct Step { const char* key; int tab; };
+  const Step steps[] = {
+      {"Ctrl+Tab", 1}, {"Ctrl+Tab", 2}, {"Ctrl+Tab", 2},  // no wrap past the last tab
+      {"Ctrl+Shift+Tab", 1}, {"Ctrl+PgDown", 2}, {"Ctrl+PgUp", 1}, {"Ctrl+PgUp", 0}, {"Ctrl+PgUp", 0},
+  };
+  Harness h;
+  h.Start();
+  ASSERT_EQ(h.session().TabList().size(), 3u);
+  for (const auto& s : steps) {
+    EXPECT_TRUE(h.core->OnKey(s.key)) << s.key;
+    EXPECT_EQ(h.state().CurrentTab, s.tab) << s.key;
+  }
+  // A disabled entry's other keys do nothing, as its own does.
+  h.commands().SetEntryEnabled("NextTab1", false);
+  EXPECT_TRUE(h.core->OnKey("Ctrl+Tab"));
+  EXPECT_EQ(h.state().CurrentTab, 0);
+  // Tab alone, and with Shift, stays the editor's.
+  EXPECT_FALSE(h.core->OnKey("Tab"));
+  EXPECT_FALSE(h.core->OnKey("Shift+Tab"));
+}
+
 TEST(ShortcutDispatch, PopupEntriesHaveNoShortcutsOfTheirOwn) {
   Harness h;
   h.Start();

@@ -375,6 +375,13 @@ class FakeFrame : public FrameView {
   void SetPlace(const WindowPlace& p) override { place = p; }
   std::vector<std::string> toolkitLanguages;  // each one set, in order
   void SetToolkitLanguage(const std::string& code) override { toolkitLanguages.push_back(code); }
+  std::optional<WelcomeTexts> welcome;  // while the first start's bar is shown
+  int welcomesShown = 0;
+  void ShowWelcome(const WelcomeTexts& t) override {
+    welcome = t;
+    ++welcomesShown;
+  }
+  void HideWelcome() override { welcome.reset(); }
 };
 
 class FakeClipboard : public Clipboard {

@@ -27,6 +27,8 @@
 #include <QUrl>
 
 #include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 
 #include "AboutBox.h"
 #include "QtFindDialog.h"
@@ -78,6 +80,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(f_.window->UpperTabs().SelectedTab(), 1);
     QTest::keyClick(&f_.window->Editor(), Qt::Key_Left, Qt::ControlModifier);
     QCOMPARE(f_.window->Editor().toPlainText(), QString("hello\nworld"));
+  }
+
+  // Ctrl+Tab, Ctrl+Shift+Tab (Backtab on X11), Ctrl+PgDown and Ctrl+PgUp
+  // switch tabs from the editor and insert nothing there.
+  void tabKeysOfOtherProgramsSwitchTabs() {
+    Open();
+    NoteEditor& editor = f_.window->Editor();
+    QTest::keyClicks(&editor, "a");
+    struct Key { Qt::Key key; Qt::KeyboardModifiers mods; int tab; };
+    const Key keys[] = {
+        {Qt::Key_Tab, Qt::ControlModifier, 1},
+        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+        {Qt::Key_PageDown, Qt::ControlModifier, 1},
+        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+        {Qt::Key_PageUp, Qt::ControlModifier, 1},
+    };
+    for (const Key& k : keys) {
+      QTest::keyClick(&editor, k.key, k.mods);
+      QCOMPARE(f_.window->Core().session().State().CurrentTab, k.tab);
+      QCOMPARE(f_.window->UpperTabs().SelectedTab(), k.tab);
+    }
+    QTest::keyClick(&editor, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(editor.toPlainText(), QString("a"));
+    QCOMPARE(ReadFile(f_.dir->filePath("0-0.txt")), QByteArray("a"));
   }
 
   void disabledShortcutReachesNoControl() {
@@ -161,6 +187,40 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(f_.window->Editor().document()->blockCount(), int(note.count('\n')) + 1);
     QVERIFY(!f_.window->Editor().isReadOnly());
     QCOMPARE(f_.window->UpperTabs().count(), 3);
+  }
+
+  // A new notebook: a bar above the tabs offers the sample and the help, and
+  // each of its buttons closes it; the note stays empty and unwritten.
+  void theFirstStartsBarOffersTheSampleAndTheHelp_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("helpOpens");
+    QTest::newRow("sample") << "WelcomeSample" << false;
+    QTest::newRow("help") << "WelcomeHelp" << true;
+    QTest::newRow("close") << "WelcomeClose" << false;
+  }
+  void theFirstStartsBarOffersTheSampleAndTheHelp() {
+    QFETCH(QString, button);
+    QFETCH(bool, helpOpens);
+    Open();
+    auto* bar = f_.window->findChild<QWidget*>("WelcomeBar");
+    QVERIFY(bar && bar->isVisible());
+    QVERIFY(bar->mapTo(f_.window.get(), QPoint(0, bar->height())).y() <=
+            f_.window->UpperTabs().mapTo(f_.window.get(), QPoint(0, 0)).y());
+    QCOMPARE(bar->findChild<QPushButton*>("WelcomeSample")->text(), QString("Open the sample notebook"));
+    QCOMPARE(bar->findChild<QPushButton*>("WelcomeHelp")->text(), QString("Read the help"));
+    QCOMPARE(bar->findChild<QToolButton*>("WelcomeClose")->toolTip(), QString("Close; this is not shown again"));
+    auto* pressed = bar->findChild<QAbstractButton*>(button);
+    QVERIFY(pressed);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QVERIFY(bar->isHidden());
+    QVERIFY(!f_.window->Core().welcome().Shown());
+    QTextBrowser* browser = nullptr;
+    for (auto* dlg : f_.window->findChildren<QDialog*>())
+      if (dlg->isVisible()) browser = dlg->findChild<QTextBrowser*>();
+    QCOMPARE(browser != nullptr, helpOpens);
+    if (browser) browser->window()->close();
+    QCOMPARE(f_.window->Editor().toPlainText(), QString());
+    QVERIFY(!QFile::exists(f_.Path("0-0.txt")));
   }
 
   // The help page is shipped inside the program; F1 and Help > Help open it.
@@ -280,6 +340,17 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 2, 8));
     QVERIFY(box->isHidden());
     QDesktopServices::unsetUrlHandler("mailto");
+  }
+
+  void escClosesTheAboutCard() {
+    Open();
+    f_.window->Core().commands().Run("about2");
+    auto* box = f_.window->findChild<AboutBox*>();
+    QVERIFY(box);
+    QVERIFY(QTest::qWaitForWindowExposed(box));
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(box->isHidden());
+    QVERIFY(f_.window->isVisible());
   }
 
   // On a dark desktop the category box keeps its light fill, so its text

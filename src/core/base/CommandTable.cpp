@@ -223,9 +223,18 @@ constexpr CommandEntry kEntries[] = {
     {CommandId::None, "TableButton", "VerticalBar", EntryKind::DropDown, "", "", "Show the Note as a Table!", "", 0, "PopupMenuTable2"},
 };
 
+constexpr MoreKey kMoreKeys[] = {
+    {"Ctrl+Tab", "NextTab1"},
+    {"Ctrl+Shift+Tab", "PrevTab1"},
+    {"Ctrl+PgDown", "NextTab1"},
+    {"Ctrl+PgUp", "PrevTab1"},
+};
+
 }  // namespace
 
 std::span<const CommandEntry> CommandTable() { return kEntries; }
+
+std::span<const MoreKey> MoreKeys() { return kMoreKeys; }
 
 const CommandEntry* FindEntry(std::string_view name) {
   if (name.empty()) return nullptr;

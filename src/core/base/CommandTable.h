@@ -150,6 +150,15 @@ struct CommandEntry {
 
 std::span<const CommandEntry> CommandTable();
 
+// Keys that run a main-menu entry beside its own shortcut: the tab keys
+// other programs have taught (Ctrl+Tab, Ctrl+PgDown). None is any entry's
+// shortcut; the menus show only the entry's own.
+struct MoreKey {
+  std::string_view key;    // named as shortcuts are
+  std::string_view entry;  // the main-menu entry it runs
+};
+std::span<const MoreKey> MoreKeys();
+
 // The entry of that name, or nullptr.
 const CommandEntry* FindEntry(std::string_view name);
 // The entry of that name; an unknown name is a programming error and throws

@@ -184,14 +184,15 @@ bool Commands::InMainMenu(const CommandEntry& e) const {
 
 bool Commands::DispatchShortcut(std::string_view key) {
   if (key.empty()) return false;
-  for (const auto& e : CommandTable()) {
-    if (e.kind != EntryKind::Item || e.shortcut != key || !InMainMenu(e)) continue;
-    // An entry whose command does not exist in this build leaves the key alone.
-    if (!HasHandler(e.id)) return false;
-    Run(e.name);
-    return true;
-  }
-  return false;
+  const CommandEntry* found = nullptr;
+  for (const auto& e : CommandTable())
+    if (!found && e.kind == EntryKind::Item && e.shortcut == key && InMainMenu(e)) found = &e;
+  for (const auto& more : MoreKeys())
+    if (!found && more.key == key) found = &EntryNamed(more.entry);
+  // An entry whose command does not exist in this build leaves the key alone.
+  if (!found || !HasHandler(found->id)) return false;
+  Run(found->name);
+  return true;
 }
 
 }  // namespace kelp

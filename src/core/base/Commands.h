@@ -66,6 +66,7 @@ class Commands {
   // A key ("Ctrl+L", "F3") pressed anywhere in the main window. When an entry
   // of the main menu has this shortcut the key is consumed (true) and the
   // entry runs only if it is enabled; otherwise the control keeps the key.
+  // The keys of MoreKeys() count as their entry's.
   bool DispatchShortcut(std::string_view key);
 
   // Where a command's file failure is reported.

@@ -161,6 +161,10 @@ struct WindowPlace {
   bool operator==(const WindowPlace&) const = default;
 };
 
+struct WelcomeTexts {
+  std::string message, sample, help, close;
+};
+
 class FrameView {
  public:
   virtual ~FrameView() = default;
@@ -192,6 +196,11 @@ class FrameView {
   // The toolkit's own texts (standard buttons and dialogs) in the language
   // of that locale code ("de"); empty for English.
   virtual void SetToolkitLanguage(const std::string& code) { (void)code; }
+  // The first start's bar above the note: a line, its two buttons and the
+  // close button's tooltip, in the language's words. Not modal; the window
+  // answers through WindowCore::welcome().
+  virtual void ShowWelcome(const WelcomeTexts& texts) = 0;
+  virtual void HideWelcome() = 0;
 };
 
 }  // namespace kelp

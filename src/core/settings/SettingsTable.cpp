@@ -56,6 +56,9 @@ constexpr SettingRow kRows[] = {
     // The scrambling's mixing mask: kept here rather than built in, so a
     // notebook scrambled under another value can still be read back.
     {S::KeyMask, "KeyMask", K::Integer, 2, "", false, 1, 255},
+    // Our own: the first start's offer of the sample and the help was
+    // answered (or the user had notes already), so it is not made again.
+    {S::WelcomeDone, "WelcomeDone", K::YesNo, 0, ""},
 };
 static_assert(std::size(kRows) == kSettingCount);
 

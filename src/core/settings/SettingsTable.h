@@ -56,6 +56,7 @@ enum class SettingId {
   MinTray,
   Language,
   KeyMask,
+  WelcomeDone,
   Count
 };
 

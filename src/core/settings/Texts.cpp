@@ -157,10 +157,15 @@ constexpr TextEntry kTexts[] = {
     {TextId::Dialogs_DelCatMes, "Dialogs", "DelCatMes", "Delete the Category"},
     {TextId::Dialogs_DelCatMes2, "Dialogs", "DelCatMes2", "and the Corresponding Notes into it?"},
     {TextId::Dialogs_RenameCatMes, "Dialogs", "RenameCatMes", "Rename the Category"},
+    {TextId::Dialogs_WelcomeMes, "Dialogs", "WelcomeMes",
+     "New to Kelpmark? The sample notebook shows in a minute what it does; the help tells the rest."},
     {TextId::DialogButt_AddCat, "DialogButt", "AddCat", "Add"},
     {TextId::DialogButt_DeleteCat, "DialogButt", "DeleteCat", "Delete"},
     {TextId::DialogButt_RenameCat, "DialogButt", "RenameCat", "Rename"},
     {TextId::DialogButt_CloseButton, "DialogButt", "CloseButton", "Close"},
+    {TextId::DialogButt_WelcomeSample, "DialogButt", "WelcomeSample", "Open the sample notebook"},
+    {TextId::DialogButt_WelcomeHelp, "DialogButt", "WelcomeHelp", "Read the help"},
+    {TextId::DialogButt_WelcomeClose, "DialogButt", "WelcomeClose", "Close; this is not shown again"},
 };
 static_assert(std::size(kTexts) == static_cast<size_t>(TextId::Count));
 

@@ -160,10 +160,14 @@ enum class TextId {
   Dialogs_DelCatMes,
   Dialogs_DelCatMes2,
   Dialogs_RenameCatMes,
+  Dialogs_WelcomeMes,
   DialogButt_AddCat,
   DialogButt_DeleteCat,
   DialogButt_RenameCat,
   DialogButt_CloseButton,
+  DialogButt_WelcomeSample,
+  DialogButt_WelcomeHelp,
+  DialogButt_WelcomeClose,
   Count
 };
 

@@ -41,6 +41,8 @@ class SettingsFlow {
   // before the start. Without it only a chosen file's name is looked for,
   // in the start folder.
   void SetLanguagePlaces(LanguagePlaces places) { places_ = std::move(places); }
+  // A value no option holds, written with the others at the end.
+  void SetYesNo(SettingId id, bool yes) { record_.SetYesNo(id, yes); }
   // The language file the settings name, else the desktop's; then the
   // entries' captions and hints, and the toolkit's own texts.
   void LoadLanguage();

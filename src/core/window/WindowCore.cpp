@@ -28,7 +28,8 @@ WindowCore::WindowCore(Ports ports)
       handOff_(session_, ports.dialogs, ports.editor, commands_, ports.shell),
       sample_(session_, ports.dialogs, commands_, ports.shell),
       finder_(session_, commands_, search_, ports.findDialog),
-      recovery_(session_, ports.dialogs, files_, ports.shell, ports.clock) {
+      recovery_(session_, ports.dialogs, files_, ports.shell, ports.clock),
+      welcome_(session_, commands_, language_, settings_, ports.frame) {
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
   switching_.SetSaveFailureHandler(
       [this](const FileError& err, bool canAsk) { return recovery_.OnEndingSaveFailed(err, canAsk); });
@@ -57,6 +58,7 @@ void WindowCore::OpenFirstNotebook() {
   if (session_.State().StartFolder.empty()) return;
   switching_.OpenNotebook();
   recovery_.OfferKeptNotes();
+  welcome_.OfferOnce();
 }
 
 void WindowCore::OnNoteEdited() { session_.MarkModified(); }
@@ -91,6 +93,12 @@ void WindowCore::OnPicturePopup(int x, int y) { images_.OnPopup(x, y); }
 bool WindowCore::OnCloseRequested(bool canAsk) { return switching_.End(canAsk); }
 
 void WindowCore::OnEditorPressed() { handOff_.OnEditorPressed(); }
+
+void WindowCore::OnWelcomeSampleChosen() { welcome_.OpenSample(); }
+
+void WindowCore::OnWelcomeHelpChosen() { welcome_.ReadHelp(); }
+
+void WindowCore::OnWelcomeClosed() { welcome_.Close(); }
 
 void WindowCore::OnFindInNotebook(const std::string& text, FindOptions options) { finder_.Find(text, options); }
 

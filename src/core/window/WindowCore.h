@@ -25,6 +25,7 @@
 #include "window/NoteRecovery.h"
 #include "window/NoteSwitching.h"
 #include "window/SettingsFlow.h"
+#include "window/Welcome.h"
 #include "window/WindowOptions.h"
 
 namespace kelp {
@@ -126,6 +127,10 @@ class WindowCore {
   void OnFilesDropped(const std::vector<std::string>& paths);
   // A drop of something that is not a file on this computer (its address).
   void OnRemoteFileDropped(const std::string& address);
+  // The first start's bar: its buttons.
+  void OnWelcomeSampleChosen();
+  void OnWelcomeHelpChosen();
+  void OnWelcomeClosed();
   // Find in Notebook's dialog: a search asked for, a found row chosen.
   void OnFindInNotebook(const std::string& text, FindOptions options);
   void OnFoundRowChosen(int row);
@@ -160,6 +165,7 @@ class WindowCore {
   WorkingFolders& folders() { return folders_; }
   NoteRecovery& recovery() { return recovery_; }
   SettingsFlow& settingsFlow() { return settings_; }
+  Welcome& welcome() { return welcome_; }
 
  private:
   Commands commands_;
@@ -187,6 +193,7 @@ class WindowCore {
   SampleNotebook sample_;
   FindInNotebook finder_;
   NoteRecovery recovery_;
+  Welcome welcome_;
 };
 
 }  // namespace kelp

@@ -1,0 +1,102 @@
+// The window's size and place fitted to a screen smaller than the window:
+// the offscreen screen (800 x 800) at scale 2 is 400 x 400, smaller than the
+// first size of 760 x 560, as a 1280 x 1024 screen at scale 2 (640 x 512) is.
+// Offscreen windows have a frame of 1 pixel each side.
+#include <QScreen>
+#include <QtTest>
+
+#include "GuiFixture.h"
+#include "MainWindow.h"
+#include "window/WindowCore.h"
+
+using namespace kelp;
+using namespace kelp::gui;
+using namespace kelp::gui::test;
+
+namespace {
+
+// A kept window place, as an earlier run on a larger screen left it.
+class KeptPlace : public SettingsBackend {
+ public:
+  QRect place;
+  StoredSettings ReadAll() override {
+    StoredSettings s;
+    if (place.isNull()) return s;
+    s.Add("FormLeft", {StoredSetting::State::Text, std::to_string(place.left())});
+    s.Add("FormTop", {StoredSetting::State::Text, std::to_string(place.top())});
+    s.Add("FormWidth", {StoredSetting::State::Text, std::to_string(place.width())});
+    s.Add("FormHeight", {StoredSetting::State::Text, std::to_string(place.height())});
+    return s;
+  }
+  void WriteAll(std::span<const SettingValue>) override {}
+};
+
+}  // namespace
+
+class WindowFitTest : public QObject {
+  Q_OBJECT
+
+  ScriptedDialogs dialogs_;
+  std::unique_ptr<QTemporaryDir> dir_;
+  KeptPlace settings_;
+  std::unique_ptr<MainWindow> window_;
+
+  // The window as the program starts it: settings, then shown, then the notebook.
+  bool Start() {
+    QDir::setCurrent(dir_->path());
+    window_ = std::make_unique<MainWindow>(&dialogs_, nullptr, &settings_);
+    window_->ShowThenStart();
+    if (!QTest::qWaitForWindowExposed(window_.get())) return false;
+    QTest::qWait(20);
+    return true;
+  }
+  QRect Area() const { return window_->screen()->availableGeometry(); }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    settings_.place = {};
+  }
+  void cleanup() {
+    window_.reset();
+    dir_.reset();
+  }
+
+  void theFirstSizeFitsTheScreen() {
+    QVERIFY(Start());
+    QCOMPARE(window_->devicePixelRatio(), 2.0);
+    QVERIFY2(Area().contains(window_->frameGeometry()),
+             qPrintable(QString("%1,%2 %3x%4").arg(window_->x()).arg(window_->y()).arg(window_->width()).arg(window_->height())));
+    // As large as fits, not a token window.
+    QVERIFY(window_->width() > Area().width() * 3 / 4);
+    QVERIFY(window_->height() > Area().height() * 3 / 4);
+  }
+
+  void aKeptPlaceIsFittedWhenItNoLongerFits_data() {
+    QTest::addColumn<QRect>("kept");
+    QTest::addColumn<QRect>("shown");
+    QTest::newRow("fits: as kept") << QRect(10, 10, 300, 200) << QRect(10, 10, 300, 200);
+    QTest::newRow("over the right and bottom edges: moved back") << QRect(300, 300, 380, 280) << QRect(19, 119, 380, 280);
+    QTest::newRow("from a larger screen: the whole screen") << QRect(600, 500, 1200, 900) << QRect(1, 1, 398, 398);
+  }
+  void aKeptPlaceIsFittedWhenItNoLongerFits() {
+    QFETCH(QRect, kept);
+    QFETCH(QRect, shown);
+    settings_.place = kept;
+    // A notebook in use: no first start's bar to make the window taller.
+    WriteFile(dir_->filePath("0-0.txt"), "note");
+    QVERIFY(Start());
+    QCOMPARE(Area(), QRect(0, 0, 400, 400));
+    QCOMPARE(window_->geometry(), shown);
+    QVERIFY(Area().contains(window_->frameGeometry()));
+  }
+};
+
+int main(int argc, char** argv) {
+  qputenv("QT_SCALE_FACTOR", "2");
+  QApplication app(argc, argv);
+  WindowFitTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "WindowFitTest.moc"
