@@ -481,9 +481,10 @@ class FakeImageSurface : public ImageSurface {
 class FakeSettings : public SettingsBackend {
  public:
   std::vector<std::pair<std::string, std::string>> values;
-  int writes = 0;
+  int writes = 0, reads = 0;
   bool failWrites = false;
   StoredSettings ReadAll() override {
+    ++reads;
     StoredSettings out;
     for (const auto& [k, v] : values) out.Add(k, {StoredSetting::State::Text, v});
     return out;

@@ -205,3 +205,13 @@ TEST(LoadFromFile, AChosenFileThatIsGoneAtTheStartIsToldAndTheTextsAreEnglish) {
             std::string::npos)
       << h.dialogs.errors[0];
 }
+
+// A start reads the settings store once: each read of a settings file is a
+// parse of the whole file, and two could disagree if it changed between them.
+TEST(SettingsFlow, AStartReadsTheStoreOnce) {
+  Harness h;
+  h.settings.values = {{"WrapLines", "1"}, {"FontSize", "12"}};
+  h.Start();
+  EXPECT_EQ(h.settings.reads, 1);
+  EXPECT_TRUE(h.Checked("Wraplines1"));
+}

@@ -149,7 +149,10 @@ SettingsLoad ReadSettingsRecord(SettingsBackend& store, const std::string& start
     const StoredSetting value = stored.Find(row.key);
     switch (value.state) {
       case StoredSetting::State::Missing: break;
-      case StoredSetting::State::Text: load.record.ReadStored(row.id, value.text); break;
+      case StoredSetting::State::Text:
+        load.record.ReadStored(row.id, value.text);
+        load.stored[static_cast<size_t>(row.id)] = true;
+        break;
       case StoredSetting::State::NotText:
         load.messages.push_back("Invalid data type for '" + std::string(row.key) + "'");
         break;

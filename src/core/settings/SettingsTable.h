@@ -152,6 +152,9 @@ struct SettingsLoad {
   // goes on, so the window starts consistent; show them in one box, joined
   // by "\r".
   std::vector<std::string> messages;
+  // Whether the store held the setting as a text (else it has its default).
+  bool Has(SettingId id) const { return stored[static_cast<size_t>(id)]; }
+  bool stored[kSettingCount] = {};
 };
 
 // One load: every value from the store by its row's rules, missing ones at

@@ -77,8 +77,7 @@ void SettingsFlow::LoadSettings() {
   }
   // What the store does not hold keeps the state the modules started in,
   // which is the settings' defaults.
-  const StoredSettings stored = store_.ReadAll();
-  auto has = [&](SettingId id) { return stored.Find(RowOf(id).key).state == StoredSetting::State::Text; };
+  auto has = [&load](SettingId id) { return load.Has(id); };
   for (const auto& c : kChecks)
     if (has(c.setting)) commands_.SetChecked(c.command, record_.YesNo(c.setting));
   if (has(SettingId::ShowGoodies)) commands_.SetVisible("VerticalBar", record_.YesNo(SettingId::ShowGoodies));
