@@ -282,8 +282,8 @@ void MainWindow::OpenFirstNotebook() {
 
 void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(FromBytes(caption)); }
 
-void MainWindow::ShowPopup(const std::string& menu, int x, int y) {
-  if (QMenu* m = commandWidgets_->Popup(QString::fromStdString(menu))) m->popup(QPoint(x, y));
+void MainWindow::ShowPopup(MenuId menu, int x, int y) {
+  if (QMenu* m = commandWidgets_->Popup(QString::fromUtf8(MenuName(menu)))) m->popup(QPoint(x, y));
 }
 
 void MainWindow::ShowHelp(int) {
@@ -316,7 +316,7 @@ void MainWindow::SetStayOnTop(bool onTop) {
 }
 
 void MainWindow::SetVerticalBarLeft(bool left) {
-  if (QToolBar* bar = commandWidgets_->Bar(QStringLiteral("VerticalBar")))
+  if (QToolBar* bar = commandWidgets_->Bar(QString::fromUtf8(MenuName(MenuId::VerticalBar))))
     addToolBar(left ? Qt::LeftToolBarArea : Qt::RightToolBarArea, bar);
 }
 
@@ -329,7 +329,7 @@ void MainWindow::SetTrayActive(bool active) {
     SetProgramIcon();
     tray_ = new QSystemTrayIcon(QApplication::windowIcon(), this);
     tray_->setToolTip(QStringLiteral("Kelpmark"));
-    tray_->setContextMenu(commandWidgets_->Popup(QStringLiteral("PopupMenu2Tray")));
+    tray_->setContextMenu(commandWidgets_->Popup(QString::fromUtf8(MenuName(MenuId::TrayPopup))));
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
       if (why == QSystemTrayIcon::Trigger) core_->commands().Run(CommandId::RestoreFromTray);
     });
@@ -445,13 +445,13 @@ void MainWindow::SetBarTexture(bool on) {
   // brush would not do: the style takes only its colour, which is black.
   const QString sheet =
       on ? QStringLiteral("QToolBar { border: none; background-image: url(:/texture.png); }") : QString();
-  for (const char* name : {"ToolBar", "ToolBar1", "VerticalBar"})
-    if (QToolBar* bar = commandWidgets_->Bar(QString::fromLatin1(name))) bar->setStyleSheet(sheet);
+  for (const MenuId id : {MenuId::ToolBar, MenuId::ToolBar1, MenuId::VerticalBar})
+    if (QToolBar* bar = commandWidgets_->Bar(QString::fromUtf8(MenuName(id)))) bar->setStyleSheet(sheet);
 }
 
 void MainWindow::SetHandCursors(bool bars, bool upperTabs, bool lowerTabs) {
-  for (const char* name : {"ToolBar", "ToolBar1", "VerticalBar"})
-    if (QToolBar* bar = commandWidgets_->Bar(QString::fromLatin1(name)))
+  for (const MenuId id : {MenuId::ToolBar, MenuId::ToolBar1, MenuId::VerticalBar})
+    if (QToolBar* bar = commandWidgets_->Bar(QString::fromUtf8(MenuName(id))))
       for (QWidget* w : bar->findChildren<QToolButton*>()) w->setCursor(bars ? Qt::PointingHandCursor : Qt::ArrowCursor);
   tabs_->setHandCursor(upperTabs);
   subtabs_->setHandCursor(lowerTabs);

@@ -78,7 +78,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
 
   // FrameView
   void SetCaption(const std::string& caption) override;
-  void ShowPopup(const std::string& menu, int x, int y) override;
+  void ShowPopup(MenuId menu, int x, int y) override;
   void ShowHelp(int topic) override;
   void ShowAbout() override;
   void Quit() override;

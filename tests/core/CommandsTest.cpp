@@ -155,3 +155,18 @@ TEST(ShortcutDispatch, PopupEntriesHaveNoShortcutsOfTheirOwn) {
   EXPECT_TRUE(FindEntry("Save2")->shortcut.empty());
   EXPECT_FALSE(h.core->commands().Run("HelponTables1"));  // always disabled
 }
+
+// Every bar and popup the code names by id is an entry of its kind, so a
+// misspelt name cannot quietly show nothing.
+TEST(CommandTable, EveryMenuIdNamesABarOrPopupOfTheTable) {
+  struct Case { MenuId id; EntryKind kind; };
+  const Case cases[] = {{MenuId::ToolBar, EntryKind::ToolBar},       {MenuId::ToolBar1, EntryKind::ToolBar},
+                        {MenuId::VerticalBar, EntryKind::VerticalBar}, {MenuId::TabPopup, EntryKind::Popup},
+                        {MenuId::GridPopup, EntryKind::Popup},       {MenuId::PicturePopup, EntryKind::Popup},
+                        {MenuId::TrayPopup, EntryKind::Popup}};
+  for (const auto& c : cases) {
+    const CommandEntry* entry = FindEntry(MenuName(c.id));
+    ASSERT_NE(entry, nullptr) << MenuName(c.id);
+    EXPECT_EQ(entry->kind, c.kind) << MenuName(c.id);
+  }
+}

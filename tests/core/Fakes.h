@@ -350,7 +350,7 @@ class FakeFrame : public FrameView {
   int aboutCount = 0;
   bool quit = false;
   void SetCaption(const std::string& c) override { caption = c; }
-  void ShowPopup(const std::string& m, int x, int y) override { popups.push_back({m, x, y}); }
+  void ShowPopup(MenuId m, int x, int y) override { popups.push_back({std::string(MenuName(m)), x, y}); }
   void ShowHelp(int topic) override { helpTopics.push_back(topic); }
   void ShowAbout() override { ++aboutCount; }
   void Quit() override { quit = true; }

@@ -236,6 +236,19 @@ std::span<const CommandEntry> CommandTable() { return kEntries; }
 
 std::span<const MoreKey> MoreKeys() { return kMoreKeys; }
 
+std::string_view MenuName(MenuId id) {
+  switch (id) {
+    case MenuId::ToolBar: return "ToolBar";
+    case MenuId::ToolBar1: return "ToolBar1";
+    case MenuId::VerticalBar: return "VerticalBar";
+    case MenuId::TabPopup: return "PopupMenu1";
+    case MenuId::GridPopup: return "PopupMenuOnGrid2";
+    case MenuId::PicturePopup: return "PopupMenuImage";
+    case MenuId::TrayPopup: return "PopupMenu2Tray";
+  }
+  return {};
+}
+
 const CommandEntry* FindEntry(std::string_view name) {
   if (name.empty()) return nullptr;
   for (const auto& e : kEntries)

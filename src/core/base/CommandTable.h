@@ -161,6 +161,11 @@ std::span<const MoreKey> MoreKeys();
 
 // The entry of that name, or nullptr.
 const CommandEntry* FindEntry(std::string_view name);
+
+// The bars and popup menus the code shows, hides or opens, by an id the
+// compiler checks; their entry names stay data of the table.
+enum class MenuId { ToolBar, ToolBar1, VerticalBar, TabPopup, GridPopup, PicturePopup, TrayPopup };
+std::string_view MenuName(MenuId id);
 // The entry of that name; an unknown name is a programming error and throws
 // std::logic_error.
 const CommandEntry& EntryNamed(std::string_view name);

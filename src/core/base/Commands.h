@@ -52,6 +52,9 @@ class Commands {
   bool IsEffectivelyEnabled(std::string_view entry) const;
   void SetCaption(std::string_view entry, std::string caption);
   std::string Caption(std::string_view entry) const;
+  void SetVisible(MenuId bar, bool visible) { SetVisible(MenuName(bar), visible); }
+  bool IsVisible(MenuId bar) const { return IsVisible(MenuName(bar)); }
+  // Any entry by its name (the table's data; an unknown one is an error).
   void SetVisible(std::string_view entry, bool visible);
   bool IsVisible(std::string_view entry) const;
   void SetHint(std::string_view entry, std::string hint);

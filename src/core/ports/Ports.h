@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/CommandTable.h"
 #include "ports/FontDialog.h"
 #include <limits>
 #include <string>
@@ -170,7 +171,7 @@ class FrameView {
   virtual ~FrameView() = default;
   virtual void SetCaption(const std::string& caption) = 0;
   // Opens a popup menu (by its name in the command table) at a screen position.
-  virtual void ShowPopup(const std::string& menu, int x, int y) = 0;
+  virtual void ShowPopup(MenuId menu, int x, int y) = 0;
   virtual void ShowHelp(int topic) = 0;
   virtual void ShowAbout() = 0;
   // Ends the event loop; the ending sequence has already run.

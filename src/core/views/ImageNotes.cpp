@@ -85,7 +85,7 @@ void ImageNotes::OnResize() {
   surface_.DrawPicture(pan_.Origin());
 }
 
-void ImageNotes::OnPopup(int x, int y) { frame_.ShowPopup("PopupMenuImage", x, y); }
+void ImageNotes::OnPopup(int x, int y) { frame_.ShowPopup(MenuId::PicturePopup, x, y); }
 
 CustomColours& ImageNotes::Custom() { return session_.ColourList(); }
 

@@ -187,7 +187,7 @@ void TableNotes::CellSurface::AppendLines(const std::vector<std::string>& lines)
   table_.AppendRow(row);
 }
 
-void TableNotes::OnGridPopup(int x, int y) { frame_.ShowPopup("PopupMenuOnGrid2", x, y); }
+void TableNotes::OnGridPopup(int x, int y) { frame_.ShowPopup(MenuId::GridPopup, x, y); }
 
 void TableNotes::Changed(bool modifies) {
   if (modifies) session_.MarkModified();

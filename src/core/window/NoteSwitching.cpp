@@ -126,7 +126,7 @@ void NoteSwitching::ShowPreviousCategory() {
 
 void NoteSwitching::OnTabStripPressed(MouseButton button, int x, int y, int windowLeft, int windowTop) {
   if (button != MouseButton::Right) return;
-  frame_.ShowPopup("PopupMenu1", x + windowLeft + 10, y + windowTop);
+  frame_.ShowPopup(MenuId::TabPopup, x + windowLeft + 10, y + windowTop);
 }
 
 // ---------------------------------------------------------------- options

@@ -80,7 +80,7 @@ void SettingsFlow::LoadSettings() {
   auto has = [&load](SettingId id) { return load.Has(id); };
   for (const auto& c : kChecks)
     if (has(c.setting)) commands_.SetChecked(c.command, record_.YesNo(c.setting));
-  if (has(SettingId::ShowGoodies)) commands_.SetVisible("VerticalBar", record_.YesNo(SettingId::ShowGoodies));
+  if (has(SettingId::ShowGoodies)) commands_.SetVisible(MenuId::VerticalBar, record_.YesNo(SettingId::ShowGoodies));
   // The window where it was. A first start keeps the size the window was
   // made with: the old default of 530 by 350 is small on today's screens.
   if (has(SettingId::FormWidth) || has(SettingId::FormHeight) || has(SettingId::FormLeft) || has(SettingId::FormTop))
@@ -119,7 +119,7 @@ void SettingsFlow::LoadSettings() {
 void SettingsFlow::SaveSettings() {
   const auto& st = session_.State();
   for (const auto& c : kChecks) record_.SetYesNo(c.setting, commands_.IsChecked(c.command));
-  record_.SetYesNo(SettingId::ShowGoodies, commands_.IsVisible("VerticalBar"));
+  record_.SetYesNo(SettingId::ShowGoodies, commands_.IsVisible(MenuId::VerticalBar));
   const WindowPlace place = frame_.Place();
   record_.SetInteger(SettingId::FormLeft, place.left);
   record_.SetInteger(SettingId::FormTop, place.top);

@@ -26,7 +26,7 @@ WindowOptions::WindowOptions(Session& session, Commands& commands, Views views)
   commands_.SetChecked(CommandId::ToggleDoubleClickOpens, true);
   commands_.SetChecked(CommandId::ToggleMinimizeToTray, true);
   // The vertical tool bar starts hidden: its show option defaults to off.
-  commands_.SetVisible("VerticalBar", false);
+  commands_.SetVisible(MenuId::VerticalBar, false);
   commands_.Register(CommandId::ToggleWrapLines, this, &WindowOptions::ToggleWrapLines);
   commands_.Register(CommandId::ToggleMultiRowTabs, this, &WindowOptions::ToggleMultiRowTabs);
   commands_.Register(CommandId::ToggleMenu, this, &WindowOptions::ToggleMenu);
@@ -85,8 +85,8 @@ void WindowOptions::ApplyBars() {
   const bool menus = commands_.IsChecked(CommandId::ToggleMenu);
   for (const char* m : kMenus) commands_.SetVisible(m, menus);
   const bool bars = commands_.IsChecked(CommandId::ToggleToolbar);
-  commands_.SetVisible("ToolBar", bars);
-  commands_.SetVisible("ToolBar1", bars);
+  commands_.SetVisible(MenuId::ToolBar, bars);
+  commands_.SetVisible(MenuId::ToolBar1, bars);
 }
 
 void WindowOptions::ToggleMenu() {
@@ -100,7 +100,7 @@ void WindowOptions::ToggleToolbar() {
 }
 
 void WindowOptions::ToggleVerticalBar() {
-  commands_.SetVisible("VerticalBar", commands_.Toggle(CommandId::ToggleVerticalBar));
+  commands_.SetVisible(MenuId::VerticalBar, commands_.Toggle(CommandId::ToggleVerticalBar));
 }
 
 void WindowOptions::PutVerticalBar(bool left) {
