@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "CommandWidgets.h"
 #include "MainWindow.h"
 #include "ports/Ports.h"
 #include "ports/SettingsBackend.h"
@@ -122,14 +123,40 @@ class WindowFixture {
   std::unique_ptr<QTemporaryDir> dir;
   std::unique_ptr<MainWindow> window;
 
+  // Each test starts with a home and XDG folders of its own, empty: no
+  // settings, picture cache or kept notes of an earlier test.
   void Reset() {
     window.reset();
     dir = std::make_unique<QTemporaryDir>();
+    home_ = std::make_unique<QTemporaryDir>();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+      const QString folder = home_->filePath(QString::fromLatin1(name));
+      QDir().mkpath(folder);
+      qputenv(name, QFile::encodeName(folder));
+    }
     dialogs = ScriptedDialogs();
   }
   void TearDown() {
     window.reset();
     dir.reset();
+    home_.reset();
+  }
+  // The test's own folder for HOME or an XDG_*_HOME variable.
+  QString Home(const char* variable) const { return home_->filePath(QString::fromLatin1(variable)); }
+  // What a user can do: the entry's action is in the window and enabled;
+  // then it is triggered. False, with the reason, when it is not.
+  [[nodiscard]] bool Trigger(const char* entry) {
+    QAction* action = window ? window->CommandBar().Action(entry) : nullptr;
+    if (!action) {
+      qWarning("no action for the entry %s", entry);
+      return false;
+    }
+    if (!action->isEnabled()) {
+      qWarning("the entry %s is disabled", entry);
+      return false;
+    }
+    action->trigger();
+    return true;
   }
   QString Path(const QString& name) const { return dir->filePath(name); }
   void Write(const QString& name, const QByteArray& bytes) const { WriteFile(Path(name), bytes); }
@@ -140,6 +167,9 @@ class WindowFixture {
     window = OpenWindow(dir->path(), dialogs, size);
     return window != nullptr;
   }
+
+ private:
+  std::unique_ptr<QTemporaryDir> home_;
 };
 
 }  // namespace kelp::gui::test

@@ -235,7 +235,7 @@ class MainWindowTest : public QObject {
     QVERIFY(browser->toPlainText().contains("Ctrl+Right"));
     browser->window()->close();
     QVERIFY(f_.window->CommandBar().Action("Help3"));
-    f_.window->CommandBar().Action("Help3")->trigger();
+    QVERIFY(f_.Trigger("Help3"));
     QVERIFY(browser->window()->isVisible());
   }
 

@@ -38,7 +38,6 @@ class KeyCounter : public QObject {
 class TabCommandsTest : public QObject {
   Q_OBJECT
 
-  QTemporaryDir trashHome_;
   WindowFixture f_;
 
   void Open() {
@@ -47,11 +46,6 @@ class TabCommandsTest : public QObject {
   }
 
  private slots:
-  void initTestCase() {
-    // Deleted notes go to a trash of the test's own.
-    QVERIFY(QDir(trashHome_.path()).mkpath("data"));
-    qputenv("XDG_DATA_HOME", trashHome_.filePath("data").toUtf8());
-  }
   void init() {
     f_.Reset();
     WriteFile(f_.dir->filePath("tab0.tbs"), "a\r\nb\r\nc\r\n");
@@ -95,7 +89,8 @@ class TabCommandsTest : public QObject {
     QCOMPARE(f_.window->UpperTabs().count(), 3);
     QCOMPARE(f_.window->Editor().toPlainText(), QString("text b"));
     QCOMPARE(ReadFile(f_.dir->filePath("tab0.tbs")), QByteArray("b\r\nc\r\nd\r\n"));
-    QCOMPARE(ReadFile(trashHome_.filePath("data/Trash/files/0-0.txt")), QByteArray("text a"));
+    // Deleted notes go to the trash of the test's own data folder.
+    QCOMPARE(ReadFile(f_.Home("XDG_DATA_HOME") + "/Trash/files/0-0.txt"), QByteArray("text a"));
     QVERIFY(f_.dialogs.errors.isEmpty());
   }
 };

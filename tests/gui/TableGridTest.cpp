@@ -199,14 +199,14 @@ class TableGridTest : public QObject {
   void rowCommandsRedrawAndTheHeaderFollowsAPaste() {
     Open("a\r\nb\r\n__________\r\nc\r\nd");
     Grid().SetCurrentCell(1, 1);
-    f_.window->CommandBar().Action("CopyRow2")->trigger();
-    f_.window->CommandBar().Action("PasteColumn2")->trigger();
+    QVERIFY(f_.Trigger("CopyRow2"));
+    QVERIFY(f_.Trigger("PasteColumn2"));
     QCOMPARE(Grid().Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString("c"));
-    f_.window->CommandBar().Action("InsertBlankRow1")->trigger();
+    QVERIFY(f_.Trigger("InsertBlankRow1"));
     QCOMPARE(Grid().Model().rowCount(), 2);
     QCOMPARE(Cell(0, 1), QString());
     QCOMPARE(Cell(0, 2), QString("c"));
-    f_.window->CommandBar().Action("CutColumn2")->trigger();
+    QVERIFY(f_.Trigger("CutColumn2"));
     QCOMPARE(Grid().Model().columnCount(), 2);
     QCOMPARE(Cell(1, 2), QString());
   }
@@ -218,8 +218,8 @@ class TableGridTest : public QObject {
     const QColor base = pixel(r.center());
     QVERIFY(pixel(QPoint(r.center().x(), r.bottom())) != base);  // horizontal lines are on by default
     QCOMPARE(pixel(QPoint(r.right(), r.center().y())), base);
-    f_.window->CommandBar().Action("ShowHorizontalLinesinthetable1")->trigger();
-    f_.window->CommandBar().Action("ShowVerticalLinesinthetable1")->trigger();
+    QVERIFY(f_.Trigger("ShowHorizontalLinesinthetable1"));
+    QVERIFY(f_.Trigger("ShowVerticalLinesinthetable1"));
     QCOMPARE(pixel(QPoint(r.center().x(), r.bottom())), base);
     QVERIFY(pixel(QPoint(r.right(), r.center().y())) != base);
   }
