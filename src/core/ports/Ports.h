@@ -4,13 +4,15 @@
 #include <cstdint>
 #include <optional>
 
-#include "base/CommandTable.h"
 #include "ports/FontDialog.h"
 #include <limits>
 #include <string>
 #include <vector>
 
 namespace kelp {
+
+// A bar or popup of the command table (base/CommandTable.h).
+enum class MenuId;
 
 enum class MouseButton { Left, Right, Middle };
 
