@@ -215,3 +215,24 @@ TEST(SettingsFlow, AStartReadsTheStoreOnce) {
   EXPECT_EQ(h.settings.reads, 1);
   EXPECT_TRUE(h.Checked("Wraplines1"));
 }
+
+// Each default is held once, in the settings table: a first start that
+// ends at once writes back every option as the table gives it, so no
+// feature starts from a default of its own.
+TEST(SettingsFlow, AFirstStartWritesEveryOptionAtTheTablesDefault) {
+  Harness h;
+  h.Start();
+  ASSERT_TRUE(h.core->OnCloseRequested());
+  const SettingsRecord defaults(h.state().StartFolder);
+  for (const SettingRow& row : SettingsTable()) {
+    // The window's place, the font and the position are the desktop's or
+    // the session's, not options.
+    if (row.kind != SettingKind::YesNo && row.kind != SettingKind::Integer) continue;
+    if (row.id == SettingId::FontSize || row.id == SettingId::FormHeight || row.id == SettingId::FormWidth ||
+        row.id == SettingId::FormTop || row.id == SettingId::FormLeft)
+      continue;
+    const std::string expected =
+        std::to_string(row.kind == SettingKind::YesNo ? (defaults.YesNo(row.id) ? 1 : 0) : defaults.Integer(row.id));
+    EXPECT_EQ(h.settings.Value(std::string(row.key)), expected) << row.key;
+  }
+}

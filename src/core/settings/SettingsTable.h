@@ -154,7 +154,13 @@ struct SettingsLoad {
   std::vector<std::string> messages;
   // Whether the store held the setting as a text (else it has its default).
   bool Has(SettingId id) const { return stored[static_cast<size_t>(id)]; }
+  // Whether an owner takes the value: at a start only what the store held
+  // (what it did not hold keeps the state before, the table's defaults);
+  // before any store is read, every default. Values the desktop decides
+  // unless stored (the font, the window's place) ask Has instead.
+  bool Takes(SettingId id) const { return defaultsOnly || Has(id); }
   bool stored[kSettingCount] = {};
+  bool defaultsOnly = false;
 };
 
 // One load: every value from the store by its row's rules, missing ones at

@@ -9,6 +9,14 @@
 
 namespace kelp {
 
+namespace {
+constexpr CheckSetting kChecks[] = {{SettingId::LockTabs, CommandId::ToggleTabLock}};
+}  // namespace
+
+void TabCommands::LoadSettings(const SettingsLoad& load) { LoadChecks(kChecks, load, commands_); }
+
+void TabCommands::SaveSettings(SettingsRecord& record) const { SaveChecks(kChecks, record, commands_); }
+
 TabCommands::TabCommands(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, const Language& texts,
                          CategoryChooserView& chooser)
     : session_(session), boxes_(boxes), commands_(commands), texts_(texts), chooser_(chooser), notebook_(notebook) {

@@ -2,6 +2,7 @@
 // The commands that change the tab list of the shown category, as dialogs
 // over the notebook transactions: add, rename, delete, move left and right,
 // duplicate, move to another category, and the lock of the tab positions.
+#include "settings/SettingsOwner.h"
 #include <optional>
 #include <string>
 
@@ -16,8 +17,11 @@ class Commands;
 class Language;
 class Session;
 
-class TabCommands : public CategoryChooserController {
+class TabCommands : public CategoryChooserController, public SettingsOwner {
  public:
+  // Its settings (SettingsOwner).
+  void LoadSettings(const SettingsLoad& load) override;
+  void SaveSettings(SettingsRecord& record) const override;
   TabCommands(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, const Language& texts,
               CategoryChooserView& chooser);
 

@@ -6,6 +6,12 @@
 
 namespace kelp {
 
+void CipherCommands::LoadSettings(const SettingsLoad& load) {
+  if (load.Takes(SettingId::KeyMask)) keyMask_ = static_cast<uint8_t>(load.record.Integer(SettingId::KeyMask));
+}
+
+void CipherCommands::SaveSettings(SettingsRecord& record) const { record.SetInteger(SettingId::KeyMask, keyMask_); }
+
 CipherCommands::CipherCommands(Session& session, Dialogs& boxes, Commands& commands, const Language& texts, PasswordPrompt& prompt,
                                ImportExport& files)
     : session_(session), boxes_(boxes), files_(files), cipher_(prompt, boxes, texts) {

@@ -2,6 +2,7 @@
 // The note cipher's commands: save the shown note scrambled (or strongly
 // encrypted) to a file, decipher the shown note, and the offer to decipher
 // a text file just opened.
+#include "settings/SettingsOwner.h"
 #include <cstdint>
 
 #include "tools/NoteCipher.h"
@@ -19,8 +20,11 @@ class PasswordPrompt;
 class Session;
 class TableNotes;
 
-class CipherCommands {
+class CipherCommands : public SettingsOwner {
  public:
+  // Its settings (SettingsOwner).
+  void LoadSettings(const SettingsLoad& load) override;
+  void SaveSettings(SettingsRecord& record) const override;
   CipherCommands(Session& session, Dialogs& boxes, Commands& commands, const Language& texts, PasswordPrompt& prompt,
                  ImportExport& files);
 

@@ -8,6 +8,15 @@
 
 namespace kelp {
 
+void ImageNotes::LoadSettings(const SettingsLoad& load) {
+  if (load.Takes(SettingId::ImageBackColor))
+    SetBackColour(static_cast<std::uint32_t>(load.record.Colour(SettingId::ImageBackColor)));
+}
+
+void ImageNotes::SaveSettings(SettingsRecord& record) const {
+  record.SetColour(SettingId::ImageBackColor, static_cast<int32_t>(BackColour()));
+}
+
 ImageNotes::ImageNotes(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, ImageSurface& surface, ColourDialog& colours,
                        TableNotes& table, FrameView& frame)
     : session_(session), boxes_(boxes), editor_(editor), surface_(surface), colours_(colours), table_(table), frame_(frame) {

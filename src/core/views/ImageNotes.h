@@ -2,6 +2,7 @@
 // Pictures in a note: a subtab whose reference line names a picture file
 // shows it over the note, centred on the background colour, or pannable by
 // dragging when it is larger than the note area.
+#include "settings/SettingsOwner.h"
 #include <cstdint>
 #include <string>
 
@@ -20,8 +21,11 @@ class Session;
 class TableNotes;
 enum class MouseButton;
 
-class ImageNotes {
+class ImageNotes : public SettingsOwner {
  public:
+  // Its settings (SettingsOwner).
+  void LoadSettings(const SettingsLoad& load) override;
+  void SaveSettings(SettingsRecord& record) const override;
   ImageNotes(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, ImageSurface& surface, ColourDialog& colours, TableNotes& table,
              FrameView& frame);
 

@@ -58,10 +58,26 @@ int SubtabStripHeight(bool multiRow, int stripWidth, int tabWidth, int tabHeight
   return rows * tabHeight + kRowsExtra;
 }
 
+namespace {
+constexpr CheckSetting kChecks[] = {
+    {SettingId::ShowSubtabsOnNote, CommandId::ToggleSubtabsOnNotes},
+    {SettingId::ShowSubtabsOnTable, CommandId::ToggleSubtabsOnTables},
+};
+}  // namespace
+
+void Subtabs::LoadSettings(const SettingsLoad& load) {
+  LoadChecks(kChecks, load, commands_);
+  if (load.Takes(SettingId::CharactersOnSubtabs))
+    SetCharactersOnSubtabs(load.record.Integer(SettingId::CharactersOnSubtabs));
+}
+
+void Subtabs::SaveSettings(SettingsRecord& record) const {
+  SaveChecks(kChecks, record, commands_);
+  record.SetInteger(SettingId::CharactersOnSubtabs, CharactersOnSubtabs());
+}
+
 Subtabs::Subtabs(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, const Language& texts, TabStripView& strip)
     : session_(session), boxes_(boxes), editor_(editor), commands_(commands), texts_(texts), strip_(strip) {
-  commands_.SetChecked(CommandId::ToggleSubtabsOnNotes, true);
-  commands_.SetChecked(CommandId::ToggleSubtabsOnTables, true);
   commands_.Register(CommandId::CreateSubtab, this, &Subtabs::CreateSubtab);
   commands_.Register(CommandId::ToggleSubtabsOnNotes, this, &Subtabs::ToggleSubtabsOnNotes);
   commands_.Register(CommandId::ToggleSubtabsOnTables, this, &Subtabs::ToggleSubtabsOnTables);

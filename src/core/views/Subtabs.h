@@ -1,6 +1,7 @@
 #pragma once
 // The lower tab strip: one tab per section of the shown note, the jump to a
 // section, Create Subtab and the subtab options.
+#include "settings/SettingsOwner.h"
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,11 @@ bool IsSubtabSeparator(std::string_view line);
 // per row. More than kMaxTabRows rows: one row after all.
 int SubtabStripHeight(bool multiRow, int stripWidth, int tabWidth, int tabHeight, int labelCount);
 
-class Subtabs {
+class Subtabs : public SettingsOwner {
  public:
+  // Its settings (SettingsOwner).
+  void LoadSettings(const SettingsLoad& load) override;
+  void SaveSettings(SettingsRecord& record) const override;
   // What JumpToSubtab returns when the strip no longer matches the text
   // (edited since it was built): no line was scrolled, and there is no
   // picture to show for it.

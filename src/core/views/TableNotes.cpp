@@ -34,8 +34,6 @@ TableNotes::TableNotes(Session& session, EditorView& editor, NotebookTransaction
   };
   for (const auto& b : kBindings) commands_.Register(b.id, this, b.fn);
   // Defaults until the settings store sets them: horizontal lines only.
-  commands_.SetChecked(CommandId::ToggleVerticalLines, false);
-  commands_.SetChecked(CommandId::ToggleHorizontalLines, true);
   ApplyGridLines();
 
   session_.noteShown.Connect(ShowPhase::ChooseView, [this] {
@@ -61,6 +59,20 @@ TableNotes::TableNotes(Session& session, EditorView& editor, NotebookTransaction
     return !session_.NoteUnreadable() && session_.IsTableTab(session_.State().CurrentTab);
   });
 }
+
+namespace {
+constexpr CheckSetting kChecks[] = {
+    {SettingId::TableVLines, CommandId::ToggleVerticalLines},
+    {SettingId::TableHLines, CommandId::ToggleHorizontalLines},
+};
+}  // namespace
+
+void TableNotes::LoadSettings(const SettingsLoad& load) {
+  LoadChecks(kChecks, load, commands_);
+  ApplyGridLines();
+}
+
+void TableNotes::SaveSettings(SettingsRecord& record) const { SaveChecks(kChecks, record, commands_); }
 
 void TableNotes::SetTableMode(bool on) {
   // The check mark enables the Table menu's row and column entries.

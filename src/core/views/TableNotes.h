@@ -1,5 +1,6 @@
 #pragma once
 // A note shown and edited as a grid.
+#include "settings/SettingsOwner.h"
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@ class Commands;
 class FrameView;
 class Session;
 
-class TableNotes {
+class TableNotes : public SettingsOwner {
  public:
+  // Its settings (SettingsOwner).
+  void LoadSettings(const SettingsLoad& load) override;
+  void SaveSettings(SettingsRecord& record) const override;
   // Sets the line options' defaults: horizontal lines only.
   TableNotes(Session& session, EditorView& editor, NotebookTransactions& notebook, Commands& commands, GridView& grid, FrameView& frame);
 

@@ -10,6 +10,24 @@
 
 namespace kelp {
 
+namespace {
+constexpr CheckSetting kChecks[] = {{SettingId::LockText, CommandId::ToggleTextLock}};
+}  // namespace
+
+void NoteSwitching::LoadSettings(const SettingsLoad& load) {
+  LoadChecks(kChecks, load, commands_);
+  const auto& st = session_.State();
+  session_.SetLastUsed(load.Takes(SettingId::LastUsedCategory) ? load.record.Integer(SettingId::LastUsedCategory)
+                                                               : st.LastUsedCategory,
+                       load.Takes(SettingId::LastUsedTab) ? load.record.Integer(SettingId::LastUsedTab) : st.LastUsedTab);
+}
+
+void NoteSwitching::SaveSettings(SettingsRecord& record) const {
+  SaveChecks(kChecks, record, commands_);
+  record.SetInteger(SettingId::LastUsedCategory, session_.State().LastUsedCategory);
+  record.SetInteger(SettingId::LastUsedTab, session_.State().LastUsedTab);
+}
+
 NoteSwitching::NoteSwitching(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands,
                              const Language& texts, FrameView& frame)
     : session_(session), boxes_(boxes), notebook_(notebook), commands_(commands), texts_(texts), frame_(frame) {

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up and ending, switching between tabs and categories, saving, Lock
 // Text, the tab width of a category, help and about.
+#include "settings/SettingsOwner.h"
 #include <functional>
 #include <string>
 
@@ -19,8 +20,11 @@ class Language;
 class Session;
 enum class MouseButton;
 
-class NoteSwitching {
+class NoteSwitching : public SettingsOwner {
  public:
+  // Its settings (SettingsOwner).
+  void LoadSettings(const SettingsLoad& load) override;
+  void SaveSettings(SettingsRecord& record) const override;
   NoteSwitching(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, const Language& texts,
                 FrameView& frame);
 

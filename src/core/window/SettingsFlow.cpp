@@ -1,5 +1,4 @@
 #include "window/SettingsFlow.h"
-#include "window/WorkingFolders.h"
 
 #include "base/Commands.h"
 #include "base/FileSystem.h"
@@ -8,139 +7,46 @@
 #include "ports/Ports.h"
 #include "ports/SettingsBackend.h"
 #include "settings/Texts.h"
-#include "views/ImageNotes.h"
-#include "views/Subtabs.h"
-#include "views/TableNotes.h"
-#include "window/WindowOptions.h"
 
 namespace kelp {
 
 namespace {
-
-// The yes/no settings that are a command's check mark.
-struct CheckSetting {
-  SettingId setting;
-  CommandId command;
-};
-constexpr CheckSetting kChecks[] = {
-    {SettingId::WrapLines, CommandId::ToggleWrapLines},
-    {SettingId::Multilinetabs, CommandId::ToggleMultiRowTabs},
-    {SettingId::ShowGoodies, CommandId::ToggleVerticalBar},
-    {SettingId::TableVLines, CommandId::ToggleVerticalLines},
-    {SettingId::TableHLines, CommandId::ToggleHorizontalLines},
-    {SettingId::ShowSubtabsOnNote, CommandId::ToggleSubtabsOnNotes},
-    {SettingId::ShowSubtabsOnTable, CommandId::ToggleSubtabsOnTables},
-    {SettingId::LockTabs, CommandId::ToggleTabLock},
-    {SettingId::LockText, CommandId::ToggleTextLock},
-    {SettingId::ShowMenu, CommandId::ToggleMenu},
-    {SettingId::ShowToolbar, CommandId::ToggleToolbar},
-    {SettingId::StayonTop, CommandId::ToggleStayOnTop},
-    {SettingId::TBarHandPoint, CommandId::ToggleToolbarHandCursor},
-    {SettingId::UpTabsHandPoint, CommandId::ToggleUpperTabsHandCursor},
-    {SettingId::BotTabsHandPoint, CommandId::ToggleLowerTabsHandCursor},
-    {SettingId::DblClkMail, CommandId::ToggleDoubleClickOpens},
-    {SettingId::CoolTexture, CommandId::ToggleBarTexture},
-    {SettingId::MinTray, CommandId::ToggleMinimizeToTray},
-};
-
-// The yes/no settings of a radio pair: yes checks the first, no the second.
-struct RadioSetting {
-  SettingId setting;
-  CommandId yes, no;
-};
-constexpr RadioSetting kRadios[] = {
-    {SettingId::SameColor, CommandId::UseOneColour, CommandId::UseRandomColours},
-    {SettingId::LeftGoodies, CommandId::PutVerticalBarLeft, CommandId::PutVerticalBarRight},
-};
 
 constexpr const char* kChosenLanguageMissing =
     "The texts are in English until a language is chosen again (Options > Language).";
 
 }  // namespace
 
-SettingsFlow::SettingsFlow(Session& session, FrameView& frame, Dialogs& boxes, EditorView& editor, Commands& commands, Language& texts, SettingsBackend& store,
-                           FileDialogs& files, Subtabs& subtabs, TableNotes& table, ImageNotes& images,
-                           WindowOptions& options, WorkingFolders& folders)
-    : session_(session), frame_(frame), boxes_(boxes), editor_(editor), commands_(commands), texts_(texts), store_(store), files_(files), subtabs_(subtabs),
-      table_(table), images_(images), options_(options), folders_(folders) {
+SettingsFlow::SettingsFlow(Session& session, FrameView& frame, Dialogs& boxes, EditorView& editor, Commands& commands, Language& texts,
+                           SettingsBackend& store, FileDialogs& files)
+    : session_(session), frame_(frame), boxes_(boxes), editor_(editor), commands_(commands), texts_(texts), store_(store),
+      files_(files) {
   commands_.Register(CommandId::LoadLanguageFile, this, &SettingsFlow::LoadLanguageFromFile);
   commands_.Register(CommandId::UseBuiltInEnglish, this, &SettingsFlow::UseBuiltInEnglish);
 }
 
+void SettingsFlow::Own(SettingsOwner& owner) { owners_.push_back(&owner); }
+
+void SettingsFlow::ApplyDefaults() {
+  SettingsLoad defaults{SettingsRecord(session_.State().StartFolder), {}};
+  defaults.defaultsOnly = true;
+  for (SettingsOwner* owner : owners_) owner->LoadSettings(defaults);
+}
+
 void SettingsFlow::LoadSettings() {
-  SettingsLoad load = ReadSettingsRecord(store_, session_.State().StartFolder);
-  record_ = std::move(load.record);
+  const SettingsLoad load = ReadSettingsRecord(store_, session_.State().StartFolder);
   if (!load.messages.empty()) {
     std::string message;
     for (const auto& m : load.messages) message += (message.empty() ? "" : "\r") + m;
     boxes_.Error(message);
   }
-  // What the store does not hold keeps the state the modules started in,
-  // which is the settings' defaults.
-  auto has = [&load](SettingId id) { return load.Has(id); };
-  for (const auto& c : kChecks)
-    if (has(c.setting)) commands_.SetChecked(c.command, record_.YesNo(c.setting));
-  if (has(SettingId::ShowGoodies)) commands_.SetVisible(MenuId::VerticalBar, record_.YesNo(SettingId::ShowGoodies));
-  // The window where it was. A first start keeps the size the window was
-  // made with: the old default of 530 by 350 is small on today's screens.
-  if (has(SettingId::FormWidth) || has(SettingId::FormHeight) || has(SettingId::FormLeft) || has(SettingId::FormTop))
-    frame_.SetPlace({record_.Integer(SettingId::FormLeft), record_.Integer(SettingId::FormTop),
-                             record_.Integer(SettingId::FormWidth), record_.Integer(SettingId::FormHeight),
-                             record_.YesNo(SettingId::WindowMin), record_.YesNo(SettingId::WindowMax)});
-  for (const auto& r : kRadios) {
-    if (!has(r.setting)) continue;
-    commands_.SetChecked(r.yes, record_.YesNo(r.setting));
-    commands_.SetChecked(r.no, !record_.YesNo(r.setting));
-  }
-  // The font as stored; without one the desktop's stays.
-  if (has(SettingId::FontName) || has(SettingId::FontSize) || has(SettingId::FontColor)) {
-    FontSpec font = options_.Font();
-    if (has(SettingId::FontName)) font.name = record_.Text(SettingId::FontName);
-    if (has(SettingId::FontSize)) font.points = record_.Integer(SettingId::FontSize);
-    if (has(SettingId::FontColor)) font.colour = static_cast<std::uint32_t>(record_.Colour(SettingId::FontColor));
-    options_.SetFont(font);
-  }
-  if (has(SettingId::Color)) options_.SetCommonColour(static_cast<std::uint32_t>(record_.Colour(SettingId::Color)));
-  table_.ApplyGridLines();
-  const auto& st = session_.State();
-  session_.SetLastUsed(has(SettingId::LastUsedCategory) ? record_.Integer(SettingId::LastUsedCategory) : st.LastUsedCategory,
-                       has(SettingId::LastUsedTab) ? record_.Integer(SettingId::LastUsedTab) : st.LastUsedTab);
-  if (has(SettingId::ImageBackColor))
-    images_.SetBackColour(static_cast<std::uint32_t>(record_.Colour(SettingId::ImageBackColor)));
-  // The notebook opens there, or in the start folder when it cannot.
-  if (has(SettingId::WorkingDir)) session_.SetWorkingDir(WithTrailingSlash(record_.Text(SettingId::WorkingDir)));
-  // As they were written: a folder is compared by its exact path.
-  folders_.SetPrevious({record_.Text(SettingId::LastWorkingDir1), record_.Text(SettingId::LastWorkingDir2),
-                        record_.Text(SettingId::LastWorkingDir3)});
-  if (has(SettingId::CharactersOnSubtabs))
-    subtabs_.SetCharactersOnSubtabs(record_.Integer(SettingId::CharactersOnSubtabs));
+  for (SettingsOwner* owner : owners_) owner->LoadSettings(load);
+  // Values no feature holds (the language) are written back as read.
+  record_ = load.record;
 }
 
 void SettingsFlow::SaveSettings() {
-  const auto& st = session_.State();
-  for (const auto& c : kChecks) record_.SetYesNo(c.setting, commands_.IsChecked(c.command));
-  record_.SetYesNo(SettingId::ShowGoodies, commands_.IsVisible(MenuId::VerticalBar));
-  const WindowPlace place = frame_.Place();
-  record_.SetInteger(SettingId::FormLeft, place.left);
-  record_.SetInteger(SettingId::FormTop, place.top);
-  record_.SetInteger(SettingId::FormWidth, place.width);
-  record_.SetInteger(SettingId::FormHeight, place.height);
-  record_.SetYesNo(SettingId::WindowMin, place.minimized);
-  record_.SetYesNo(SettingId::WindowMax, place.maximized);
-  for (const auto& r : kRadios) record_.SetYesNo(r.setting, commands_.IsChecked(r.yes));
-  const FontSpec font = options_.Font();
-  record_.SetText(SettingId::FontName, font.name);
-  record_.SetInteger(SettingId::FontSize, font.points);
-  record_.SetColour(SettingId::FontColor, static_cast<int32_t>(font.colour));
-  record_.SetColour(SettingId::Color, static_cast<int32_t>(options_.CommonColour()));
-  record_.SetInteger(SettingId::LastUsedCategory, st.LastUsedCategory);
-  record_.SetInteger(SettingId::LastUsedTab, st.LastUsedTab);
-  record_.SetColour(SettingId::ImageBackColor, static_cast<int32_t>(images_.BackColour()));
-  if (!st.WorkingDir.empty()) record_.SetText(SettingId::WorkingDir, st.WorkingDir);
-  record_.SetText(SettingId::LastWorkingDir1, folders_.Previous()[0]);
-  record_.SetText(SettingId::LastWorkingDir2, folders_.Previous()[1]);
-  record_.SetText(SettingId::LastWorkingDir3, folders_.Previous()[2]);
-  record_.SetInteger(SettingId::CharactersOnSubtabs, subtabs_.CharactersOnSubtabs());
+  for (const SettingsOwner* owner : owners_) owner->SaveSettings(record_);
   // A failed write is told; the notes are saved already, so the program
   // still ends rather than keep the user from closing it.
   if (auto failed = WriteSettingsRecord(record_, store_)) boxes_.Error(*failed);

@@ -5,35 +5,35 @@
 #include <string>
 
 #include "settings/LanguageChoice.h"
+#include "settings/SettingsOwner.h"
 #include "settings/SettingsTable.h"
+
+#include <vector>
 
 namespace kelp {
 
-class FrameView;
-
 class Dialogs;
+class FrameView;
 class EditorView;
 
 class Commands;
 class FileDialogs;
-class ImageNotes;
 class Language;
 class Session;
 class SettingsBackend;
-class Subtabs;
-class TableNotes;
-class WindowOptions;
-
-class WorkingFolders;
 
 class SettingsFlow {
  public:
-  SettingsFlow(Session& session, FrameView& frame, Dialogs& boxes, EditorView& editor, Commands& commands, Language& texts, SettingsBackend& store, FileDialogs& files,
-               Subtabs& subtabs, TableNotes& table, ImageNotes& images, WindowOptions& options,
-               WorkingFolders& folders);
+  SettingsFlow(Session& session, FrameView& frame, Dialogs& boxes, EditorView& editor, Commands& commands, Language& texts,
+               SettingsBackend& store, FileDialogs& files);
 
-  // Reads the store and applies every value that has an option here; the
-  // others are kept as read and written back unchanged.
+  // A feature that keeps settings; they load and save in the order owned.
+  void Own(SettingsOwner& owner);
+  // Every owner takes the table's defaults: the state before any store is
+  // read (and the state kept when none can be).
+  void ApplyDefaults();
+  // Reads the store once and hands every owner its values; the others are
+  // kept as read and written back unchanged.
   void LoadSettings();
   void SaveSettings();
   const SettingsRecord& Record() const { return record_; }
@@ -41,8 +41,6 @@ class SettingsFlow {
   // before the start. Without it only a chosen file's name is looked for,
   // in the start folder.
   void SetLanguagePlaces(LanguagePlaces places) { places_ = std::move(places); }
-  // A value no option holds, written with the others at the end.
-  void SetYesNo(SettingId id, bool yes) { record_.SetYesNo(id, yes); }
   // The language file the settings name, else the desktop's; then the
   // entries' captions and hints, and the toolkit's own texts.
   void LoadLanguage();
@@ -62,11 +60,7 @@ class SettingsFlow {
   Language& texts_;
   SettingsBackend& store_;
   FileDialogs& files_;
-  Subtabs& subtabs_;
-  TableNotes& table_;
-  ImageNotes& images_;
-  WindowOptions& options_;
-  WorkingFolders& folders_;
+  std::vector<SettingsOwner*> owners_;
   SettingsRecord record_;
   LanguagePlaces places_;
 };

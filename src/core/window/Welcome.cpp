@@ -4,17 +4,22 @@
 #include "base/Session.h"
 #include "ports/Ports.h"
 #include "settings/Texts.h"
-#include "window/SettingsFlow.h"
 
 namespace kelp {
 
-Welcome::Welcome(Session& session, Commands& commands, Language& texts, SettingsFlow& settings, FrameView& frame)
-    : session_(session), commands_(commands), texts_(texts), settings_(settings), frame_(frame) {}
+Welcome::Welcome(Session& session, Commands& commands, Language& texts, FrameView& frame)
+    : session_(session), commands_(commands), texts_(texts), frame_(frame) {}
+
+void Welcome::LoadSettings(const SettingsLoad& load) {
+  if (load.Takes(SettingId::WelcomeDone)) done_ = load.record.YesNo(SettingId::WelcomeDone);
+}
+
+void Welcome::SaveSettings(SettingsRecord& record) const { record.SetYesNo(SettingId::WelcomeDone, done_); }
 
 void Welcome::OfferOnce() {
-  if (shown_ || settings_.Record().YesNo(SettingId::WelcomeDone)) return;
+  if (shown_ || done_) return;
   if (!NotebookIsNew()) {
-    settings_.SetYesNo(SettingId::WelcomeDone, true);
+    done_ = true;
     return;
   }
   shown_ = true;
@@ -32,7 +37,7 @@ bool Welcome::NotebookIsNew() {
 }
 
 void Welcome::Done() {
-  settings_.SetYesNo(SettingId::WelcomeDone, true);
+  done_ = true;
   if (!shown_) return;
   shown_ = false;
   frame_.HideWelcome();

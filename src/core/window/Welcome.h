@@ -7,6 +7,7 @@
 // note for any tab shown. A user who already has notes (an earlier
 // version's notebook, a synced one, the sample itself) knows where they
 // are, and is not asked later either.
+#include "settings/SettingsOwner.h"
 
 namespace kelp {
 
@@ -14,11 +15,13 @@ class Commands;
 class FrameView;
 class Language;
 class Session;
-class SettingsFlow;
 
-class Welcome {
+class Welcome : public SettingsOwner {
  public:
-  Welcome(Session& session, Commands& commands, Language& texts, SettingsFlow& settings, FrameView& frame);
+  Welcome(Session& session, Commands& commands, Language& texts, FrameView& frame);
+  // Its settings (SettingsOwner).
+  void LoadSettings(const SettingsLoad& load) override;
+  void SaveSettings(SettingsRecord& record) const override;
 
   // After the first notebook is open.
   void OfferOnce();
@@ -37,9 +40,9 @@ class Welcome {
   Session& session_;
   Commands& commands_;
   Language& texts_;
-  SettingsFlow& settings_;
   FrameView& frame_;
   bool shown_ = false;
+  bool done_ = false;  // answered once: never offered again
 };
 
 }  // namespace kelp

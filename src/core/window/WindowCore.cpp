@@ -21,15 +21,19 @@ WindowCore::WindowCore(Ports ports)
       files_(session_, ports.dialogs, transactions_, commands_, ports.fileDialogs, ports.frame, subtabs_),
       cipher_(session_, ports.dialogs, commands_, language_, ports.passwordPrompt, files_),
       folders_(session_, ports.dialogs, commands_, ports.fileDialogs),
-      settings_(session_, ports.frame, ports.dialogs, ports.editor, commands_, language_, ports.settings, ports.fileDialogs, subtabs_, table_, images_,
-                options_, folders_),
+      settings_(session_, ports.frame, ports.dialogs, ports.editor, commands_, language_, ports.settings, ports.fileDialogs),
       search_(session_, ports.dialogs, ports.editor, commands_, language_, ports.grid, ports.progress),
       print_(session_, ports.editor, commands_, language_, ports.printer, ports.printDialogs, ports.clock, ports.regional),
       handOff_(session_, ports.dialogs, ports.editor, commands_, ports.shell),
       sample_(session_, ports.dialogs, commands_, ports.shell),
       finder_(session_, commands_, search_, ports.findDialog),
       recovery_(session_, ports.dialogs, files_, ports.shell, ports.clock),
-      welcome_(session_, commands_, language_, settings_, ports.frame) {
+      welcome_(session_, commands_, language_, ports.frame) {
+  // The features that keep settings, in the order they read them.
+  for (SettingsOwner* owner : std::initializer_list<SettingsOwner*>{
+           &options_, &table_, &subtabs_, &images_, &tabCommands_, &switching_, &folders_, &cipher_, &welcome_})
+    settings_.Own(*owner);
+  settings_.ApplyDefaults();
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
   switching_.SetSaveFailureHandler(
       [this](const FileError& err, bool canAsk) { return recovery_.OnEndingSaveFailed(err, canAsk); });
@@ -47,7 +51,6 @@ void WindowCore::PrepareStart(const std::string& currentDir, const std::string& 
   if (switching_.EnterStartFolder(currentDir, fallbackDir)) {
     settings_.LoadSettings();
     folders_.UseNamedFolder(namedFolder, currentDir);
-    cipher_.SetKeyMask(static_cast<uint8_t>(settings_.Record().Integer(SettingId::KeyMask)));
     settings_.LoadLanguage();
   }
   options_.Apply();

@@ -12,21 +12,30 @@ namespace {
 // The nine menus of the menu bar.
 constexpr const char* kMenus[] = {"File1", "Edit3", "Search1", "Tabs1", "Categories1",
                                   "Table1", "Goodies1", "Options1", "Help2"};
+
+constexpr CheckSetting kChecks[] = {
+    {SettingId::WrapLines, CommandId::ToggleWrapLines},
+    {SettingId::Multilinetabs, CommandId::ToggleMultiRowTabs},
+    {SettingId::ShowGoodies, CommandId::ToggleVerticalBar},
+    {SettingId::ShowMenu, CommandId::ToggleMenu},
+    {SettingId::ShowToolbar, CommandId::ToggleToolbar},
+    {SettingId::StayonTop, CommandId::ToggleStayOnTop},
+    {SettingId::TBarHandPoint, CommandId::ToggleToolbarHandCursor},
+    {SettingId::UpTabsHandPoint, CommandId::ToggleUpperTabsHandCursor},
+    {SettingId::BotTabsHandPoint, CommandId::ToggleLowerTabsHandCursor},
+    {SettingId::DblClkMail, CommandId::ToggleDoubleClickOpens},
+    {SettingId::CoolTexture, CommandId::ToggleBarTexture},
+    {SettingId::MinTray, CommandId::ToggleMinimizeToTray},
+};
+constexpr RadioSetting kRadios[] = {
+    {SettingId::SameColor, CommandId::UseOneColour, CommandId::UseRandomColours},
+    {SettingId::LeftGoodies, CommandId::PutVerticalBarLeft, CommandId::PutVerticalBarRight},
+};
+
 }  // namespace
 
 WindowOptions::WindowOptions(Session& session, Commands& commands, Views views)
     : session_(session), commands_(commands), v_(views), font_(views.editor.Font()) {
-  commands_.SetChecked(CommandId::ToggleMultiRowTabs, true);
-  commands_.SetChecked(CommandId::ToggleWrapLines, false);
-  commands_.SetChecked(CommandId::ToggleMenu, true);
-  commands_.SetChecked(CommandId::ToggleToolbar, true);
-  commands_.SetChecked(CommandId::PutVerticalBarLeft, true);
-  commands_.SetChecked(CommandId::UseOneColour, true);
-  commands_.SetChecked(CommandId::ToggleLowerTabsHandCursor, true);
-  commands_.SetChecked(CommandId::ToggleDoubleClickOpens, true);
-  commands_.SetChecked(CommandId::ToggleMinimizeToTray, true);
-  // The vertical tool bar starts hidden: its show option defaults to off.
-  commands_.SetVisible(MenuId::VerticalBar, false);
   commands_.Register(CommandId::ToggleWrapLines, this, &WindowOptions::ToggleWrapLines);
   commands_.Register(CommandId::ToggleMultiRowTabs, this, &WindowOptions::ToggleMultiRowTabs);
   commands_.Register(CommandId::ToggleMenu, this, &WindowOptions::ToggleMenu);
@@ -54,6 +63,45 @@ WindowOptions::WindowOptions(Session& session, Commands& commands, Views views)
   session_.noteShown.Connect(ShowPhase::Decorate, [this] {
     if (!commands_.IsChecked(CommandId::UseOneColour)) ApplyColour();
   });
+}
+
+void WindowOptions::LoadSettings(const SettingsLoad& load) {
+  const SettingsRecord& r = load.record;
+  LoadChecks(kChecks, load, commands_);
+  LoadRadios(kRadios, load, commands_);
+  if (load.Takes(SettingId::ShowGoodies)) commands_.SetVisible(MenuId::VerticalBar, r.YesNo(SettingId::ShowGoodies));
+  auto has = [&load](SettingId id) { return load.Has(id); };
+  // The window where it was. A first start keeps the size the window was
+  // made with: the old default of 530 by 350 is small on today's screens.
+  if (has(SettingId::FormWidth) || has(SettingId::FormHeight) || has(SettingId::FormLeft) || has(SettingId::FormTop))
+    v_.frame.SetPlace({r.Integer(SettingId::FormLeft), r.Integer(SettingId::FormTop), r.Integer(SettingId::FormWidth),
+                       r.Integer(SettingId::FormHeight), r.YesNo(SettingId::WindowMin), r.YesNo(SettingId::WindowMax)});
+  // The font as stored; without one the desktop's stays.
+  if (has(SettingId::FontName) || has(SettingId::FontSize) || has(SettingId::FontColor)) {
+    FontSpec font = font_;
+    if (has(SettingId::FontName)) font.name = r.Text(SettingId::FontName);
+    if (has(SettingId::FontSize)) font.points = r.Integer(SettingId::FontSize);
+    if (has(SettingId::FontColor)) font.colour = static_cast<std::uint32_t>(r.Colour(SettingId::FontColor));
+    SetFont(font);
+  }
+  if (has(SettingId::Color)) common_ = static_cast<std::uint32_t>(r.Colour(SettingId::Color));
+}
+
+void WindowOptions::SaveSettings(SettingsRecord& record) const {
+  SaveChecks(kChecks, record, commands_);
+  SaveRadios(kRadios, record, commands_);
+  record.SetYesNo(SettingId::ShowGoodies, commands_.IsVisible(MenuId::VerticalBar));
+  const WindowPlace place = v_.frame.Place();
+  record.SetInteger(SettingId::FormLeft, place.left);
+  record.SetInteger(SettingId::FormTop, place.top);
+  record.SetInteger(SettingId::FormWidth, place.width);
+  record.SetInteger(SettingId::FormHeight, place.height);
+  record.SetYesNo(SettingId::WindowMin, place.minimized);
+  record.SetYesNo(SettingId::WindowMax, place.maximized);
+  record.SetText(SettingId::FontName, font_.name);
+  record.SetInteger(SettingId::FontSize, font_.points);
+  record.SetColour(SettingId::FontColor, static_cast<int32_t>(font_.colour));
+  record.SetColour(SettingId::Color, static_cast<int32_t>(common_));
 }
 
 void WindowOptions::Apply() {

@@ -3,6 +3,7 @@
 // bars shown or hidden, the vertical tool bar's side, multi-row tabs, stay
 // on top, wrapped lines, the editor's font and size, one background colour
 // or one per tab, and the hand pointer.
+#include "settings/SettingsOwner.h"
 #include <cstdint>
 
 #include "ports/FontDialog.h"
@@ -20,8 +21,11 @@ class TabStripView;
 // The system's window colour: the desktop's background for text.
 inline constexpr std::uint32_t kSystemWindowColour = 0x80000005;
 
-class WindowOptions {
+class WindowOptions : public SettingsOwner {
  public:
+  // Its settings (SettingsOwner).
+  void LoadSettings(const SettingsLoad& load) override;
+  void SaveSettings(SettingsRecord& record) const override;
   struct Views {
     EditorView& editor;
     TabStripView& tabs;

@@ -33,6 +33,21 @@ std::string ShortenPath(std::string_view path) {
   return out;
 }
 
+void WorkingFolders::LoadSettings(const SettingsLoad& load) {
+  const SettingsRecord& r = load.record;
+  // The notebook opens there, or in the start folder when it cannot.
+  if (load.Has(SettingId::WorkingDir)) session_.SetWorkingDir(WithTrailingSlash(r.Text(SettingId::WorkingDir)));
+  // As they were written: a folder is compared by its exact path.
+  SetPrevious({r.Text(SettingId::LastWorkingDir1), r.Text(SettingId::LastWorkingDir2), r.Text(SettingId::LastWorkingDir3)});
+}
+
+void WorkingFolders::SaveSettings(SettingsRecord& record) const {
+  if (!session_.State().WorkingDir.empty()) record.SetText(SettingId::WorkingDir, session_.State().WorkingDir);
+  record.SetText(SettingId::LastWorkingDir1, previous_[0]);
+  record.SetText(SettingId::LastWorkingDir2, previous_[1]);
+  record.SetText(SettingId::LastWorkingDir3, previous_[2]);
+}
+
 WorkingFolders::WorkingFolders(Session& session, Dialogs& boxes, Commands& commands, FileDialogs& dialogs)
     : session_(session), boxes_(boxes), commands_(commands), dialogs_(dialogs) {
   commands_.Register(CommandId::ChangeWorkingFolder, this, &WorkingFolders::ChangeWorkingFolder);

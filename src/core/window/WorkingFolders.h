@@ -1,6 +1,7 @@
 #pragma once
 // Switching notebooks: another folder chosen by the user, or one of the
 // last three left, shown in the File menu.
+#include "settings/SettingsOwner.h"
 #include <array>
 #include <string>
 #include <string_view>
@@ -17,8 +18,11 @@ class Session;
 // "..." and its last 20.
 std::string ShortenPath(std::string_view path);
 
-class WorkingFolders {
+class WorkingFolders : public SettingsOwner {
  public:
+  // Its settings (SettingsOwner).
+  void LoadSettings(const SettingsLoad& load) override;
+  void SaveSettings(SettingsRecord& record) const override;
   using History = std::array<std::string, 3>;
 
   WorkingFolders(Session& session, Dialogs& boxes, Commands& commands, FileDialogs& dialogs);
