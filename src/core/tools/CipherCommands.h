@@ -33,7 +33,6 @@ class CipherCommands : public SettingsOwner {
   void Decrypt();
 
   // The scrambling's mixing constant (a setting once settings exist).
-  void SetKeyMask(uint8_t mask) { keyMask_ = mask; }
 
  private:
   Session& session_;
