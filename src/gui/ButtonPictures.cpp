@@ -3,7 +3,9 @@
 #include <QIcon>
 #include <QProxyStyle>
 #include <QStringList>
+#include <QStyle>
 #include <QSysInfo>
+#include <QToolBar>
 #include <QWidget>
 #include <cstring>
 
@@ -142,5 +144,51 @@ void ButtonPictureCache::Save(const QByteArray& key, const ButtonPictureSet& pic
   } catch (const FileError&) {
   }
 }
+
+QIcon ButtonIcon(QStyle* style, std::string_view name) {
+  // The desktop's icon theme where it has one (names tried in order), else
+  // the style's own pictures. A name the theme lacks sends the lookup through
+  // the inherited themes, which costs the start-up a few milliseconds: the
+  // names common themes have come first.
+  struct Icon { const char* button; const char* theme; QStyle::StandardPixmap fallback; };
+  static const Icon kIcons[] = {
+      {"Save", "document-save", QStyle::SP_DialogSaveButton},
+      {"left3", "go-previous", QStyle::SP_ArrowLeft},
+      {"right3", "go-next", QStyle::SP_ArrowRight},
+      {"AddNewTab", "tab-new;document-new", QStyle::SP_FileIcon},
+      {"RenameTheCurrentTab", "document-properties;edit-rename", QStyle::SP_FileDialogDetailedView},
+      {"DeleteTheCurrentTab", "edit-delete", QStyle::SP_TrashIcon},
+      {"UndoButton", "edit-undo", QStyle::SP_ArrowBack},
+      {"CutButton", "edit-cut", QStyle::SP_CustomBase},
+      {"CopyButton", "edit-copy", QStyle::SP_CustomBase},
+      {"PasteButton", "edit-paste", QStyle::SP_CustomBase},
+      {"searchstring", "edit-find", QStyle::SP_FileDialogContentsView},
+      {"SearchNextTool", "go-down", QStyle::SP_ArrowDown},
+      {"line", "format-justify-fill;insert-horizontal-rule", QStyle::SP_FileDialogListView},
+      {"categorBt", "folder", QStyle::SP_DirIcon},
+      {"HelpB", "help-contents", QStyle::SP_DialogHelpButton},
+      {"exit4", "application-exit", QStyle::SP_DialogCloseButton},
+      {"OpenHTMLpage", "web-browser;internet-web-browser;applications-internet", QStyle::SP_DriveNetIcon},
+      {"SendMail", "mail-send", QStyle::SP_CustomBase},
+      {"CallPhone1", "call-start", QStyle::SP_CustomBase},
+      {"DateButton1", "x-office-calendar", QStyle::SP_CustomBase},
+      {"TimeButton", "appointment-new", QStyle::SP_CustomBase},
+      {"TableButton", "x-office-spreadsheet", QStyle::SP_FileDialogListView},
+  };
+  for (const auto& icon : kIcons) {
+    if (name != icon.button) continue;
+    const QStringList names = QString::fromLatin1(icon.theme).split(QLatin1Char(';'));
+    for (const QString& theme : names)
+      if (QIcon found = QIcon::fromTheme(theme); !found.isNull()) return found;
+    return icon.fallback == QStyle::SP_CustomBase ? QIcon() : style->standardIcon(icon.fallback);
+  }
+  return {};
+}
+
+QImage PictureOf(const QIcon& icon, const QToolBar* bar, qreal ratio) {
+  if (icon.isNull()) return {};
+  return icon.pixmap(bar->iconSize(), ratio).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 
 }  // namespace kelp::gui

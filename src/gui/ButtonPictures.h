@@ -9,10 +9,20 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
 
+class QIcon;
+class QStyle;
+class QToolBar;
 class QWidget;
 
 namespace kelp::gui {
+
+// A tool button's icon: the desktop's icon theme where it has one, else the
+// style's own picture; none for a button without a picture.
+QIcon ButtonIcon(QStyle* style, std::string_view name);
+// The icon as the bar draws it, at the window's pixel ratio.
+QImage PictureOf(const QIcon& icon, const QToolBar* bar, qreal ratio);
 
 // Pictures by button name; a null image for a button that has none.
 using ButtonPictureSet = QHash<QString, QImage>;
