@@ -98,6 +98,30 @@ TEST(ImageNotes, StampsStayOutWhileAPictureIsShown) {
   EXPECT_FALSE(h.state().NoteModified);
 }
 
+// The picture covers the note: cut and paste leave the text beneath as it
+// is, in the text view and in the table.
+TEST(ImageNotes, CutAndPasteLeaveTheCoveredNoteAlone) {
+  for (bool table : {false, true}) {
+    SCOPED_TRACE(table ? "table view" : "text view");
+    ImageHarness h(table);
+    h.Click(1);
+    ASSERT_TRUE(h.images.shown);
+    const std::string text = h.session().NoteText();
+    const auto cells = h.core->table().Cells();
+    h.session().ForgetEdits();
+    h.clipboard.text = "pasted";
+    ASSERT_TRUE(h.Run("Paste1"));
+    ASSERT_TRUE(h.Run("cut1"));
+    EXPECT_EQ(h.session().NoteText(), text);
+    EXPECT_EQ(h.core->table().Cells().Cell(0, 1), cells.Cell(0, 1));
+    // Hidden again, the view beneath takes edits as before.
+    h.Click(3);
+    ASSERT_FALSE(h.images.shown);
+    EXPECT_TRUE(h.session().Surface().TakesEdits());
+    EXPECT_EQ(h.session().EditorIsSurface(), !table);
+  }
+}
+
 TEST(ImageNotes, AnImportedPictureIsShownAtOnce) {
   ImageHarness h;
   h.core->OnFilesDropped({h.small});

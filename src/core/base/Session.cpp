@@ -3,6 +3,7 @@
 #include "base/FileSteps.h"
 #include "base/HeldFiles.h"
 #include "ports/Ports.h"
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -85,6 +86,15 @@ void Session::EditorSurface::Insert(const std::string& text) {
 
 void Session::EditorSurface::AppendLines(const std::vector<std::string>& lines) {
   for (const auto& line : lines) session_.views_.editor.AppendLine(line);
+}
+
+void Session::InstallSurface(TextSurface* surface) {
+  RemoveSurface(surface);
+  surfaces_.push_back(surface);
+}
+
+void Session::RemoveSurface(TextSurface* surface) {
+  surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), surface), surfaces_.end());
 }
 
 void Session::ReportFailure(const FileError& err) {

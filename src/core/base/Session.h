@@ -151,10 +151,13 @@ class Session {
   // by every colour command; the first 8 are the per-tab colours.
   CustomColours& ColourList() { return colourList_; }
   // Where the text commands act: the editor, unless a view shown in its
-  // place has installed itself (nullptr gives the editor back).
-  TextSurface& Surface() { return surface_ ? *surface_ : editorSurface_; }
-  void SetSurface(TextSurface* surface) { surface_ = surface; }
-  bool EditorIsSurface() const { return surface_ == nullptr; }
+  // place (the table, a picture over either) has installed itself; the
+  // last installed and not yet removed is the one.
+  TextSurface& Surface() { return surfaces_.empty() ? editorSurface_ : *surfaces_.back(); }
+  // Installing one already installed moves it to the top.
+  void InstallSurface(TextSurface* surface);
+  void RemoveSurface(TextSurface* surface);
+  bool EditorIsSurface() const { return surfaces_.empty(); }
   // A picture is shown over the note (stamps stay out of the note then).
   bool PictureShown() const { return pictureShown_ && pictureShown_(); }
   void SetPictureShownQuery(std::function<bool()> query) { pictureShown_ = std::move(query); }
@@ -234,7 +237,7 @@ class Session {
     Session& session_;
   };
   EditorSurface editorSurface_{*this};
-  TextSurface* surface_ = nullptr;
+  std::vector<TextSurface*> surfaces_;
   // The shown note's file as it was loaded or last saved; nullopt when it
   // did not exist.
   std::optional<FileStamp> shownStamp_;

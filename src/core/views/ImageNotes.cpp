@@ -56,6 +56,11 @@ void ImageNotes::ShowPicture(const std::string& path) {
     case PictureLoad::Outcome::Loaded:
       picture_ = load.size;
       surface_.Show();
+      if (!covering_) {
+        covered_.Cover(session_.Surface());
+        session_.InstallSurface(&covered_);
+        covering_ = true;
+      }
       CenterPicture();
       PaintPicture();
       break;
@@ -69,7 +74,11 @@ void ImageNotes::ShowPicture(const std::string& path) {
   }
 }
 
-void ImageNotes::Hide() { surface_.Hide(); }
+void ImageNotes::Hide() {
+  surface_.Hide();
+  if (covering_) session_.RemoveSurface(&covered_);
+  covering_ = false;
+}
 
 void ImageNotes::CenterPicture() { pan_.Center(surface_.Size(), picture_); }
 

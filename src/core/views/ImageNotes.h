@@ -2,7 +2,10 @@
 // Pictures in a note: a subtab whose reference line names a picture file
 // shows it over the note, centred on the background colour, or pannable by
 // dragging when it is larger than the note area.
+#include "base/TextSurface.h"
 #include "settings/SettingsOwner.h"
+
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +25,27 @@ class TableNotes;
 enum class MouseButton;
 
 class ImageNotes : public SettingsOwner {
+  // While a picture covers the note, the text beneath cannot be edited:
+  // cuts, pastes and stamps do nothing, what the user had selected there is
+  // still what is copied, and lines added to the note go to the view beneath.
+  class CoveredSurface : public TextSurface {
+   public:
+    void Cover(TextSurface& beneath) { beneath_ = &beneath; }
+    std::string SelectedText() const override { return beneath_ ? beneath_->SelectedText() : std::string(); }
+    bool TakesEdits() const override { return false; }
+    void RemoveSelection() override {}
+    void Insert(const std::string&) override {}
+    void AppendLines(const std::vector<std::string>& lines) override {
+      if (beneath_) beneath_->AppendLines(lines);
+    }
+    void NoteTextReplaced() override {
+      if (beneath_) beneath_->NoteTextReplaced();
+    }
+
+   private:
+    TextSurface* beneath_ = nullptr;
+  };
+
  public:
   // Its settings (SettingsOwner).
   void LoadSettings(const SettingsLoad& load) override;
@@ -61,6 +85,8 @@ class ImageNotes : public SettingsOwner {
   PicturePan pan_;
   PixelSize picture_{};
   std::uint32_t back_ = 0;  // black
+  CoveredSurface covered_;
+  bool covering_ = false;
 };
 
 }  // namespace kelp

@@ -87,13 +87,13 @@ void TableNotes::NoteToGrid() {
   grid_.ShowTable(cells_, fill.widths);
   grid_.SetCurrentCell(0, 1);
   shown_ = true;
-  session_.SetSurface(&surface_);
+  session_.InstallSurface(&surface_);
 }
 
 void TableNotes::HideGrid() {
   grid_.HideGrid();
   shown_ = false;
-  session_.SetSurface(nullptr);
+  session_.RemoveSurface(&surface_);
   // The grid no longer reads the cells; a large table need not stay in memory.
   cells_ = TableCells();
 }
