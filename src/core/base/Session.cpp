@@ -109,6 +109,12 @@ const std::string& Session::CurrentTabName() const {
   return HasShownTab() ? tabs_[static_cast<size_t>(state_.CurrentTab)] : kNone;
 }
 
+std::vector<std::string> Session::TabsToVisit(int category) {
+  if (category == state_.CurrentCategory) return tabs_;
+  auto list = notebook_.ReadList(Notebook::TabListName(category));
+  return list && !list->empty() ? *list : Notebook::DefaultTabList();
+}
+
 bool Session::HasShownTab() const {
   return state_.CurrentTab >= 0 && state_.CurrentTab < static_cast<int>(tabs_.size());
 }

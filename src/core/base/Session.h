@@ -99,6 +99,9 @@ class Session {
 
   const std::vector<std::string>& CategoryList() const { return categories_; }
   const std::vector<std::string>& TabList() const { return tabs_; }
+  // The tabs a walk over category c visits (a search, say): the shown list
+  // for the shown category; a missing or empty list stands for the defaults.
+  std::vector<std::string> TabsToVisit(int category);
   const std::string& CurrentTabName() const;
   // The shown position names a tab of the list (a start whose tab list
   // could not be written leaves none).
@@ -202,8 +205,8 @@ class Session {
   // Lower tab k was clicked; line is its separator line, or -1 when the
   // strip no longer matches the text.
   Signal<int, int> subtabChosen;
-  // A picture was added to the shown note as a new subtab; the image view
-  // shows it.
+  // A picture was added to the shown note: the lower strip gains its
+  // section, then the image view shows it.
   Signal<std::string> pictureImported;
 
  private:

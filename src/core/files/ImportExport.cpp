@@ -6,7 +6,6 @@
 #include "ports/Ports.h"
 #include "text/ByteEscape.h"
 #include "text/Lines.h"
-#include "views/Subtabs.h"
 
 namespace kelp {
 
@@ -65,8 +64,8 @@ std::vector<std::string> PictureLines(const std::string& path) {
 }
 
 ImportExport::ImportExport(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, FileDialogs& dialogs,
-                           FrameView& frame, Subtabs& subtabs)
-    : session_(session), boxes_(boxes), dialogs_(dialogs), frame_(frame), subtabs_(subtabs), notebook_(notebook) {
+                           FrameView& frame)
+    : session_(session), boxes_(boxes), dialogs_(dialogs), frame_(frame), notebook_(notebook) {
   commands.Register(CommandId::OpenFile, this, &ImportExport::Open);
   commands.Register(CommandId::SaveAs, this, &ImportExport::SaveAs);
 }
@@ -132,7 +131,6 @@ void ImportExport::ImportPicture(const std::string& path) {
   const std::vector<std::string> lines = PictureLines(path);
   session_.Surface().AppendLines(lines);
   session_.MarkModified();
-  subtabs_.AppendSection(std::string(FirstDisplayChars(FileNameOf(path), 6)));
   session_.pictureImported.Emit(path);
 }
 

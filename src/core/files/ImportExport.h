@@ -2,6 +2,7 @@
 // Files outside the notebook: a text file opened or dropped becomes a new
 // tab, a picture a new image subtab of the shown note, and the shown note
 // (or a list of lines) is saved to a file anywhere.
+#include "files/NoteExport.h"
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,7 +18,6 @@ class Commands;
 class FileDialogs;
 class FrameView;
 class Session;
-class Subtabs;
 
 enum class FileKind { Text, Picture };
 // By the extension (from the last "." of the name, folders ignored), A-Z
@@ -32,10 +32,10 @@ std::string ProposedFileName(const std::string& tabName);
 // The three lines an imported picture adds to a note.
 std::vector<std::string> PictureLines(const std::string& path);
 
-class ImportExport {
+class ImportExport : public NoteExport {
  public:
   ImportExport(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, FileDialogs& dialogs,
-               FrameView& frame, Subtabs& subtabs);
+               FrameView& frame);
 
   // File/Open.
   void Open();
@@ -45,15 +45,10 @@ class ImportExport {
   void ImportFile(const std::string& path);
   // File/Save As: the shown note's text as it stands.
   void SaveAs();
-  // Asks for a file and writes `bytes` there; false when nothing was
-  // written (Cancel, or the overwrite question answered Cancel).
-  bool SaveToFile(const std::string& bytes);
-  // Each line followed by CR LF (an enciphered copy, say).
-  bool SaveLinesToFile(const std::vector<std::string>& lines);
-
-  // A text file just became the shown note: a hook for the cipher, which
-  // may give the note a new text (the deciphered one).
-  void SetImportedTextFilter(std::function<std::optional<std::string>(const std::string&)> filter) {
+  // NoteExport.
+  bool SaveToFile(const std::string& bytes) override;
+  bool SaveLinesToFile(const std::vector<std::string>& lines) override;
+  void SetImportedTextFilter(std::function<std::optional<std::string>(const std::string&)> filter) override {
     importedText_ = std::move(filter);
   }
 
@@ -69,7 +64,6 @@ class ImportExport {
   Dialogs& boxes_;
   FileDialogs& dialogs_;
   FrameView& frame_;
-  Subtabs& subtabs_;
   NotebookTransactions& notebook_;
   std::string dialogFolder_;
   std::function<std::optional<std::string>(const std::string&)> importedText_;

@@ -3,6 +3,7 @@
 // over the notebook transactions: add, rename, delete, move left and right,
 // duplicate, move to another category, and the lock of the tab positions.
 #include "settings/SettingsOwner.h"
+#include "store/TabAdder.h"
 #include <optional>
 #include <string>
 
@@ -17,7 +18,7 @@ class Commands;
 class Language;
 class Session;
 
-class TabCommands : public CategoryChooserController, public SettingsOwner {
+class TabCommands : public CategoryChooserController, public SettingsOwner, public TabAdder {
  public:
   // Its settings (SettingsOwner).
   void LoadSettings(const SettingsLoad& load) override;
@@ -26,7 +27,7 @@ class TabCommands : public CategoryChooserController, public SettingsOwner {
               CategoryChooserView& chooser);
 
   // Prompts for a name, appends a tab and shows it; false on Cancel.
-  bool AddTab(const std::string& defaultName);
+  bool AddTab(const std::string& defaultName) override;
   void DeleteCurrentTab();
   // Exchanges the shown tab a with its neighbour b, with their note files.
   void SwapTabs(int a, int b);

@@ -2,7 +2,7 @@
 
 #include "base/Commands.h"
 #include "base/Session.h"
-#include "files/ImportExport.h"
+#include "files/NoteExport.h"
 
 namespace kelp {
 
@@ -13,7 +13,7 @@ void CipherCommands::LoadSettings(const SettingsLoad& load) {
 void CipherCommands::SaveSettings(SettingsRecord& record) const { record.SetInteger(SettingId::KeyMask, keyMask_); }
 
 CipherCommands::CipherCommands(Session& session, Dialogs& boxes, Commands& commands, const Language& texts, PasswordPrompt& prompt,
-                               ImportExport& files)
+                               NoteExport& files)
     : session_(session), boxes_(boxes), files_(files), cipher_(prompt, boxes, texts) {
   commands.Register(CommandId::SaveEncrypted, this, &CipherCommands::SaveEncrypted);
   commands.Register(CommandId::SaveEncryptedStrong, this, &CipherCommands::SaveEncryptedStrong);

@@ -14,7 +14,7 @@ class Dialogs;
 
 class Commands;
 class Dialogs;
-class ImportExport;
+class NoteExport;
 class Language;
 class PasswordPrompt;
 class Session;
@@ -26,7 +26,7 @@ class CipherCommands : public SettingsOwner {
   void LoadSettings(const SettingsLoad& load) override;
   void SaveSettings(SettingsRecord& record) const override;
   CipherCommands(Session& session, Dialogs& boxes, Commands& commands, const Language& texts, PasswordPrompt& prompt,
-                 ImportExport& files);
+                 NoteExport& files);
 
   void SaveEncrypted();
   void SaveEncryptedStrong();
@@ -37,7 +37,7 @@ class CipherCommands : public SettingsOwner {
  private:
   Session& session_;
   Dialogs& boxes_;
-  ImportExport& files_;
+  NoteExport& files_;
   NoteEncryption cipher_;
   uint8_t keyMask_ = kDefaultKeyMask;
 };

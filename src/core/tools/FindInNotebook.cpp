@@ -76,7 +76,7 @@ std::vector<NoteMatch> FindAllInNote(std::string_view bytes, std::string_view te
   return out;
 }
 
-FindInNotebook::FindInNotebook(Session& session, Commands& commands, Search& search, FindDialog& dialog)
+FindInNotebook::FindInNotebook(Session& session, Commands& commands, MatchShower& search, FindDialog& dialog)
     : session_(session), search_(search), dialog_(dialog) {
   commands.Register(CommandId::FindInNotebook, this, &FindInNotebook::Open);
 }
@@ -100,7 +100,7 @@ void FindInNotebook::Find(const std::string& text, FindOptions options) {
   const std::vector<std::string> categories = session_.CategoryList();
   bool stopped = false;
   for (int c = 0; c < static_cast<int>(categories.size()) && !stopped; ++c) {
-    const std::vector<std::string> tabs = TabsOf(session_, c);
+    const std::vector<std::string> tabs = session_.TabsToVisit(c);
     for (int t = 0; t < static_cast<int>(tabs.size()) && !stopped; ++t) {
       const std::string path = notebook.PathOf(Notebook::NoteName(c, t));
       std::string bytes;

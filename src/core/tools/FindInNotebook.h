@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ports/FindDialog.h"
-#include "tools/Search.h"
+#include "tools/TextMatch.h"
 
 namespace kelp {
 
@@ -27,7 +27,7 @@ std::vector<NoteMatch> FindAllInNote(std::string_view bytes, std::string_view te
 
 class FindInNotebook {
  public:
-  FindInNotebook(Session& session, Commands& commands, Search& search, FindDialog& dialog);
+  FindInNotebook(Session& session, Commands& commands, MatchShower& search, FindDialog& dialog);
 
   void Open();
   // Lists every match; the shown note is saved first, so what was typed is
@@ -40,7 +40,7 @@ class FindInNotebook {
 
  private:
   Session& session_;
-  Search& search_;
+  MatchShower& search_;
   FindDialog& dialog_;
   std::vector<FoundRow> rows_;
 };

@@ -6,15 +6,14 @@
 #include "ports/Ports.h"
 #include "ports/Regional.h"
 #include "settings/Texts.h"
-#include "store/TabCommands.h"
-#include "views/TableNotes.h"
+#include "store/TabAdder.h"
 
 namespace kelp {
 
 IndexCommands::IndexCommands(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands,
-                             const Language& texts, TabCommands& tabs, TableNotes& table, const Clock& clock,
+                             const Language& texts, TabAdder& tabs, const Clock& clock,
                              const Regional& regional)
-    : session_(session), boxes_(boxes), texts_(texts), tabs_(tabs), table_(table), clock_(clock), regional_(regional),
+    : session_(session), boxes_(boxes), texts_(texts), tabs_(tabs), commands_(commands), clock_(clock), regional_(regional),
       notebook_(notebook) {
   commands.Register(CommandId::AddAlphabeticalIndex, this, &IndexCommands::AddAlphabeticalIndex);
   commands.Register(CommandId::AddCalendarFirst, [this] { AddCalendar(CalendarLayout::DayRows); });
@@ -53,9 +52,10 @@ void IndexCommands::AddCalendar(CalendarLayout layout) {
     session_.SetNoteText(AppendLines(session_.NoteText(), CalendarLines(layout, month.month, regional.names)));
     session_.MarkModified();
     if (CalendarTableStepFor(session_.CurrentTabName()) == CalendarTableStep::ToggleTableView) {
-      table_.ToggleTableView();
+      commands_.Run(CommandId::ToggleTableView);
     } else {
-      table_.NoteToGrid();
+      // A table tab already: the grid shows the new text.
+      session_.Surface().NoteTextReplaced();
     }
     return;
   }

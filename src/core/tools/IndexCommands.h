@@ -13,12 +13,11 @@ class Commands;
 class Language;
 class Regional;
 class Session;
-class TabCommands;
-class TableNotes;
+class TabAdder;
 
 class IndexCommands {
  public:
-  IndexCommands(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, const Language& texts, TabCommands& tabs, TableNotes& table,
+  IndexCommands(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands, const Language& texts, TabAdder& tabs,
                 const Clock& clock, const Regional& regional);
 
   void AddAlphabeticalIndex();
@@ -28,8 +27,8 @@ class IndexCommands {
   Session& session_;
   Dialogs& boxes_;
   const Language& texts_;
-  TabCommands& tabs_;
-  TableNotes& table_;
+  TabAdder& tabs_;
+  Commands& commands_;
   const Clock& clock_;
   const Regional& regional_;
   NotebookTransactions& notebook_;

@@ -102,7 +102,7 @@ void Search::SearchFrom(const Place& from) {
   std::vector<int> tabCounts;
   int total = 0;
   for (int c = from.category; c < categories; ++c) {
-    const int count = static_cast<int>(TabsOf(session_, c).size());
+    const int count = static_cast<int>(session_.TabsToVisit(c).size());
     tabCounts.push_back(count);
     total += std::max(0, count - (c == from.category ? from.tab : 0));
   }
@@ -140,12 +140,6 @@ void Search::SearchFrom(const Place& from) {
   }
   running.End();
   boxes_.Info("Search String \"" + searchText_ + "\" not found");
-}
-
-std::vector<std::string> TabsOf(Session& session, int category) {
-  if (category == session.State().CurrentCategory) return session.TabList();
-  auto list = session.Files().ReadList(Notebook::TabListName(category));
-  return list && !list->empty() ? *list : Notebook::DefaultTabList();
 }
 
 void Search::ShowMatchInNote(int category, int tab, const NoteMatch& match) {

@@ -20,11 +20,8 @@ class Language;
 class Progress;
 class Session;
 
-// The tabs a walk over category c visits: the shown list for the shown
-// category; a missing or empty list stands for the default tabs.
-std::vector<std::string> TabsOf(Session& session, int category);
 
-class Search {
+class Search : public MatchShower {
  public:
   Search(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, const Language& texts, GridView& grid, Progress& progress);
 
@@ -35,7 +32,7 @@ class Search {
   void SearchNext();
 
   // Shows note (category, tab) as its file is now and selects `match` in it.
-  void ShowMatchInNote(int category, int tab, const NoteMatch& match);
+  void ShowMatchInNote(int category, int tab, const NoteMatch& match) override;
 
   // The text last searched for; empty until a prompt gives one.
   const std::string& SearchText() const { return searchText_; }

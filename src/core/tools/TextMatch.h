@@ -48,4 +48,12 @@ std::optional<NoteMatch> FindInNote(std::string_view bytes, const FoldedText& te
 GridCell CellOfLine(std::string_view bytes, int line);
 int LineOfCell(std::string_view bytes, GridCell cell);
 
+// What Find in Notebook asks of the search: show a match of another note,
+// as the search shows its own.
+class MatchShower {
+ public:
+  virtual ~MatchShower() = default;
+  virtual void ShowMatchInNote(int category, int tab, const NoteMatch& match) = 0;
+};
+
 }  // namespace kelp

@@ -4,7 +4,7 @@
 #include "base/Session.h"
 #include "ports/Ports.h"
 #include "text/Lines.h"
-#include "views/TableNotes.h"
+#include "views/ShownTable.h"
 
 namespace kelp {
 
@@ -18,7 +18,7 @@ void ImageNotes::SaveSettings(SettingsRecord& record) const {
 }
 
 ImageNotes::ImageNotes(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, ImageSurface& surface, ColourDialog& colours,
-                       TableNotes& table, FrameView& frame)
+                       ShownTable& table, FrameView& frame)
     : session_(session), boxes_(boxes), editor_(editor), surface_(surface), colours_(colours), table_(table), frame_(frame) {
   commands.Register(CommandId::ChooseImageBackground, this, &ImageNotes::ChooseBackground);
   surface_.SetBackColor(back_);

@@ -21,7 +21,7 @@ class EditorView;
 class Commands;
 class FrameView;
 class Session;
-class TableNotes;
+class ShownTable;
 enum class MouseButton;
 
 class ImageNotes : public SettingsOwner {
@@ -50,7 +50,7 @@ class ImageNotes : public SettingsOwner {
   // Its settings (SettingsOwner).
   void LoadSettings(const SettingsLoad& load) override;
   void SaveSettings(SettingsRecord& record) const override;
-  ImageNotes(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, ImageSurface& surface, ColourDialog& colours, TableNotes& table,
+  ImageNotes(Session& session, Dialogs& boxes, EditorView& editor, Commands& commands, ImageSurface& surface, ColourDialog& colours, ShownTable& table,
              FrameView& frame);
 
   // k: the clicked subtab; separatorLine: its separator line as the jump
@@ -80,7 +80,7 @@ class ImageNotes : public SettingsOwner {
   EditorView& editor_;
   ImageSurface& surface_;
   ColourDialog& colours_;
-  TableNotes& table_;
+  ShownTable& table_;
   FrameView& frame_;
   PicturePan pan_;
   PixelSize picture_{};

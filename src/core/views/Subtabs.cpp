@@ -86,6 +86,11 @@ Subtabs::Subtabs(Session& session, Dialogs& boxes, EditorView& editor, Commands&
     BuildSubtabLabels();
     LayoutSubtabStrip();
   });
+  // A picture added to the note ends it with a section named after its file.
+  session_.pictureImported.Connect([this](const std::string& path) {
+    const auto slash = path.rfind('/');
+    AppendSection(std::string(FirstDisplayChars(slash == std::string::npos ? path : path.substr(slash + 1), 6)));
+  });
   session_.tabsChanged.Connect([this] { LayoutSubtabStrip(); });
   session_.layoutChanged.Connect([this] { LayoutSubtabStrip(); });
   session_.viewSwitched.Connect([this] {

@@ -1,6 +1,5 @@
 #include "views/TableNotes.h"
 
-#include "views/Subtabs.h"
 #include "text/Lines.h"
 
 #include "store/NotebookTransactions.h"
@@ -186,8 +185,8 @@ void TableNotes::SetCurrentCellText(const std::string& text) {
 void TableNotes::CellSurface::Insert(const std::string& text) { table_.SetCurrentCellText(SingleLine(text)); }
 
 void TableNotes::CellSurface::AppendLines(const std::vector<std::string>& lines) {
-  // The text gains the lines, the grid a row of them: a separator line
-  // that starts them is the row break itself.
+  // The text gains the lines, the grid a row of them: a row break line
+  // that starts them is the break itself.
   std::string text = table_.session_.NoteText();
   for (const auto& line : lines) {
     const bool endsWithBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
@@ -195,7 +194,7 @@ void TableNotes::CellSurface::AppendLines(const std::vector<std::string>& lines)
   }
   table_.session_.SetNoteText(text);
   std::vector<std::string> row = lines;
-  if (!row.empty() && IsSubtabSeparator(row.front())) row.erase(row.begin());
+  if (!row.empty() && IsRowBreak(row.front())) row.erase(row.begin());
   table_.AppendRow(row);
 }
 

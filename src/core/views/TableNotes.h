@@ -1,6 +1,7 @@
 #pragma once
 // A note shown and edited as a grid.
 #include "settings/SettingsOwner.h"
+#include "views/ShownTable.h"
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ class Commands;
 class FrameView;
 class Session;
 
-class TableNotes : public SettingsOwner {
+class TableNotes : public SettingsOwner, public ShownTable {
  public:
   // Its settings (SettingsOwner).
   void LoadSettings(const SettingsLoad& load) override;
@@ -32,7 +33,7 @@ class TableNotes : public SettingsOwner {
   void HideGrid();
   void GridToNote();
   // The grid, not the text view, shows the note.
-  bool IsShown() const { return shown_; }
+  bool IsShown() const override { return shown_; }
   // A click on lower tab k: row k becomes current (row 1 when k is 0 or
   // beyond the grid).
   void SelectSubtabRow(int k);
@@ -65,7 +66,7 @@ class TableNotes : public SettingsOwner {
   void ToggleVerticalLines();
   void ToggleHorizontalLines();
 
-  const TableCells& Cells() const { return cells_; }
+  const TableCells& Cells() const override { return cells_; }
   const std::vector<std::string>& TableClipboard() const { return clipboard_; }
 
  private:

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/Session.h"
-#include "files/ImportExport.h"
+#include "files/NoteExport.h"
 #include "ports/Clock.h"
 #include "ports/Ports.h"
 #include "ports/Shell.h"
@@ -80,7 +80,7 @@ std::optional<KeptNote> ParseKeptNote(std::string_view bytes) {
   return kept;
 }
 
-NoteRecovery::NoteRecovery(Session& session, Dialogs& boxes, ImportExport& files, Shell& shell, const Clock& clock)
+NoteRecovery::NoteRecovery(Session& session, Dialogs& boxes, NoteExport& files, Shell& shell, const Clock& clock)
     : session_(session), boxes_(boxes), files_(files), shell_(shell), clock_(clock) {}
 
 std::string NoteRecovery::Now(bool forFileName) const {

@@ -14,7 +14,7 @@ class Dialogs;
 
 class Clock;
 class FileError;
-class ImportExport;
+class NoteExport;
 class Session;
 class Shell;
 
@@ -36,7 +36,7 @@ std::optional<KeptNote> ParseKeptNote(std::string_view bytes);
 
 class NoteRecovery {
  public:
-  NoteRecovery(Session& session, Dialogs& boxes, ImportExport& files, Shell& shell, const Clock& clock);
+  NoteRecovery(Session& session, Dialogs& boxes, NoteExport& files, Shell& shell, const Clock& clock);
 
   // Where kept notes go and are found: <state home>/kelpmark. Empty (as in
   // tests that do not set it): nowhere, and nothing is kept.
@@ -66,7 +66,7 @@ class NoteRecovery {
 
   Session& session_;
   Dialogs& boxes_;
-  ImportExport& files_;
+  NoteExport& files_;
   Shell& shell_;
   const Clock& clock_;
   std::string folder_;
