@@ -15,6 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/common.sh"
 
 notebook=$work/a/b/notebook
 mkdir -p "$notebook" "$work/outside" "$work/home" "$work/config/Brumex" "$work/state" "$work/data" "$work/cache"
@@ -32,19 +33,11 @@ export KELPMARK_TYPIST_WAIT_FOR='*not a regular file' KELPMARK_TYPIST_TEXT='x' K
 (cd "$notebook" && LD_PRELOAD=$typist exec "$program" > "$work/out" 2>&1) &
 pid=$!
 
-# Safety limits only, in tenths of a second.
-for _ in $(seq 300); do [ -f "$work/shown" ] && break; sleep 0.1; done
-[ -f "$work/shown" ] || fail "the window never showed the note's notice: $(cat "$work/out")"
+wait_for_file "$work/shown" || fail "the window never showed the note's notice: $(cat "$work/out")"
 grep -q "0-0.txt" "$work/shown" || fail "the notice does not name the note: $(cat "$work/shown")"
 grep -q "symbolic link" "$work/boxes" || fail "the journal link was not reported: $(cat "$work/boxes" 2> /dev/null)"
 
-kill -TERM "$pid"
-for _ in $(seq 300); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2> /dev/null && fail "still running 30 s after SIGTERM"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" = 0 ] || fail "ended with status $status: $(cat "$work/out")"
+terminate_and_expect_clean_end
 
 [ -p "$notebook/0-0.txt" ] || fail "the FIFO note was replaced"
 [ -L "$notebook/0-1.txt" ] || fail "the linked note was replaced"

@@ -14,6 +14,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/common.sh"
 
 notebook=$work/notebook
 mkdir -p "$notebook" "$work/home" "$work/config" "$work/state" "$work/data" "$work/cache"
@@ -29,21 +30,12 @@ export KELPMARK_TYPIST_WAIT_FOR='first words' KELPMARK_TYPIST_TEXT=' typed later
 (cd "$notebook" && LD_PRELOAD=$typist exec "$program" > "$work/out" 2>&1) &
 pid=$!
 
-# Safety limits only, in tenths of a second: a program that never gets
-# there fails the test rather than hanging it.
-for _ in $(seq 300); do [ -f "$work/typed" ] && break; sleep 0.1; done
-[ -f "$work/typed" ] || fail "the editor never showed the note: $(cat "$work/out")"
+wait_for_file "$work/typed" || fail "the editor never showed the note: $(cat "$work/out")"
 [ "$(cat "$work/typed")" = "first words typed later" ] || fail "typed: $(cat "$work/typed")"
 # Now the folder cannot be written either (for a user other than root).
 chmod a-w "$notebook"
 
-kill -TERM "$pid"
-for _ in $(seq 300); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2> /dev/null && fail "still running 30 s after SIGTERM"
-status=0
-wait "$pid" || status=$?
-pid=
-[ "$status" = 0 ] || fail "ended with status $status: $(cat "$work/out")"
+terminate_and_expect_clean_end
 
 [ "$(cat "$notebook/0-0.txt")" = "first words" ] || fail "the note file changed"
 shopt -s nullglob
