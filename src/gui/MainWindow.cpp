@@ -388,6 +388,18 @@ void MainWindow::SetPlace(const WindowPlace& place) {
   }
 }
 
+void MainWindow::CallSoon(int ms, std::function<void()> fn) {
+  soonCall_ = std::move(fn);
+  if (!soon_) {
+    soon_ = new QTimer(this);
+    soon_->setSingleShot(true);
+    connect(soon_, &QTimer::timeout, this, [this] {
+      if (auto fn = std::move(soonCall_)) fn();
+    });
+  }
+  soon_->start(ms);
+}
+
 void MainWindow::SetToolkitLanguage(const std::string& code) {
   // Qt's own texts (standard buttons, file dialogs) from its translations,
   // so they speak the language of the menus; English when there are none.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QMainWindow>
 #include <memory>
 
@@ -16,6 +17,8 @@ class QTranslator;
 namespace kelp {
 class WindowCore;
 }
+
+class QTimer;
 
 namespace kelp::gui {
 
@@ -91,6 +94,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void RestoreWindow() override;
   WindowPlace Place() const override;
   void SetPlace(const WindowPlace& place) override;
+  void CallSoon(int ms, std::function<void()> fn) override;
   void SetToolkitLanguage(const std::string& code) override;
   void ShowWelcome(const WelcomeTexts& texts) override;
   void HideWelcome() override;
@@ -164,6 +168,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QTranslator> toolkitTexts_;
   bool notebookOpened_ = false;
   bool placeSet_ = false;
+  QTimer* soon_ = nullptr;
+  std::function<void()> soonCall_;
 };
 
 }  // namespace kelp::gui

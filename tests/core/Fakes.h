@@ -343,6 +343,20 @@ class FakeCommandView : public CommandView {
 
 class FakeFrame : public FrameView {
  public:
+  // The call waiting on the event loop; a test runs it with RunSoon.
+  std::function<void()> soon;
+  int soonRequests = 0;
+  void CallSoon(int, std::function<void()> fn) override {
+    soon = std::move(fn);
+    ++soonRequests;
+  }
+  bool RunSoon() {
+    if (!soon) return false;
+    auto fn = std::move(soon);
+    soon = nullptr;
+    fn();
+    return true;
+  }
   std::string caption;
   struct Popup { std::string menu; int x, y; };
   std::vector<Popup> popups;

@@ -2,6 +2,8 @@
 // one settings store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "Fakes.h"
@@ -235,4 +237,32 @@ TEST(SettingsFlow, AFirstStartWritesEveryOptionAtTheTablesDefault) {
         std::to_string(row.kind == SettingKind::YesNo ? (defaults.YesNo(row.id) ? 1 : 0) : defaults.Integer(row.id));
     EXPECT_EQ(h.settings.Value(std::string(row.key)), expected) << row.key;
   }
+}
+
+// A crash loses no option or place changed in the session: the settings are
+// written a moment after a change (once for a burst of changes), not only
+// at the end.
+TEST(SettingsFlow, ChangesAreWrittenAMomentLaterNotOnlyAtTheEnd) {
+  Harness h;
+  h.dir.Write("tab0.tbs", "a\r\nb\r\nc\r\n");
+  h.Start();
+  const int before = h.settings.writes;
+  ASSERT_TRUE(h.Run("Wraplines1"));
+  h.core->OnTabClicked(2);
+  EXPECT_EQ(h.settings.writes, before) << "written at once, not a moment later";
+  ASSERT_TRUE(h.frame.RunSoon());
+  EXPECT_EQ(h.settings.writes, before + 1);
+  EXPECT_EQ(h.settings.Value("WrapLines"), "1");
+  EXPECT_EQ(h.settings.Value("LastUsedTab"), "2");
+  EXPECT_FALSE(h.frame.RunSoon()) << "one write for the burst";
+  // A later start opens where the user was.
+  Harness again;
+  again.dir.Write("tab0.tbs", "a\r\nb\r\nc\r\n");
+  again.settings.values = h.settings.values;
+  again.settings.values.erase(std::remove_if(again.settings.values.begin(), again.settings.values.end(),
+                                             [](const auto& kv) { return kv.first == "WorkingDir"; }),
+                              again.settings.values.end());
+  again.Start();
+  EXPECT_EQ(again.state().CurrentTab, 2);
+  EXPECT_TRUE(again.Checked("Wraplines1"));
 }

@@ -159,6 +159,7 @@ void Commands::Invoke(const std::function<void()>& fn) {
     if (onFailure_) onFailure_(err);
     else throw;
   }
+  if (afterCommand_) afterCommand_();
 }
 
 bool Commands::Run(std::string_view entry) {

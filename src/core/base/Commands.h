@@ -92,6 +92,13 @@ class Commands {
   size_t EntryIndex(std::string_view entry) const;
   bool InMainMenu(const CommandEntry& e) const;
   void Invoke(const std::function<void()>& fn);
+ public:
+  // Runs after every command, failed or not (the settings are written a
+  // moment later, say).
+  void SetAfterCommand(std::function<void()> after) { afterCommand_ = std::move(after); }
+
+ private:
+  std::function<void()> afterCommand_;
   // Sends the enabled state of every entry whose state `changed` may move.
   void PushEnabled(CommandId changed);
 

@@ -2,6 +2,7 @@
 // The view operations the core asks of the window. Each is a narrow
 // interface; the Qt layer implements them, tests use fakes that record.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "ports/FontDialog.h"
@@ -170,6 +171,9 @@ struct WelcomeTexts {
 
 class FrameView {
  public:
+  // `fn` runs from the event loop `ms` milliseconds from now; a later call
+  // replaces one still waiting (so a burst of requests runs it once).
+  virtual void CallSoon(int ms, std::function<void()> fn) = 0;
   virtual ~FrameView() = default;
   virtual void SetCaption(const std::string& caption) = 0;
   // Opens a popup menu (by its name in the command table) at a screen position.

@@ -24,8 +24,10 @@ void NoteSwitching::LoadSettings(const SettingsLoad& load) {
 
 void NoteSwitching::SaveSettings(SettingsRecord& record) const {
   SaveChecks(kChecks, record, commands_);
-  record.SetInteger(SettingId::LastUsedCategory, session_.State().LastUsedCategory);
-  record.SetInteger(SettingId::LastUsedTab, session_.State().LastUsedTab);
+  // The shown position: at the end it is the last used one, and a write
+  // in the middle of a session keeps where the user is.
+  record.SetInteger(SettingId::LastUsedCategory, session_.State().CurrentCategory);
+  record.SetInteger(SettingId::LastUsedTab, session_.State().CurrentTab);
 }
 
 NoteSwitching::NoteSwitching(Session& session, Dialogs& boxes, NotebookTransactions& notebook, Commands& commands,

@@ -5,7 +5,8 @@
 namespace kelp {
 
 WindowCore::WindowCore(Ports ports)
-    : session_(ports.files, ports.trash, SessionViews{ports.dialogs, ports.editor, ports.tabs, ports.categories, ports.frame}),
+    : frame_(ports.frame),
+      session_(ports.files, ports.trash, SessionViews{ports.dialogs, ports.editor, ports.tabs, ports.categories, ports.frame}),
       transactions_(session_.Files(), ports.trash),
       table_(session_, ports.editor, transactions_, commands_, ports.grid, ports.frame),
       tabCommands_(session_, ports.dialogs, transactions_, commands_, language_, ports.chooser),
@@ -38,6 +39,9 @@ WindowCore::WindowCore(Ports ports)
   switching_.SetSaveFailureHandler(
       [this](const FileError& err, bool canAsk) { return recovery_.OnEndingSaveFailed(err, canAsk); });
   commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
+  // A crash loses no option, place or folder changed in the session: the
+  // settings are written a moment after a change, as well as at the end.
+  commands_.SetAfterCommand([this] { SettingsSoon(); });
   commands_.SetView(&ports.commands);
 }
 
@@ -59,6 +63,7 @@ void WindowCore::PrepareStart(const std::string& currentDir, const std::string& 
 
 void WindowCore::OpenFirstNotebook() {
   if (session_.State().StartFolder.empty()) return;
+  started_ = true;
   switching_.OpenNotebook();
   recovery_.OfferKeptNotes();
   welcome_.OfferOnce();
@@ -66,7 +71,15 @@ void WindowCore::OpenFirstNotebook() {
 
 void WindowCore::OnNoteEdited() { session_.MarkModified(); }
 
-void WindowCore::OnTabClicked(int index) { switching_.OnTabClicked(index); }
+void WindowCore::SettingsSoon() {
+  if (!started_) return;
+  frame_.CallSoon(1000, [this] { settings_.SaveSettings(); });
+}
+
+void WindowCore::OnTabClicked(int index) {
+  switching_.OnTabClicked(index);
+  SettingsSoon();
+}
 
 void WindowCore::OnTabStripPressed(MouseButton button, int x, int y, int windowLeft, int windowTop) {
   switching_.OnTabStripPressed(button, x, y, windowLeft, windowTop);
@@ -74,13 +87,17 @@ void WindowCore::OnTabStripPressed(MouseButton button, int x, int y, int windowL
 
 void WindowCore::OnSubtabStripPressed(MouseButton button) { subtabs_.OnStripPressed(button); }
 
-void WindowCore::OnCategoryChosen(int index) { switching_.OnCategoryChosen(index); }
+void WindowCore::OnCategoryChosen(int index) {
+  switching_.OnCategoryChosen(index);
+  SettingsSoon();
+}
 
 void WindowCore::OnCellEdited(int col, int row, const std::string& text) { table_.OnCellEdited(col, row, text); }
 
 void WindowCore::OnGridPopup(int x, int y) { table_.OnGridPopup(x, y); }
 
 void WindowCore::OnResize() {
+  SettingsSoon();
   subtabs_.LayoutSubtabStrip();
   images_.OnResize();
 }

@@ -168,8 +168,13 @@ class WindowCore {
   Welcome& welcome() { return welcome_; }
 
  private:
+  // Asks for the settings to be written a moment from now.
+  void SettingsSoon();
+
   Commands commands_;
   Language language_;
+  FrameView& frame_;
+  bool started_ = false;
   Session session_;
   // Every change to the lists and note files, for every feature.
   NotebookTransactions transactions_;
