@@ -12,6 +12,12 @@ using namespace kelp::test;
 
 namespace {
 
+// No list changes behind the transactions' back here.
+struct NoWatch : ListWatch {
+  void BeforeWrite(std::string_view) override {}
+  void Written(std::string_view) override {}
+};
+
 const NotebookLayout kBook = {{"A", {{"a0", "A0"}, {"a1", "A1"}, {"a2", std::nullopt}}}, {"B", {{"b0", "B0"}}}};
 
 }  // namespace
@@ -55,7 +61,8 @@ TEST(NotebookTransactions, EachReturnsTheChangeItMadeOnDisk) {
     nb.SetFolder(dir.path());
     FakeTrash trash;
     trash.folder = trashDir.path();
-    NotebookTransactions transactions(nb, trash);
+    NoWatch watch;
+    NotebookTransactions transactions(nb, trash, watch);
     const TabsChange got = c.run(transactions);
     EXPECT_EQ(got.category, c.change.category);
     EXPECT_EQ(got.tabs, c.change.tabs);
@@ -77,7 +84,8 @@ TEST(NotebookTransactions, NoticesComeBackWithTheChange) {
   nb.SetFolder(dir.path());
   FakeTrash trash;
   trash.available = false;
-  NotebookTransactions transactions(nb, trash);
+  NoWatch watch;
+  NotebookTransactions transactions(nb, trash, watch);
   const TabsChange added = transactions.AddTab(0, {"a0", "a1", "a2"}, "new");
   ASSERT_EQ(added.notices.size(), 1u);
   EXPECT_NE(added.notices[0].find("0-3 stray.txt"), std::string::npos) << added.notices[0];
@@ -112,5 +120,47 @@ TEST(NotebookTransactions, ACommandShowsItsChangeWithOneNotification) {
     ASSERT_TRUE(h.Run(c.entry));
     ASSERT_NE(ReadBack(h.dir), before) << "the command changed nothing";
     EXPECT_EQ(heard, 1);
+  }
+}
+
+// A list another program changed (a sync client brought a tab from another
+// computer) is never written over from the copy read before: the command is
+// refused, the lists are read again, and given once more it keeps both.
+TEST(NotebookTransactions, AListChangedOutsideIsNotWrittenFromAStaleCopy) {
+  struct Case {
+    const char* what;
+    std::function<void(Harness&)> outside;
+    std::function<void(Harness&)> command;
+    std::function<void(Harness&)> check;
+  };
+  const Case cases[] = {
+      {"a tab added elsewhere, then a rename here",
+       [](Harness& h) { h.dir.Write("tab0.tbs", "a0\r\na1\r\na2\r\nfrom elsewhere\r\n"); },
+       [](Harness& h) {
+         h.dialogs.promptAnswers = {std::string("renamed")};
+         h.Run("RenameTab1");
+       },
+       [](Harness& h) { EXPECT_EQ(h.dir.Read("tab0.tbs"), "renamed\r\na1\r\na2\r\nfrom elsewhere\r\n"); }},
+      {"a category added elsewhere, then a tab width here",
+       [](Harness& h) { h.dir.Write("categori", "A\r\nB\r\nfrom elsewhere\r\n"); },
+       [](Harness& h) {
+         h.dialogs.promptAnswers = {std::string("40")};
+         h.Run("TabsSizeInThisCategory1");
+       },
+       [](Harness& h) { EXPECT_EQ(h.dir.Read("categori"), "A%40\r\nB\r\nfrom elsewhere\r\n"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Harness h;
+    Lay(h.dir, kBook);
+    h.Start();
+    c.outside(h);
+    c.command(h);
+    ASSERT_EQ(h.dialogs.errors.size(), 1u);
+    EXPECT_NE(h.dialogs.errors[0].find("another program changed it"), std::string::npos) << h.dialogs.errors[0];
+    // Read again: given once more, the command keeps what came from outside.
+    c.command(h);
+    EXPECT_EQ(h.dialogs.errors.size(), 1u);
+    c.check(h);
   }
 }

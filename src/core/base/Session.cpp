@@ -201,13 +201,53 @@ void Session::OpenWorkingFolder() {
   }
 }
 
+std::optional<FileStamp>* Session::StampOfList(std::string_view name) {
+  if (name == Notebook::CategoryListName()) return &categoriesStamp_;
+  if (name == Notebook::TabListName(state_.CurrentCategory)) return &tabsStamp_;
+  return nullptr;
+}
+
+void Session::BeforeWrite(std::string_view name) {
+  const auto* known = StampOfList(name);
+  if (!known) return;
+  if (notebook_.Files().Stamp(notebook_.PathOf(name)) == *known) return;
+  listsStale_ = true;
+  throw FileError::Because(FileError::Kind::Create, notebook_.PathOf(name),
+                           "another program changed it since it was read here; it is read again now, so the "
+                           "command can be given once more");
+}
+
+void Session::Written(std::string_view name) {
+  if (auto* known = StampOfList(name)) *known = notebook_.Files().Stamp(notebook_.PathOf(name));
+}
+
+void Session::ReloadStaleLists() {
+  if (!listsStale_) return;
+  listsStale_ = false;
+  try {
+    SaveNote();
+  } catch (const FileError& err) {
+    // The text stays in the editor, the lists as they are: nothing is lost.
+    ReportFailure(err);
+    return;
+  }
+  RememberPosition();
+  LoadCategories();
+  LoadTabs();
+  ReloadNote();
+}
+
 void Session::LoadCategories() {
   const std::string name = Notebook::CategoryListName();
+  // Before the read: a change in between is taken for a change later (a
+  // command refused once too often, never a list written from a stale copy).
+  categoriesStamp_ = notebook_.Files().Stamp(notebook_.PathOf(name));
   auto list = notebook_.ReadList(name);
   if (list && list->empty()) {
     // An empty list goes, and the defaults stand in for it (with a second
     // entry, as they always have).
     if (!notebook_.IsReadOnly()) notebook_.Remove(name);
+    categoriesStamp_.reset();
     state_.CurrentCategory = 0;
     categories_ = {"category1", "Category1"};
   } else if (list) {
@@ -224,6 +264,7 @@ void Session::LoadCategories() {
 
 void Session::LoadTabs() {
   const std::string name = Notebook::TabListName(state_.CurrentCategory);
+  tabsStamp_ = notebook_.Files().Stamp(notebook_.PathOf(name));
   auto list = notebook_.ReadList(name);
   if (list && list->empty()) {
     if (notebook_.IsReadOnly()) list.reset();
@@ -240,7 +281,10 @@ void Session::LoadTabs() {
   } else {
     std::vector<std::string> defaults = Notebook::DefaultTabList();
     // Shown, not written, while another program holds the notebook.
-    if (!notebook_.IsReadOnly()) notebook_.WriteList(name, defaults);
+    if (!notebook_.IsReadOnly()) {
+      notebook_.WriteList(name, defaults);
+      Written(name);
+    }
     tabs_ = std::move(defaults);
     state_.CurrentTab = 0;
   }
@@ -396,6 +440,7 @@ void Session::ShowPosition(int category, int tab, bool otherCategory) {
   // the save fails, so the editor, the strips and the files stay in step.
   const WindowState before = state_;
   const std::vector<std::string> tabsBefore = tabs_;
+  const auto tabsStampBefore = tabsStamp_;
   try {
     SaveNote();
     state_.CurrentCategory = category;
@@ -413,6 +458,7 @@ void Session::ShowPosition(int category, int tab, bool otherCategory) {
     // still the old note's and goes on belonging to the old position.
     state_ = before;
     tabs_ = tabsBefore;
+    tabsStamp_ = tabsStampBefore;
     views_.tabs.SetTabs(tabs_);
     views_.tabs.SetTabWidth(CategoryTabWidth());
     views_.tabs.SelectTab(state_.CurrentTab);

@@ -14,6 +14,7 @@
 #include "ports/ColourDialog.h"
 #include "base/FileSystem.h"
 #include "base/NotebookLock.h"
+#include "base/ListWatch.h"
 #include "base/TextSurface.h"
 
 namespace kelp {
@@ -67,7 +68,7 @@ struct SessionViews {
   FrameView& frame;
 };
 
-class Session {
+class Session : public ListWatch {
  public:
   // now: the wall clock, for the names of versions kept aside.
   using Clock = std::function<std::time_t()>;
@@ -132,6 +133,14 @@ class Session {
   // read is reported here, and the editor is emptied so that no save can put
   // the old text elsewhere.
   void ReloadNote();
+
+  // ListWatch: the category list and the shown category's tab list as they
+  // were read or last written here.
+  void BeforeWrite(std::string_view name) override;
+  void Written(std::string_view name) override;
+  // After a command was refused because a list had changed: the lists and
+  // the position are read again (the shown note saved first, if it can be).
+  void ReloadStaleLists();
 
   // Shows what a transaction changed, files already written, with one
   // notification: noteShown when the note is another (it is loaded; a
@@ -244,6 +253,10 @@ class Session {
   // The shown note's file as it was loaded or last saved; nullopt when it
   // did not exist.
   std::optional<FileStamp> shownStamp_;
+  // The lists as read or written here; nullopt when there was no file.
+  std::optional<FileStamp> categoriesStamp_, tabsStamp_;
+  bool listsStale_ = false;
+  std::optional<FileStamp>* StampOfList(std::string_view name);
 
   void ApplyReadOnly();
   // Shows `text` read-only in place of the note, and keeps every save away

@@ -62,7 +62,7 @@ TabsChange NotebookTransactions::AddTab(int c, NameList tabs, const std::string&
   if (text) steps.WriteNote(note, *text);
   tabs.push_back(name);
   steps.WriteList(Notebook::TabListName(c), tabs);
-  auto notices = steps.Run();
+  auto notices = Run(steps, {Notebook::TabListName(c)});
   Tell(notices, stray);
   const int last = LastOf(tabs);
   return Shown(c, std::move(tabs), last, true, std::move(notices));
@@ -70,7 +70,10 @@ TabsChange NotebookTransactions::AddTab(int c, NameList tabs, const std::string&
 
 TabsChange NotebookTransactions::RenameTab(int c, NameList tabs, int t, const std::string& name) {
   tabs.at(static_cast<size_t>(t)) = name;
-  nb_.WriteList(Notebook::TabListName(c), tabs);
+  const std::string list = Notebook::TabListName(c);
+  watch_.BeforeWrite(list);
+  nb_.WriteList(list, tabs);
+  watch_.Written(list);
   return Shown(c, std::move(tabs), t, false);
 }
 
@@ -78,7 +81,7 @@ TabsChange NotebookTransactions::DeleteTab(int c, NameList tabs, int t) {
   FileSteps steps(nb_, trash_);
   DeleteTabFiles(steps, c, t, tabs);
   steps.WriteList(Notebook::TabListName(c), tabs);
-  auto notices = steps.Run();
+  auto notices = Run(steps, {Notebook::TabListName(c)});
   const int shown = std::min(t, LastOf(tabs));
   return Shown(c, std::move(tabs), shown, true, std::move(notices));
 }
@@ -93,7 +96,7 @@ TabsChange NotebookTransactions::EmptyOnlyTab(int c, NameList tabs, const std::o
   // The old text goes to the trash rather than being overwritten.
   steps.DiscardIfExists(note);
   steps.WriteNote(note, "");
-  auto notices = steps.Run();
+  auto notices = Run(steps, {Notebook::TabListName(c)});
   return Shown(c, std::move(tabs), 0, true, std::move(notices));
 }
 
@@ -105,7 +108,7 @@ TabsChange NotebookTransactions::SwapTabs(int c, NameList tabs, int a, int b) {
   steps.MoveIfExists(Notebook::NoteName(c, a), Notebook::NoteName(c, b));
   steps.MoveIfExists(kSwapTemp, Notebook::NoteName(c, a));
   steps.WriteList(Notebook::TabListName(c), tabs);
-  auto notices = steps.Run();
+  auto notices = Run(steps, {Notebook::TabListName(c)});
   return Shown(c, std::move(tabs), b, false, std::move(notices));
 }
 
@@ -117,7 +120,7 @@ TabsChange NotebookTransactions::DuplicateTab(int c, NameList tabs, int t, const
   if (steps.Exists(source)) steps.Copy(source, copy);
   tabs.push_back(name);
   steps.WriteList(Notebook::TabListName(c), tabs);
-  auto notices = steps.Run();
+  auto notices = Run(steps, {Notebook::TabListName(c)});
   Tell(notices, stray);
   const int last = LastOf(tabs);
   return Shown(c, std::move(tabs), last, true, std::move(notices));
@@ -147,7 +150,7 @@ TabsChange NotebookTransactions::MoveTab(int c, NameList tabs, int t, int target
   const auto stray = MoveStrayAside(steps, dest);
   steps.WriteList(Notebook::TabListName(target), moved);
   steps.MoveIfExists(kMoveTemp, dest);
-  auto notices = steps.Run();
+  auto notices = Run(steps, {Notebook::TabListName(c), Notebook::TabListName(target)});
   Tell(notices, stray);
   const int last = LastOf(moved);
   return Shown(target, std::move(moved), last, true, std::move(notices));
@@ -177,7 +180,7 @@ std::vector<std::string> NotebookTransactions::DeleteCategoryFiles(int d, int co
   }
   // In the same run: names and files never disagree on disk.
   steps.WriteList(Notebook::CategoryListName(), after);
-  return steps.Run();
+  return Run(steps, {Notebook::CategoryListName()});
 }
 
 std::vector<std::string> NotebookTransactions::AddCategory(const NameList& categories, const NameList& tabs) {
@@ -185,11 +188,20 @@ std::vector<std::string> NotebookTransactions::AddCategory(const NameList& categ
   // The tab list first, so the list never names a category without its tabs.
   steps.WriteList(Notebook::TabListName(static_cast<int>(categories.size()) - 1), tabs);
   steps.WriteList(Notebook::CategoryListName(), categories);
-  return steps.Run();
+  return Run(steps, {Notebook::CategoryListName()});
 }
 
 void NotebookTransactions::WriteCategoryList(const NameList& categories) {
+  watch_.BeforeWrite(Notebook::CategoryListName());
   nb_.WriteList(Notebook::CategoryListName(), categories);
+  watch_.Written(Notebook::CategoryListName());
+}
+
+std::vector<std::string> NotebookTransactions::Run(FileSteps& steps, std::initializer_list<std::string> lists) {
+  for (const auto& list : lists) watch_.BeforeWrite(list);
+  auto notices = steps.Run();
+  for (const auto& list : lists) watch_.Written(list);
+  return notices;
 }
 
 }  // namespace kelp

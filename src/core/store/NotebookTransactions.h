@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "base/ListWatch.h"
 #include "base/Notebook.h"
 #include "base/Session.h"
 
 namespace kelp {
 
+class FileSteps;
 class Trash;
 
 using NameList = std::vector<std::string>;
@@ -35,7 +37,10 @@ std::string StrayKeptMessage(const StrayKept& stray);
 // hear (a stray file kept aside, a note the trash refused) among its notices.
 class NotebookTransactions {
  public:
-  NotebookTransactions(Notebook& notebook, Trash& trash) : nb_(notebook), trash_(trash) {}
+  // watch: asked before a list is written (a stale one refuses the
+  // command) and told after.
+  NotebookTransactions(Notebook& notebook, Trash& trash, ListWatch& watch)
+      : nb_(notebook), trash_(trash), watch_(watch) {}
 
   // Appends a tab to category c, with `text` as its note when given (an
   // imported file), in one run; a stray file at the new note's name is kept
@@ -72,8 +77,12 @@ class NotebookTransactions {
   std::vector<std::string> AddCategory(const NameList& categories, const NameList& tabs);
 
  private:
+  // Runs the plan between the checks of the lists it writes.
+  std::vector<std::string> Run(FileSteps& steps, std::initializer_list<std::string> lists);
+
   Notebook& nb_;
   Trash& trash_;
+  ListWatch& watch_;
 };
 
 }  // namespace kelp

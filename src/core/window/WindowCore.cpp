@@ -7,7 +7,7 @@ namespace kelp {
 WindowCore::WindowCore(Ports ports)
     : frame_(ports.frame),
       session_(ports.files, ports.trash, SessionViews{ports.dialogs, ports.editor, ports.tabs, ports.categories, ports.frame}),
-      transactions_(session_.Files(), ports.trash),
+      transactions_(session_.Files(), ports.trash, session_),
       table_(session_, ports.editor, transactions_, commands_, ports.grid, ports.frame),
       tabCommands_(session_, ports.dialogs, transactions_, commands_, language_, ports.chooser),
       subtabs_(session_, ports.dialogs, ports.editor, commands_, language_, ports.subtabs),
@@ -38,7 +38,12 @@ WindowCore::WindowCore(Ports ports)
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
   switching_.SetSaveFailureHandler(
       [this](const FileError& err, bool canAsk) { return recovery_.OnEndingSaveFailed(err, canAsk); });
-  commands_.SetFailureHandler([this](const FileError& err) { session_.ReportFailure(err); });
+  commands_.SetFailureHandler([this](const FileError& err) {
+    session_.ReportFailure(err);
+    // A list another program changed refused the command: the window shows
+    // the lists as they are now.
+    session_.ReloadStaleLists();
+  });
   // A crash loses no option, place or folder changed in the session: the
   // settings are written a moment after a change, as well as at the end.
   commands_.SetAfterCommand([this] { SettingsSoon(); });
