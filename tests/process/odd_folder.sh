@@ -7,18 +7,10 @@
 # Usage: odd_folder.sh <kelpmark binary> <typist library>
 set -euo pipefail
 program=$1 typist=$2
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2> /dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/common.sh"
 
 notebook=$work/a/b/notebook
-mkdir -p "$notebook" "$work/outside" "$work/home" "$work/config/Brumex" "$work/state" "$work/data" "$work/cache"
+mkdir -p "$notebook" "$work/outside" "$work/config/Brumex"
 printf 'note1\r\nnote2\r\nnote3\r\n' > "$notebook/tab0.tbs"
 mkfifo "$notebook/0-0.txt"
 ln -s /dev/zero "$notebook/0-1.txt"
@@ -26,8 +18,6 @@ printf 'readable' > "$notebook/0-2.txt"
 ln -s ../../../outside/.bash_aliases "$notebook/.kelpmark-journal"
 mkfifo "$work/config/Brumex/KelpMark.ini"
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data \
-  XDG_CACHE_HOME=$work/cache QT_QPA_PLATFORM=offscreen
 export KELPMARK_TYPIST_WAIT_FOR='*not a regular file' KELPMARK_TYPIST_TEXT='x' KELPMARK_TYPIST_DONE=$work/shown \
   KELPMARK_TYPIST_BOXES=$work/boxes
 (cd "$notebook" && LD_PRELOAD=$typist exec "$program" > "$work/out" 2>&1) &

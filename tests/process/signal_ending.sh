@@ -5,26 +5,15 @@
 # Usage: signal_ending.sh <kelpmark binary> <typist library>
 set -euo pipefail
 program=$1 typist=$2
-work=$(mktemp -d)
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill -9 "$pid" 2> /dev/null || true
-  chmod -R u+w "$work" 2> /dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/common.sh"
 
 notebook=$work/notebook
-mkdir -p "$notebook" "$work/home" "$work/config" "$work/state" "$work/data" "$work/cache"
+mkdir -p "$notebook"
 printf 'note1\r\nnote2\r\n' > "$notebook/tab0.tbs"
 printf 'first words' > "$notebook/0-0.txt"
 # A file nobody may write is refused even to root.
 chmod a-w "$notebook/0-0.txt"
 
-export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data \
-  XDG_CACHE_HOME=$work/cache QT_QPA_PLATFORM=offscreen
 export KELPMARK_TYPIST_WAIT_FOR='first words' KELPMARK_TYPIST_TEXT=' typed later' \
   KELPMARK_TYPIST_DONE=$work/typed
 (cd "$notebook" && LD_PRELOAD=$typist exec "$program" > "$work/out" 2>&1) &

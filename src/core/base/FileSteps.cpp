@@ -16,8 +16,7 @@ namespace {
 void TrashHeld(Notebook& nb, Trash& trash, const std::vector<std::string>& held, std::vector<std::string>& notices) {
   for (const auto& name : held) {
     if (!nb.Exists(name)) continue;
-    if (auto why = trash.MoveToTrash(nb.PathOf(name), NameBeforeHolding(name)))
-      notices.push_back(*why + "\r" + "It is kept as " + nb.PathOf(name) + ".");
+    if (auto notice = TrashHeldFile(nb, trash, name)) notices.push_back(*notice);
   }
 }
 

@@ -121,6 +121,11 @@ std::string ReadOpened(const std::string& path, int fd, uint64_t limit) {
 
 }  // namespace
 
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 FileError FileError::FromErrno(Kind kind, std::string path, int error) {
   char buf[256];
   // The GNU strerror_r gives its text back, maybe not in buf.
@@ -214,22 +219,33 @@ int RenameAt2(const std::string& from, const std::string& to, unsigned flags) {
   return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags);
 }
 
-// Moves `from` to the first free name otherName gives in `dir`, never
-// replacing a file; the name's path, or nullopt.
+// Renames without ever replacing a file: 0, or -1 with errno set (EEXIST
+// when the target is taken).
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (RenameAt2(from, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL) return -1;
+  // The file system does not know the flag: a hard link never replaces
+  // either.
+  if (::link(from.c_str(), to.c_str()) != 0) return -1;
+  if (::unlink(from.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(to.c_str());
+    errno = error;
+    return -1;
+  }
+  return 0;
+}
+
+// Moves `from` to the first free name otherName gives in `dir`; the name's
+// path, or nullopt with errno set.
 std::optional<std::string> MoveToFreeName(const std::string& from, const std::string& dir,
                                           const std::function<std::string(int)>& otherName) {
   for (int n = 1; n <= 1000; ++n) {
     const std::string to = dir + "/" + otherName(n);
-    if (RenameAt2(from, to, RENAME_NOREPLACE) == 0) return to;
-    if (errno == EEXIST) continue;
-    // No RENAME_NOREPLACE here: a hard link never replaces either.
-    if (errno == EINVAL && ::link(from.c_str(), to.c_str()) == 0) {
-      ::unlink(from.c_str());
-      return to;
-    }
-    if (errno == EEXIST) continue;
-    return std::nullopt;
+    if (RenameNoReplace(from, to) == 0) return to;
+    if (errno != EEXIST) return std::nullopt;
   }
+  errno = EEXIST;
   return std::nullopt;
 }
 
@@ -370,19 +386,9 @@ void PosixFileSystem::WriteOwn(const std::string& path, std::string_view bytes) 
 }
 
 void PosixFileSystem::Rename(const std::string& from, const std::string& to) {
-  if (RenameAt2(from, to, RENAME_NOREPLACE) != 0) {
-    int error = errno;
-    // Where the flag is not known, a hard link gives the same promise.
-    if (error == EINVAL && ::link(from.c_str(), to.c_str()) == 0) {
-      if (::unlink(from.c_str()) != 0) {
-        error = errno;
-        ::unlink(to.c_str());
-        throw FileError::FromErrno(FileError::Kind::Create, to, error);
-      }
-    } else {
-      if (error == EINVAL) error = errno;
-      throw FileError::FromErrno(FileError::Kind::Create, to, error);
-    }
+  if (RenameNoReplace(from, to) != 0) {
+    const int error = errno;
+    throw FileError::FromErrno(FileError::Kind::Create, to, error);
   }
   const std::string dir = DirOf(to);
   if (batch_ == 0) SyncDir(dir);
@@ -438,21 +444,23 @@ std::string PosixFileSystem::FolderIdentity(const std::string& dir) {
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
   // The machine's identity where the system keeps one, else its name: a
   // copy of the folder elsewhere has another device and inode, or another
-  // computer.
-  std::string machine;
-  try {
-    machine = Read("/etc/machine-id", 256);
-  } catch (const FileError&) {
+  // computer. Read once: every tab command writes it into its journal.
+  if (machine_.empty()) {
+    try {
+      machine_ = Read("/etc/machine-id", 256);
+    } catch (const FileError&) {
+    }
+    while (!machine_.empty() && (machine_.back() == '\n' || machine_.back() == ' ')) machine_.pop_back();
+    if (machine_.empty()) {
+      char host[256] = {};
+      if (::gethostname(host, sizeof host - 1) == 0) machine_ = host;
+    }
+    for (char& c : machine_)
+      if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) c = '_';
+    if (machine_.empty()) machine_ = "?";
   }
-  while (!machine.empty() && (machine.back() == '\n' || machine.back() == ' ')) machine.pop_back();
-  if (machine.empty()) {
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) == 0) machine = host;
-  }
-  for (char& c : machine)
-    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7F) c = '_';
   return std::to_string(static_cast<uint64_t>(st.st_dev)) + ":" + std::to_string(static_cast<uint64_t>(st.st_ino)) +
-         "@" + (machine.empty() ? "?" : machine);
+         "@" + machine_;
 }
 
 bool PosixFileSystem::MakeDir(const std::string& dir) {

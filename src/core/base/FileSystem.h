@@ -127,6 +127,9 @@ class FileSystem {
   virtual void EndBatch() {}
 };
 
+// The file name of a path, with its extension: what follows the last "/".
+std::string FileNameOf(const std::string& path);
+
 // Temporary files of an atomic write start with this; a leftover one is
 // removed when its folder is opened.
 inline constexpr std::string_view kSaveTempPrefix = ".kelpmark-save-";
@@ -163,6 +166,7 @@ class PosixFileSystem : public FileSystem {
  private:
   int batch_ = 0;
   std::vector<std::string> unsyncedDirs_;
+  std::string machine_;  // FolderIdentity's computer part, once read
 };
 
 }  // namespace kelp

@@ -35,6 +35,14 @@ std::optional<std::string> TrashAttempts::MoveToTrash(const std::string& path, c
   return trash_.MoveToTrash(path, name);
 }
 
+std::optional<std::string> TrashHeldFile(Notebook& nb, Trash& trash, const std::string& held) {
+  // An empty name keeps the held one: a file of unclear origin is still not
+  // deleted.
+  if (auto why = trash.MoveToTrash(nb.PathOf(held), NameBeforeHolding(held)))
+    return *why + "\r" + "It is kept as " + nb.PathOf(held) + ".";
+  return std::nullopt;
+}
+
 std::optional<std::string> TrashHeldFiles(Notebook& nb, Trash& trash, const std::set<std::string>& skip) {
   std::vector<std::string> held;
   for (auto& name : nb.Files().List(nb.Folder()))
@@ -45,10 +53,7 @@ std::optional<std::string> TrashHeldFiles(Notebook& nb, Trash& trash, const std:
     const std::string path = nb.PathOf(name);
     // Exists: a regular file (or a link to one), never a folder.
     if (skip.count(path) || !nb.Exists(name)) continue;
-    // An empty name keeps the held one: a file of unclear origin is still
-    // not deleted.
-    if (auto why = trash.MoveToTrash(path, NameBeforeHolding(name)))
-      kept += "\r" + *why + "\r" + "It is kept as " + path + ".";
+    if (auto notice = TrashHeldFile(nb, trash, name)) kept += "\r" + *notice;
   }
   if (kept.empty()) return std::nullopt;
   return "A note removed earlier could not go to the trash then, and still cannot. It stays in the notebook "

@@ -35,6 +35,10 @@ class TrashAttempts : public Trash {
   std::set<std::string> paths_;
 };
 
+// Moves one held file to the trash under the name it had (its held name
+// when that is unclear); when the trash refuses it, why and where it is kept.
+std::optional<std::string> TrashHeldFile(Notebook& notebook, Trash& trash, const std::string& held);
+
 // Moves the notebook's held files to the trash, under the names they had
 // (a held file whose original name is unclear under its own). Files in
 // `skip` (paths) are left as they are. Returns what to tell the user: each

@@ -13,15 +13,6 @@
 
 namespace kelp {
 
-namespace {
-
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 bool IsTooLargeToEdit(std::string_view text) {
   if (text.size() > kMaxEditableNote) return true;
   constexpr size_t kMax = kMaxEditableLine;

@@ -36,11 +36,6 @@ bool HasOwnExtension(const std::string& name) {
 
 }  // namespace
 
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string ProposedFileName(const std::string& tabName) {
   // A tab name is not a path: a dialog would take "../x" or "a/b" as
   // folders to walk to. Only its last part, never hidden nor empty.

@@ -23,8 +23,6 @@ enum class FileKind { Text, Picture };
 // By the extension (from the last "." of the name, folders ignored), A-Z
 // folded: ".bmp", ".wmf" and ".jpg" are pictures; anything else is text.
 FileKind KindOf(const std::string& path);
-// The file name of a path, with its extension.
-std::string FileNameOf(const std::string& path);
 // What Save As proposes for a tab's name: its last part after any "/",
 // without leading or trailing dots and blanks ("note" when nothing is
 // left), with ".txt" unless it has an extension of its own.

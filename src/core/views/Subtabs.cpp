@@ -88,8 +88,7 @@ Subtabs::Subtabs(Session& session, Dialogs& boxes, EditorView& editor, Commands&
   });
   // A picture added to the note ends it with a section named after its file.
   session_.pictureImported.Connect([this](const std::string& path) {
-    const auto slash = path.rfind('/');
-    AppendSection(std::string(FirstDisplayChars(slash == std::string::npos ? path : path.substr(slash + 1), 6)));
+    AppendSection(std::string(FirstDisplayChars(FileNameOf(path), 6)));
   });
   session_.tabsChanged.Connect([this] { LayoutSubtabStrip(); });
   session_.layoutChanged.Connect([this] { LayoutSubtabStrip(); });

@@ -36,7 +36,6 @@ class SettingsFlow {
   // kept as read and written back unchanged.
   void LoadSettings();
   void SaveSettings();
-  const SettingsRecord& Record() const { return record_; }
   // Where installed language files are and what the desktop asks for; set
   // before the start. Without it only a chosen file's name is looked for,
   // in the start folder.
