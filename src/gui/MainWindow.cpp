@@ -33,6 +33,7 @@
 #include "QtClipboard.h"
 #include "QtShell.h"
 #include "QtFindDialog.h"
+#include "QtVersionsDialog.h"
 #include "QtDialogs.h"
 #include "QtRegional.h"
 #include "QtPrinter.h"
@@ -157,6 +158,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   clipboard_ = std::make_unique<QtClipboard>();
   shell_ = std::make_unique<QtShell>();
   findDialog_ = new QtFindDialog(this);
+  versionsDialog_ = new QtVersionsDialog(this);
   clock_ = std::make_unique<QtClock>();
   regional_ = std::make_unique<QtRegional>();
   fileDialogs_ = std::make_unique<QtFileDialogs>(this);
@@ -179,7 +181,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
                                              *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_, *images_,
                                              *colours_, *settings, *fonts_, *progress_,
-                                             *printer_, *printDialogs_, *shell_, *findDialog_});
+                                             *printer_, *printDialogs_, *shell_, *findDialog_, *versionsDialog_});
   connect(images_, &ImageView::pressed, this,
           [this](MouseButton b, int x, int y) { core_->OnPicturePressed(b, x, y); });
   connect(images_, &ImageView::moved, this, [this](int x, int y) { core_->OnPictureMoved(x, y); });
@@ -195,6 +197,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   findDialog_->onRow = [this](int row) { core_->OnFoundRowChosen(row); };
   commandWidgets_->Bind(core_->commands());
   if (auto state = StateHomeOfThisUser()) core_->SetKeptNotesFolder(*state + "/kelpmark");
+  if (auto data = DataHomeOfThisUser()) core_->SetHistoryFolder(*data + "/kelpmark/history");
 
   // The grid takes the editor's place and font while a table is shown.
   grid_->SetCovered(editor_);

@@ -28,6 +28,7 @@ class NoteEditor;
 class QtClipboard;
 class QtShell;
 class QtFindDialog;
+class QtVersionsDialog;
 class AboutBox;
 class QtClock;
 class QtDialogs;
@@ -142,6 +143,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtShell> shell_;
   AboutBox* about_ = nullptr;
   QtFindDialog* findDialog_ = nullptr;
+  QtVersionsDialog* versionsDialog_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;
   bool trayActive_ = false;
   std::unique_ptr<QtClock> clock_;

@@ -326,6 +326,18 @@ void NoteEditor::ReplaceSelection(const std::string& text) {
   setTextCursor(c);
 }
 
+void NoteEditor::ReplaceAll(const std::string& text) {
+  QString shown = FromBytes(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  // One cursor edit over the whole document: one step of the editor's undo.
+  QTextCursor c(document());
+  c.select(QTextCursor::Document);
+  c.insertText(shown);
+  c.movePosition(QTextCursor::Start);
+  setTextCursor(c);
+}
+
 void NoteEditor::AppendLine(const std::string& line) {
   QTextCursor c(document());
   c.movePosition(QTextCursor::End);

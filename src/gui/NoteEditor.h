@@ -35,6 +35,7 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   int ShowDisplayLine(int textLine, int lineInText) override;
   std::string SelectedText() const override;
   void ReplaceSelection(const std::string& text) override;
+  void ReplaceAll(const std::string& text) override;
   void Undo() override { undo(); }
   void AppendLine(const std::string& line) override;
   FontSpec Font() const override;

@@ -29,6 +29,7 @@
 #include "ports/PasswordPrompt.h"
 #include "ports/Ports.h"
 #include "ports/Progress.h"
+#include "ports/VersionsDialog.h"
 #include "base/FileSystem.h"
 #include "text/ByteEscape.h"
 #include "text/Lines.h"
@@ -199,6 +200,13 @@ class FakeEditor : public EditorView {
     undoStack.push_back(text);
     if (!text.empty() && !EndsWithBreak()) text += "\r\n";
     text += line;
+    Changed();
+  }
+  void ReplaceAll(const std::string& t) override {
+    undoStack.push_back(text);
+    text = t;
+    caret = selectionEnd = text.size();
+    selectionLength = 0;
     Changed();
   }
   void Undo() override {
@@ -528,6 +536,24 @@ class FakeShell : public Shell {
   }
 };
 
+// Answers with `answer` (the row to restore, or nullopt for Cancel) after
+// asking for every row's preview, as a user looking through them would.
+class FakeVersionsDialog : public VersionsDialog {
+ public:
+  std::optional<int> answer;
+  int shown = 0;
+  std::vector<VersionRow> rows;
+  std::vector<std::string> previews;
+  std::optional<int> ChooseVersion(const VersionsDialogTexts&, const std::vector<VersionRow>& r,
+                                   const std::function<std::string(int)>& preview) override {
+    ++shown;
+    rows = r;
+    previews.clear();
+    for (int i = 0; i < static_cast<int>(r.size()); ++i) previews.push_back(preview(i));
+    return answer;
+  }
+};
+
 class FakeFindDialog : public FindDialog {
  public:
   int shows = 0;
@@ -716,11 +742,12 @@ struct FakePorts {
   FakePrintDialogs printDialogs;
   FakeShell shell;
   FakeFindDialog findDialog;
+  FakeVersionsDialog versionsDialog;
 
   Ports ports() {
     return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
                  grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords,   images,
-                 colours, settings, fonts, progress, printer, printDialogs, shell, findDialog};
+                 colours, settings, fonts, progress, printer, printDialogs, shell, findDialog, versionsDialog};
   }
 };
 

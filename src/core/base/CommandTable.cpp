@@ -13,6 +13,7 @@ constexpr CommandEntry kEntries[] = {
     {CommandId::OpenFile, "LoadTabFromFile1", "File1", EntryKind::Item, "&Open...", "", "", "LoadTabFromFile1Click", 0, ""},
     {CommandId::Save, "Save1", "File1", EntryKind::Item, "&Save", "Ctrl+S", "", "SaveClick", 0, ""},
     {CommandId::SaveAs, "SaveTabtoFile1", "File1", EntryKind::Item, "Save &As...", "", "", "SaveTabtoFile1Click", 0, ""},
+    {CommandId::ShowEarlierVersions, "EarlierVersions1", "File1", EntryKind::Item, "Ear&lier Versions...", "", "", "EarlierVersions1Click", 0, ""},
     {CommandId::None, "", "File1", EntryKind::Separator, "", "", "", "", 0, ""},
     {CommandId::PrintNote, "Print1", "File1", EntryKind::Item, "&Print current Tab...", "Ctrl+P", "", "Print1Click", 0, ""},
     {CommandId::PrintTabs, "PrintTabs1", "File1", EntryKind::Item, "P&rint Tabs...", "", "", "PrintTabs1Click", 0, ""},

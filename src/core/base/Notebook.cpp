@@ -98,7 +98,10 @@ void Notebook::WriteList(std::string_view name, const std::vector<std::string>& 
 
 void Notebook::WriteFile(std::string_view name, std::string_view bytes) {
   RefuseWhenReadOnly(name);
+  const std::string n(name);
+  if (watch_) watch_->BeforeWrite(folder_, n);
   fs_.Write(PathOf(name), bytes);
+  if (watch_) watch_->Written(folder_, n, bytes);
 }
 
 void Notebook::WriteOwnFile(std::string_view name, std::string_view bytes) {
@@ -110,7 +113,11 @@ SaveOutcome Notebook::WriteNoteUnlessChanged(std::string_view name, std::string_
                                                             const std::optional<FileStamp>& expected,
                                                             const std::function<std::string(int)>& otherName) {
   RefuseWhenReadOnly(name);
-  return fs_.WriteUnlessChanged(PathOf(name), text, expected, otherName);
+  const std::string n(name);
+  if (watch_) watch_->BeforeWrite(folder_, n);
+  SaveOutcome outcome = fs_.WriteUnlessChanged(PathOf(name), text, expected, otherName);
+  if (watch_) watch_->Written(folder_, n, text);
+  return outcome;
 }
 
 std::optional<std::string> Notebook::ReadNote(std::string_view name, size_t* nulAt) {
@@ -124,17 +131,22 @@ std::optional<std::string> Notebook::ReadNote(std::string_view name, size_t* nul
 
 void Notebook::WriteNote(std::string_view name, std::string_view text) {
   RefuseWhenReadOnly(name);
+  const std::string n(name);
+  if (watch_) watch_->BeforeWrite(folder_, n);
   fs_.Write(PathOf(name), text);
+  if (watch_) watch_->Written(folder_, n, text);
 }
 
 void Notebook::Remove(std::string_view name) {
   RefuseWhenReadOnly(name);
   fs_.Remove(PathOf(name));
+  if (watch_) watch_->Removed(folder_, std::string(name));
 }
 
 void Notebook::Rename(std::string_view from, std::string_view to) {
   RefuseWhenReadOnly(to);
   fs_.Rename(PathOf(from), PathOf(to));
+  if (watch_) watch_->Renamed(folder_, std::string(from), std::string(to));
 }
 
 void Notebook::Copy(std::string_view from, std::string_view to) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/FileSystem.h"
+#include "base/NoteWriteWatch.h"
 
 namespace kelp {
 
@@ -71,12 +72,17 @@ class Notebook {
   // Removes temporary files that an interrupted save left behind.
   void RemoveLeftoverTemps();
 
+  // Told of every write, rename and remove that succeeds (the history of
+  // earlier versions); set once, before any write.
+  void SetWriteWatch(NoteWriteWatch* watch) { watch_ = watch; }
+
  private:
   void RefuseWhenReadOnly(std::string_view name) const;
 
   FileSystem& fs_;
   std::string folder_ = "./";
   std::string readOnly_;
+  NoteWriteWatch* watch_ = nullptr;
 };
 
 // "/home/a" -> "/home/a/"; "/" stays "/".

@@ -94,6 +94,9 @@ class EditorView {
   // Adds `line` as the last text line, after a line break when the text
   // does not end in one. Raises the change event.
   virtual void AppendLine(const std::string& line) = 0;
+  // Replaces the whole text as one edit that Undo takes back, even when the
+  // editor is read-only to the user. Raises the change event.
+  virtual void ReplaceAll(const std::string& text) = 0;
   // Undoes the editor's last edit (its own undo; a second Undo redoes).
   virtual void Undo() = 0;
   // The text's font (face, size, style, colour), and the background:

@@ -173,6 +173,10 @@ std::optional<std::string> StateHomeOfThisUser() {
   return StateHomeFrom(std::getenv("XDG_STATE_HOME"), HomeOfThisUser());
 }
 
+std::optional<std::string> DataHomeOfThisUser() {
+  return UserFolderFrom(std::getenv("XDG_DATA_HOME"), HomeOfThisUser(), "/.local/share");
+}
+
 SettingsFile::SettingsFile(FileSystem& fs, std::string configHome)
     : fs_(fs), configHome_(std::move(configHome)) {
   while (configHome_.size() > 1 && configHome_.back() == '/') configHome_.pop_back();

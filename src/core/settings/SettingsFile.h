@@ -56,6 +56,9 @@ std::optional<std::string> CacheHomeOfThisUser();
 // $HOME/.local/state.
 std::optional<std::string> StateHomeFrom(const char* xdgStateHome, const char* home);
 std::optional<std::string> StateHomeOfThisUser();
+// Per-user data (earlier versions of notes): $XDG_DATA_HOME, else
+// $HOME/.local/share.
+std::optional<std::string> DataHomeOfThisUser();
 
 class SettingsFile : public SettingsBackend {
  public:

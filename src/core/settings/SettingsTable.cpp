@@ -59,6 +59,8 @@ constexpr SettingRow kRows[] = {
     // Our own: the first start's offer of the sample and the help was
     // answered (or the user had notes already), so it is not made again.
     {S::WelcomeDone, "WelcomeDone", K::YesNo, 0, ""},
+    // Our own: the most the earlier versions of one notebook's notes take.
+    {S::HistoryLimitMB, "HistoryLimitMB", K::Integer, 200, "", false, 1, 1000000},
 };
 static_assert(std::size(kRows) == kSettingCount);
 

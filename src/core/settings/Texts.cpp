@@ -166,6 +166,11 @@ constexpr TextEntry kTexts[] = {
     {TextId::DialogButt_WelcomeSample, "DialogButt", "WelcomeSample", "Open the sample notebook"},
     {TextId::DialogButt_WelcomeHelp, "DialogButt", "WelcomeHelp", "Read the help"},
     {TextId::DialogButt_WelcomeClose, "DialogButt", "WelcomeClose", "Close; this is not shown again"},
+    {TextId::MainMenu_EarlierVersions, "MainMenu", "EarlierVersions", "Ear&lier Versions...", TextUse::Caption, "EarlierVersions1", ""},
+    {TextId::Dialogs_VersionsTitle, "Dialogs", "VersionsTitle", "Earlier Versions"},
+    {TextId::Dialogs_NoVersionsMes, "Dialogs", "NoVersionsMes", "No earlier versions of this note are kept."},
+    {TextId::DialogButt_RestoreVersion, "DialogButt", "RestoreVersion", "Restore"},
+    {TextId::DialogButt_CancelVersion, "DialogButt", "CancelVersion", "Cancel"},
 };
 static_assert(std::size(kTexts) == static_cast<size_t>(TextId::Count));
 

@@ -168,6 +168,11 @@ enum class TextId {
   DialogButt_WelcomeSample,
   DialogButt_WelcomeHelp,
   DialogButt_WelcomeClose,
+  MainMenu_EarlierVersions,
+  Dialogs_VersionsTitle,
+  Dialogs_NoVersionsMes,
+  DialogButt_RestoreVersion,
+  DialogButt_CancelVersion,
   Count
 };
 

@@ -1,11 +1,13 @@
 #include "window/WindowCore.h"
 
+#include "ports/Clock.h"
 #include "ports/Ports.h"
 
 namespace kelp {
 
 WindowCore::WindowCore(Ports ports)
     : frame_(ports.frame),
+      history_([&clock = ports.clock] { return LocalSeconds(clock.Now()); }),
       session_(ports.files, ports.trash, SessionViews{ports.dialogs, ports.editor, ports.tabs, ports.categories, ports.frame}),
       transactions_(session_.Files(), ports.trash, session_),
       table_(session_, ports.editor, transactions_, commands_, ports.grid, ports.frame),
@@ -29,10 +31,13 @@ WindowCore::WindowCore(Ports ports)
       sample_(session_, ports.dialogs, commands_, ports.shell),
       finder_(session_, commands_, search_, ports.findDialog),
       recovery_(session_, ports.dialogs, files_, ports.shell, ports.clock),
-      welcome_(session_, commands_, language_, ports.frame) {
+      welcome_(session_, commands_, language_, ports.frame),
+      versions_(session_, ports.dialogs, ports.editor, commands_, language_, ports.versionsDialog, history_) {
+  session_.Files().SetWriteWatch(&history_);
   // The features that keep settings, in the order they read them.
   for (SettingsOwner* owner : std::initializer_list<SettingsOwner*>{
-           &options_, &table_, &subtabs_, &images_, &tabCommands_, &switching_, &folders_, &cipher_, &welcome_})
+           &options_, &table_, &subtabs_, &images_, &tabCommands_, &switching_, &folders_, &cipher_, &welcome_,
+           &versions_})
     settings_.Own(*owner);
   settings_.ApplyDefaults();
   switching_.ending.Connect([this] { settings_.SaveSettings(); });
@@ -46,7 +51,10 @@ WindowCore::WindowCore(Ports ports)
   });
   // A crash loses no option, place or folder changed in the session: the
   // settings are written a moment after a change, as well as at the end.
-  commands_.SetAfterCommand([this] { SettingsSoon(); });
+  commands_.SetAfterCommand([this] {
+    SettingsSoon();
+    versions_.TellFailure();
+  });
   commands_.SetView(&ports.commands);
 }
 
@@ -84,6 +92,7 @@ void WindowCore::SettingsSoon() {
 void WindowCore::OnTabClicked(int index) {
   switching_.OnTabClicked(index);
   SettingsSoon();
+  versions_.TellFailure();
 }
 
 void WindowCore::OnTabStripPressed(MouseButton button, int x, int y, int windowLeft, int windowTop) {

@@ -27,6 +27,8 @@
 #include "window/SettingsFlow.h"
 #include "window/Welcome.h"
 #include "window/WindowOptions.h"
+#include "history/EarlierVersions.h"
+#include "history/NoteHistory.h"
 
 namespace kelp {
 
@@ -54,6 +56,7 @@ class ListEditorView;
 class Progress;
 class TabStripView;
 class Trash;
+class VersionsDialog;
 enum class MouseButton;
 
 // Everything the core asks of the outside world.
@@ -84,6 +87,7 @@ struct Ports {
   PrintDialogs& printDialogs;
   Shell& shell;
   FindDialog& findDialog;
+  VersionsDialog& versionsDialog;  // Earlier Versions
 };
 
 class WindowCore {
@@ -142,6 +146,9 @@ class WindowCore {
   // ending, the installed language files.
   void SetSampleFolders(std::string shipped, std::string copy);
   void SetKeptNotesFolder(std::string folder);
+  // Where earlier versions of notes are kept: <data home>/kelpmark/history.
+  // Empty (as in tests that do not set it): none are.
+  void SetHistoryFolder(std::string folder) { history_.SetRoot(std::move(folder)); }
   void SetLanguagePlaces(LanguagePlaces places);
 
   // A mouse press in the editor, after the editor has handled it.
@@ -166,6 +173,8 @@ class WindowCore {
   NoteRecovery& recovery() { return recovery_; }
   SettingsFlow& settingsFlow() { return settings_; }
   Welcome& welcome() { return welcome_; }
+  NoteHistory& history() { return history_; }
+  EarlierVersions& versions() { return versions_; }
 
  private:
   // Asks for the settings to be written a moment from now.
@@ -175,6 +184,8 @@ class WindowCore {
   Language language_;
   FrameView& frame_;
   bool started_ = false;
+  // Before the session: it is told of the session's writes until the end.
+  NoteHistory history_;
   Session session_;
   // Every change to the lists and note files, for every feature.
   NotebookTransactions transactions_;
@@ -199,6 +210,7 @@ class WindowCore {
   FindInNotebook finder_;
   NoteRecovery recovery_;
   Welcome welcome_;
+  EarlierVersions versions_;
 };
 
 }  // namespace kelp
