@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "Fakes.h"
 #include "NotebookFixture.h"
@@ -176,8 +177,8 @@ TEST(EarlierVersions, VersionsFollowATabMovedOrDeletedAndADeletedNoteCanComeBack
   EXPECT_TRUE(h.Texts("0-1.txt").empty());  // c had none
   EXPECT_EQ(h.Texts("0-0.txt"), (std::vector<std::string>{"a edited", "one"}));
 
-  // A emptied and then deleted: tab c takes 0-0's place... no: b (at 0-2) is
-  // emptied and deleted; its versions stay, as the category's deleted note's.
+  // b emptied and then deleted: its versions stay, as the category's
+  // deleted note's.
   h.TypeAndSave("");
   h.dialogs.confirmAnswers = {true};
   ASSERT_TRUE(h.Run("DeleteTab2"));
@@ -301,4 +302,31 @@ TEST(EarlierVersions, ADamagedIndexOrContentGivesASafeDefault) {
     ASSERT_TRUE(h.Run("Save1"));
     EXPECT_EQ(h.Texts("0-0.txt").front(), "after");
   }
+}
+
+TEST(EarlierVersions, SavesFromAnotherThreadAreRecordedBesideTheWindowsOwn) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("nb"));
+  const std::string folder = dir.file("nb") + "/";
+  int64_t clock = 1000;
+  NoteHistory history([&clock] { return clock; });
+  history.SetRoot(dir.file("history"));
+  // As a save while typing would: the note written and the history told,
+  // on a thread of its own, while the window writes and renames others.
+  auto save = [&](const std::string& name, int n) {
+    for (int i = 0; i < n; ++i) {
+      const std::string text = name + " " + std::to_string(i);
+      history.BeforeWrite(folder, name);
+      dir.Write("nb/" + name, text);
+      history.Written(folder, name, text);
+    }
+  };
+  std::thread worker(save, "0-0.txt", 50);
+  save("0-1.txt", 50);
+  history.Renamed(folder, "0-1.txt", "0-2.txt");
+  worker.join();
+  EXPECT_EQ(history.VersionsOf(folder, "0-0.txt").size(), 50u);
+  const auto moved = history.VersionsOf(folder, "0-2.txt");
+  ASSERT_EQ(moved.size(), 50u);
+  EXPECT_EQ(history.Read(folder, moved.front()), "0-1.txt 49");
 }
