@@ -28,8 +28,9 @@ QtVersionsDialog::QtVersionsDialog(QWidget* parent) : QDialog(parent) {
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->addWidget(list_);
   split->addWidget(preview_);
-  split->setStretchFactor(0, 2);
-  split->setStretchFactor(1, 3);
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 1);
+  split->setSizes({380, 380});
   restore_ = new QPushButton(this);
   restore_->setObjectName(QStringLiteral("RestoreVersion"));
   restore_->setDefault(true);
@@ -67,7 +68,7 @@ std::optional<int> QtVersionsDialog::ChooseVersion(const VersionsDialogTexts& te
   list_->clear();
   for (const auto& r : rows)
     list_->addTopLevelItem(new QTreeWidgetItem({FromBytes(r.when), FromBytes(r.size), FromBytes(r.whose)}));
-  for (int c = 0; c < 2; ++c) list_->resizeColumnToContents(c);
+  for (int c = 0; c < 3; ++c) list_->resizeColumnToContents(c);
   if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
   list_->setFocus();
   const bool ok = exec() == QDialog::Accepted;
