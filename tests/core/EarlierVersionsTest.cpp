@@ -294,6 +294,11 @@ TEST(EarlierVersions, ADamagedIndexOrContentGivesASafeDefault) {
     // Unreadable versions preview as such and restore nothing.
     for (const auto& p : h.versionsDialog.previews)
       EXPECT_TRUE(p == "first" || p == "one" || p.find("cannot be read") != std::string::npos) << p;
+    if (c.name == "not an index") {
+      // Set aside, not lost.
+      const std::string aside = index.substr(0, index.rfind('/')) + "/index.damaged";
+      EXPECT_TRUE(std::filesystem::exists(aside));
+    }
     if (c.name == "a content missing or changed") {
       EXPECT_EQ(h.editor.text, "first");
     }

@@ -477,16 +477,21 @@ void NoteHistory::Load(Book& book) {
     return line;
   };
   if (nextLine() != kHeader) {
-    // Not an index this program wrote: set aside, and a new one begun.
-    try {
-      fs_.Rename(index, book.dir + "/index.damaged");
-    } catch (const FileError&) {
+    // Not an index this program wrote: set aside under the first free
+    // name, and a new one begun.
+    for (int n = 1; n <= 100; ++n) {
+      const std::string aside = book.dir + "/index.damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
       try {
-        fs_.Remove(index);
+        fs_.Rename(index, aside);
+        Fail("The index of earlier versions in " + book.dir + " was damaged; it is kept as " + FileNameOf(aside) +
+             " and a new one begun.");
+        return;
       } catch (const FileError&) {
       }
     }
-    Fail("The index of earlier versions in " + book.dir + " was damaged; it is kept as index.damaged and a new one begun.");
+    // Nowhere to keep it: nothing is written over it.
+    Fail("The index of earlier versions in " + book.dir + " is damaged and cannot be set aside; no versions are kept.");
+    book.dir.clear();
     return;
   }
   // A damaged line is passed over: the rest still counts.
