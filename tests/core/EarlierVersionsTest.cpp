@@ -335,3 +335,17 @@ TEST(EarlierVersions, SavesFromAnotherThreadAreRecordedBesideTheWindowsOwn) {
   ASSERT_EQ(moved.size(), 50u);
   EXPECT_EQ(history.Read(folder, moved.front()), "0-1.txt 49");
 }
+
+TEST(EarlierVersions, TheNotesOfADeletedCategoryAreListedWithItsName) {
+  HistoryHarness h({{"A", {{"a", "one"}}}, {"B", {{"x", "ex"}}}}, 0);
+  h.core->OnCategoryChosen(1);
+  h.TypeAndSave("x edited");
+  h.dialogs.confirmAnswers = {true};
+  h.listEditor.script = {FakeListEditor::Delete(1), FakeListEditor::Close()};
+  ASSERT_TRUE(h.Run("Edit1"));
+  ASSERT_EQ(h.session().CategoryList(), std::vector<std::string>{"A"});
+  ASSERT_TRUE(h.Run("EarlierVersions1"));
+  EXPECT_EQ(h.versionsDialog.previews, (std::vector<std::string>{"x edited", "ex"}));
+  ASSERT_EQ(h.versionsDialog.rows.size(), 2u);
+  EXPECT_EQ(h.versionsDialog.rows[0].whose, "deleted tab x (category B)");
+}

@@ -1,5 +1,6 @@
 #include "history/EarlierVersions.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/Commands.h"
@@ -61,16 +62,25 @@ void EarlierVersions::Show() {
   std::vector<NoteVersion> versions = history_.VersionsOf(folder, session_.CurrentNoteName());
   const auto& categories = session_.CategoryList();
   const int c = session_.State().CurrentCategory;
-  if (c >= 0 && c < static_cast<int>(categories.size()))
-    for (auto& v : history_.DeletedIn(folder, categories[static_cast<size_t>(c)])) versions.push_back(std::move(v));
+  const std::string shown = c >= 0 && c < static_cast<int>(categories.size()) ? categories[static_cast<size_t>(c)] : "";
+  // The category's deleted tabs, and those of categories that are gone.
+  for (auto& v : history_.Deleted(folder, [&](const std::string& category) {
+         return category == shown || std::find(categories.begin(), categories.end(), category) == categories.end();
+       }))
+    versions.push_back(std::move(v));
   if (versions.empty()) {
     boxes_.Info(texts_.Text(TextId::Dialogs_NoVersionsMes));
     return;
   }
   std::vector<VersionRow> rows;
-  for (const auto& v : versions)
-    rows.push_back({FormatLocalSeconds(v.time), SizeText(v.size),
-                    v.deleted ? "deleted tab " + (v.tab.empty() ? std::string("?") : v.tab) : std::string()});
+  for (const auto& v : versions) {
+    std::string whose;
+    if (v.deleted) {
+      whose = "deleted tab " + (v.tab.empty() ? std::string("?") : v.tab);
+      if (v.category != shown) whose += " (category " + (v.category.empty() ? std::string("?") : v.category) + ")";
+    }
+    rows.push_back({FormatLocalSeconds(v.time), SizeText(v.size), whose});
+  }
   const std::string unreadable = "(This version cannot be read: its file in the history is missing or damaged.)";
   const auto preview = [&](int i) -> std::string {
     if (i < 0 || i >= static_cast<int>(versions.size())) return {};

@@ -574,12 +574,13 @@ std::vector<NoteVersion> NoteHistory::VersionsOf(const std::string& folder, cons
   return Listed(BookOf(folder), [&name](const Note& n) { return n.name == name; });
 }
 
-std::vector<NoteVersion> NoteHistory::DeletedIn(const std::string& folder, const std::string& category) {
+std::vector<NoteVersion> NoteHistory::Deleted(const std::string& folder,
+                                              const std::function<bool(const std::string&)>& shownIn) {
   if (root_.empty()) return {};
   Flush();
   std::unique_lock lock(bookMutex_);
   return Listed(BookOf(folder),
-                [&category](const Note& n) { return (n.name.empty() || !IsNoteName(n.name)) && n.category == category; });
+                [&shownIn](const Note& n) { return (n.name.empty() || !IsNoteName(n.name)) && shownIn(n.category); });
 }
 
 std::optional<std::string> NoteHistory::Read(const std::string& folder, const NoteVersion& version) {

@@ -78,9 +78,9 @@ class NoteHistory : public NoteWriteWatch {
   void Flush();
   // The note file's versions, newest first.
   std::vector<NoteVersion> VersionsOf(const std::string& folder, const std::string& name);
-  // The versions of notes whose file is gone and that were last shown in
-  // category `category`, newest first.
-  std::vector<NoteVersion> DeletedIn(const std::string& folder, const std::string& category);
+  // The versions of notes whose file is gone and that were last shown in a
+  // category `shownIn` accepts, newest first.
+  std::vector<NoteVersion> Deleted(const std::string& folder, const std::function<bool(const std::string&)>& shownIn);
   // A version's text; nullopt when it cannot be read or is damaged.
   std::optional<std::string> Read(const std::string& folder, const NoteVersion& version);
   // Why the history could not be kept, once a run: nullopt when it could,
