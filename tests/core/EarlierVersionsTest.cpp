@@ -155,7 +155,8 @@ TEST(EarlierVersions, TheOldestGoFirstOnceTheHistoryOutgrowsItsBoundAndTheirFile
 
 TEST(EarlierVersions, TheBoundIsASettingOfItsOwn) {
   HistoryHarness h(HistoryHarness::Books(), 0, [](HistoryHarness& h) { h.settings.values = {{"HistoryLimitMB", "1"}}; });
-  const std::string big(600 << 10, 'x');
+  std::string big;
+  for (int line = 0; line < 600; ++line) big += std::string(1022, 'x') + "\r\n";
   for (int i = 0; i < 3; ++i) {
     h.At(21, 9, i);
     h.TypeAndSave(big + std::to_string(i));
@@ -163,6 +164,15 @@ TEST(EarlierVersions, TheBoundIsASettingOfItsOwn) {
   EXPECT_EQ(h.Texts(), (std::vector<std::string>{big + "2"}));
   h.Restart();
   EXPECT_EQ(h.settings.Value("HistoryLimitMB"), "1");
+  // The preview is the version's first lines; a restore takes all of it.
+  h.editor.SetText("");
+  h.versionsDialog.answer = 0;
+  ASSERT_TRUE(h.Run("EarlierVersions1"));
+  ASSERT_EQ(h.versionsDialog.previews.size(), 2u);  // with the empty text just saved
+  EXPECT_EQ(h.versionsDialog.previews[1], big.substr(0, 256 * 1024) + "[...]");
+  h.versionsDialog.answer = 1;
+  ASSERT_TRUE(h.Run("EarlierVersions1"));
+  EXPECT_EQ(h.editor.text, big + "2");
 }
 
 TEST(EarlierVersions, VersionsFollowATabMovedOrDeletedAndADeletedNoteCanComeBack) {

@@ -85,7 +85,15 @@ void EarlierVersions::Show() {
   const auto preview = [&](int i) -> std::string {
     if (i < 0 || i >= static_cast<int>(versions.size())) return {};
     auto text = history_.Read(folder, versions[static_cast<size_t>(i)]);
-    return text ? NormalizeNoteText(std::move(*text)) : unreadable;
+    if (!text) return unreadable;
+    // A glance, not the whole of a large note: its first lines.
+    constexpr size_t kShown = 256u << 10;
+    if (text->size() > kShown) {
+      const size_t cut = text->rfind('\n', kShown);
+      text->resize(cut == std::string::npos ? 0 : cut + 1);
+      *text += "[...]";
+    }
+    return NormalizeNoteText(std::move(*text));
   };
   const auto choice = dialog_.ChooseVersion({texts_.Text(TextId::Dialogs_VersionsTitle),
                                              texts_.Text(TextId::DialogButt_RestoreVersion),
