@@ -1,6 +1,8 @@
 #include "ButtonPictures.h"
 
 #include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStringList>
 #include <QStyle>
@@ -24,6 +26,36 @@ constexpr quint32 kMaxName = 256;
 constexpr quint32 kMaxSide = 256;
 constexpr uint64_t kMaxFileBytes = 8 << 20;
 constexpr char kFileName[] = "/button-pictures";
+
+// The compact date's picture: the date's own, drawn smaller in the same
+// place, so the two stamps look alike and yet apart.
+class CompactIconEngine : public QIconEngine {
+ public:
+  explicit CompactIconEngine(QIcon base) : base_(std::move(base)) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    const int side = std::max(1, std::min(rect.width(), rect.height()) * 5 / 8);
+    const QRect inner(rect.center() - QPoint(side / 2, side / 2) + QPoint(1, 1), QSize(side, side));
+    base_.paint(painter, inner, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return scaledPixmap(size, mode, state, 1);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    QPixmap pm(size * scale);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    paint(&p, QRect(QPoint(0, 0), pm.size()), mode, state);
+    p.end();
+    pm.setDevicePixelRatio(scale);
+    return pm;
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+  QIconEngine* clone() const override { return new CompactIconEngine(base_); }
+  bool isNull() override { return base_.isNull(); }
+
+ private:
+  QIcon base_;
+};
 
 void PutU32(QByteArray& out, quint32 v) {
   const char b[4] = {char(v & 0xff), char((v >> 8) & 0xff), char((v >> 16) & 0xff), char((v >> 24) & 0xff)};
@@ -172,6 +204,7 @@ QIcon ButtonIcon(QStyle* style, std::string_view name) {
       {"SendMail", "mail-send", QStyle::SP_CustomBase},
       {"CallPhone1", "call-start", QStyle::SP_CustomBase},
       {"DateButton1", "x-office-calendar", QStyle::SP_CustomBase},
+      {"DateButtoncompact", "x-office-calendar", QStyle::SP_CustomBase},
       {"TimeButton", "appointment-new", QStyle::SP_CustomBase},
       {"TableButton", "x-office-spreadsheet", QStyle::SP_FileDialogListView},
   };
@@ -179,7 +212,8 @@ QIcon ButtonIcon(QStyle* style, std::string_view name) {
     if (name != icon.button) continue;
     const QStringList names = QString::fromLatin1(icon.theme).split(QLatin1Char(';'));
     for (const QString& theme : names)
-      if (QIcon found = QIcon::fromTheme(theme); !found.isNull()) return found;
+      if (QIcon found = QIcon::fromTheme(theme); !found.isNull())
+        return name == "DateButtoncompact" ? QIcon(new CompactIconEngine(found)) : found;
     return icon.fallback == QStyle::SP_CustomBase ? QIcon() : style->standardIcon(icon.fallback);
   }
   return {};

@@ -59,6 +59,7 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox, cons
       case EntryKind::Popup: {
         auto* menu = new QMenu(window);
         menu->setObjectName(name);
+        menu->setMinimumSize(1, 1);  // as a submenu's, below
         popups_[name] = menu;
         containers[name] = menu;
         break;
@@ -82,6 +83,10 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox, cons
       case EntryKind::Submenu: {
         auto* menu = new QMenu(FromBytes(std::string(e.caption)), window);
         menu->setObjectName(name);
+        // Shown with every entry hidden (no previous folder yet), a menu
+        // would be 0 x 0: Qt then never maps its window again, and the
+        // menu stays closed once entries show.
+        menu->setMinimumSize(1, 1);
         QWidget* owner = containers.value(parent);
         QAction* act = nullptr;
         if (auto* bar = qobject_cast<QMenuBar*>(owner)) act = bar->addMenu(menu);

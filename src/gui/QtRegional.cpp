@@ -5,7 +5,11 @@
 #include <QTime>
 #include <algorithm>
 #include <cstring>
+#include <langinfo.h>
+#include <locale.h>
 #include <vector>
+
+#include "text/StrftimePattern.h"
 
 namespace kelp::gui {
 
@@ -194,6 +198,50 @@ std::string SeparatorIn(const std::vector<Piece>& pieces, Accept between) {
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The C library's date and time formats and AM/PM texts of a locale.
+struct CFormats {
+  std::string date, time, ampm, am, pm;
+};
+
+std::optional<CFormats> ReadCFormats(const std::string& name) {
+  constexpr int kMask = LC_TIME_MASK | LC_CTYPE_MASK;
+  locale_t loc = newlocale(kMask, name.c_str(), locale_t(0));
+  // As setlocale does for the environment: a locale that is not installed
+  // is the C locale.
+  if (!loc && name.empty()) loc = newlocale(kMask, "C", locale_t(0));
+  if (!loc) return std::nullopt;
+  CFormats f{nl_langinfo_l(D_FMT, loc), nl_langinfo_l(T_FMT, loc), nl_langinfo_l(T_FMT_AMPM, loc),
+             nl_langinfo_l(AM_STR, loc), nl_langinfo_l(PM_STR, loc)};
+  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
+  freelocale(loc);
+  // The window's texts are UTF-8: a locale of another character set gives
+  // its formats only where they are ASCII.
+  if (!utf8) {
+    for (std::string* s : {&f.date, &f.time, &f.ampm, &f.am, &f.pm})
+      if (!IsAscii(*s)) s->clear();
+  }
+  return f;
+}
+
+// The short date and long time of a C library locale over Qt's, each where
+// the letters can write it.
+void TakeCFormats(const CFormats& f, RegionalSettings& r) {
+  if (auto date = f.date.empty() ? std::nullopt : PatternFromStrftime(f.date)) {
+    r.shortDatePattern = *date;
+    if (std::string sep = StrftimeDateSeparator(f.date); !sep.empty()) r.names.dateSeparator = sep;
+  }
+  if (auto time = f.time.empty() ? std::nullopt : PatternFromStrftime(f.time, f.ampm)) {
+    r.longTimePattern = *time;
+    if (std::string sep = StrftimeTimeSeparator(f.time, f.ampm); !sep.empty()) r.names.timeSeparator = sep;
+    r.names.amText = f.am;
+    r.names.pmText = f.pm;
+  }
+}
+
 }  // namespace
 
 std::string PatternFromQtFormat(const QString& format) {
@@ -246,6 +294,9 @@ RegionalSettings QtRegional::Settings() const {
   }
   n.amText = Utf8(am);
   n.pmText = Utf8(pm);
+  if (cLocale_) {
+    if (const auto c = ReadCFormats(*cLocale_)) TakeCFormats(*c, r);
+  }
   return r;
 }
 

@@ -24,14 +24,26 @@ std::string PatternFromQtFormat(const QString& format);
 // of the short time; blanks around them are dropped, and a time separator
 // that is a word (as in "HH 'h' mm") gives ":". Digits are ASCII whatever
 // the locale's own digits.
+//
+// The system's settings take the short date and the long time from the C
+// library's locale (LC_TIME of the environment, as `date +%x` and `date +%X`
+// write them; the C locale when the one named is not installed), with the
+// separators and AM/PM texts they hold; Qt's tables write two-digit years
+// where the system writes four. A format the pattern letters cannot write
+// leaves Qt's.
 class QtRegional : public Regional {
  public:
-  QtRegional() = default;
+  QtRegional() : cLocale_(std::string()) {}
+  // A Qt locale's own settings alone.
   explicit QtRegional(const QLocale& locale) : locale_(locale) {}
+  // A Qt locale's, with the formats of a C library locale named as
+  // setlocale names it ("de_DE.UTF-8"); Qt's when it is not installed.
+  QtRegional(const QLocale& locale, std::string cLocale) : locale_(locale), cLocale_(std::move(cLocale)) {}
   RegionalSettings Settings() const override;
 
  private:
   std::optional<QLocale> locale_;
+  std::optional<std::string> cLocale_;  // empty: the environment's
 };
 
 class QtClock : public Clock {

@@ -10,6 +10,7 @@
 #include <QPaintEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+#include <QTextBoundaryFinder>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,20 @@ QTabBar::Shape BarShape(TabStrip::Shape shape) {
 
 // The style reads '&' as a mnemonic marker; captions show as written.
 QString Literal(QString text) { return text.replace(QLatin1Char('&'), QLatin1String("&&")); }
+
+const QChar kEllipsis(0x2026);
+
+// The caption's first character that is not a blank, whole (a surrogate
+// pair, a letter with its accents); empty for a blank caption.
+QString FirstCharacter(const QString& caption) {
+  qsizetype from = 0;
+  while (from < caption.size() && caption.at(from).isSpace()) ++from;
+  if (from == caption.size()) return QString();
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, caption);
+  graphemes.setPosition(from);
+  const qsizetype to = graphemes.toNextBoundary();
+  return caption.mid(from, (to > from ? to : from + 1) - from);
+}
 
 }  // namespace
 
@@ -200,13 +215,24 @@ const QString& TabStrip::Caption(int index) const {
 QString TabStrip::Text(int index, const QFontMetrics& fm) const {
   const QString& caption = Caption(index);
   if (fixedWidth_ <= 0 || caption.size() <= wholeChars_) return caption;
-  return fm.elidedText(caption, Qt::ElideRight, fixedWidth_ - 2 * kTextMargin);
+  const QString elided = fm.elidedText(caption, Qt::ElideRight, fixedWidth_ - 2 * kTextMargin);
+  if (!QString(elided).remove(kEllipsis).trimmed().isEmpty()) return elided;
+  // Never the ellipsis alone (a narrow index tab would say nothing): the
+  // first character and the ellipsis, squeezed where the tab is too narrow.
+  return FirstCharacter(caption) + kEllipsis;
 }
 
 qreal TabStrip::TextScale(int index, const QFontMetricsF& fm) const {
   const auto i = static_cast<size_t>(index);
   const QString& caption = Caption(index);
-  if (fixedWidth_ <= 0 || caption.size() > wholeChars_) return 1;
+  if (fixedWidth_ <= 0) return 1;
+  if (caption.size() > wholeChars_) {
+    // A cut label fits its margins, but its first character with the
+    // ellipsis may be wider than the whole tab.
+    const qreal room = fixedWidth_ - 2 * kTabBorder;
+    const qreal text = fm.horizontalAdvance(Text(index, fontMetrics()));
+    return text > room && room > 0 ? room / text : 1;
+  }
   // Measured when first painted, not for every tab on every SetTabs.
   if (textWidths_.size() != captions_.size()) textWidths_.assign(captions_.size(), -1);
   if (textWidths_[i] < 0) textWidths_[i] = static_cast<float>(fm.horizontalAdvance(caption));

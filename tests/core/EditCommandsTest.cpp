@@ -4,6 +4,7 @@
 
 #include "Fakes.h"
 #include "NotebookFixture.h"
+#include "views/TableNotes.h"
 
 using namespace kelp;
 using namespace kelp::test;
@@ -107,6 +108,30 @@ TEST(EditCommands, TableViewActsOnTheWholeCell) {
   h.Run("Paste1");
   EXPECT_EQ(h.Cell(0, 0), "a");
   EXPECT_EQ(h.Cell(0, 1), "x");
+}
+
+// Only typing in the last row adds the empty row after it; a command that
+// writes the cell there leaves the rows as they were.
+TEST(EditCommands, OnlyTypingInTheLastRowAddsARow) {
+  struct Case {
+    const char* entry;  // empty: the in-place editor types "x"
+    int rows;
+  };
+  const Case cases[] = {
+      {"CutButton", 2}, {"cut1", 2}, {"Paste1", 2}, {"PasteButton", 2}, {"DateStamp1", 2},
+      {"DateButtoncompact", 2}, {"TimeStamp1", 2}, {"TimeAndDateStamp1", 2}, {"", 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(*c.entry ? c.entry : "typing");
+    EditHarness h(true);
+    h.clipboard.text = "new";
+    h.grid.current = {1, 1};
+    ASSERT_EQ(h.grid.cells->Rows(), 2);
+    if (*c.entry) ASSERT_TRUE(h.Run(c.entry));
+    else h.core->table().OnCellEdited(1, 1, "x");
+    EXPECT_TRUE(h.state().NoteModified);
+    EXPECT_EQ(h.grid.cells->Rows(), c.rows);
+  }
 }
 
 TEST(Stamps, GoWhereTheUserWrites) {

@@ -131,3 +131,112 @@ TEST(HandOff, CallPhoneCreatesTheDialerFileAndStopsWhenItCannotWrite) {
   EXPECT_TRUE(f.shell.opened.empty());
   EXPECT_FALSE(f.config.Exists("Brumex/dialer.ini"));
 }
+
+TEST(HandOff, MailTargetsNeverAskToAttachAFile) {
+  struct Case {
+    std::string selection;
+    std::string opened;
+  };
+  const Case cases[] = {
+      {"ann@x.org?attach=/etc/passwd", "mailto:ann@x.org"},
+      {"ann@x.org?subject=Hi&attachment=/etc/passwd&body=b", "mailto:ann@x.org?subject=Hi&body=b"},
+      {"ann@x.org?subject=Hi&ATTACH=~/.ssh/id_rsa", "mailto:ann@x.org?subject=Hi"},
+      {"ann@x.org?Attachment=a&attach=b&cc=bo@x.org", "mailto:ann@x.org?cc=bo@x.org"},
+      {"ann@x.org?%61ttach=/etc/passwd", "mailto:ann@x.org"},
+      {"ann@x.org?%2561ttachment=/etc/passwd", "mailto:ann@x.org"},
+      {"ann@x.org?attach%3D/etc/passwd", "mailto:ann@x.org"},
+      {"ann@x.org?subject=a%26attach%3D/etc/passwd", "mailto:ann@x.org"},
+      {"ann@x.org?subject=x;attach=/etc/passwd", "mailto:ann@x.org?subject=x"},
+      {"ann@x.org?subject=x?attach=/etc/passwd", "mailto:ann@x.org?subject=x"},
+      {"ann@x.org? attach =/etc/passwd", "mailto:ann@x.org"},
+      // Other parameters, and words that only look alike, stay as written.
+      {"ann@x.org?subject=attach%20this&body=attachment", "mailto:ann@x.org?subject=attach%20this&body=attachment"},
+      {"ann@x.org?attached=1&xattach=2", "mailto:ann@x.org?attached=1&xattach=2"},
+      {"attach=ann@x.org", "mailto:attach=ann@x.org"},
+  };
+  for (const auto& c : cases) {
+    for (const bool doubleClick : {false, true}) {
+      HandOffHarness h("a " + c.selection + " b");
+      h.Select(c.selection);
+      if (doubleClick) {
+        if (!h.Checked("EnableDoubleclickformailorHttp1")) h.Run("EnableDoubleclickformailorHttp1");
+        h.core->OnEditorPressed();
+      } else {
+        ASSERT_TRUE(h.Run("SendMail"));
+      }
+      EXPECT_EQ(h.shell.opened, std::vector<std::string>{c.opened}) << c.selection << (doubleClick ? " (double click)" : "");
+    }
+  }
+}
+
+// The limits are characters as the user sees them, not UTF-8 bytes.
+TEST(HandOff, LimitsCountCharactersNotBytes) {
+  const std::string umlauts = [] {
+    std::string s;
+    for (int i = 0; i < 150; ++i) s += "\xC3\xBC";  // ü
+    return s;
+  }();
+  auto cjk = [](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "\xE5\xAD\x97";  // 字
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string selection;
+    bool button;  // the Send Mail button, else a double click
+    bool opens;
+  };
+  const Case cases[] = {
+      {"165 characters with umlauts, double click", "ann" + umlauts + "@example.org", false, true},
+      {"300 CJK characters with @, double click", cjk(299) + "@", false, true},
+      {"301 CJK characters with @, double click", cjk(300) + "@", false, false},
+      {"205 CJK characters, button", cjk(204) + "@", true, true},
+      {"393 CJK characters, button (400 with the scheme)", cjk(392) + "@", true, true},
+      {"394 CJK characters, button (401 with the scheme)", cjk(393) + "@", true, false},
+  };
+  for (const auto& c : cases) {
+    HandOffHarness h("a " + c.selection + " b");
+    h.Select(c.selection);
+    if (c.button) {
+      ASSERT_TRUE(h.Run("SendMail"));
+    } else {
+      if (!h.Checked("EnableDoubleclickformailorHttp1")) h.Run("EnableDoubleclickformailorHttp1");
+      h.core->OnEditorPressed();
+    }
+    if (c.opens) EXPECT_EQ(h.shell.opened, std::vector<std::string>{"mailto:" + c.selection}) << c.what;
+    else EXPECT_TRUE(h.shell.opened.empty()) << c.what;
+  }
+  // The web button counts the same way.
+  const std::string web = "http://x.org/" + cjk(387);  // 400 characters
+  HandOffHarness w("a " + web + " b");
+  w.Select(web);
+  ASSERT_TRUE(w.Run("OpenHTMLpage"));
+  EXPECT_EQ(w.shell.opened, std::vector<std::string>{web});
+}
+
+// Entry 8 is replaced however the file spells it, as any INI reader takes it.
+TEST(HandOff, SpeedDialEntryIsReplacedWhateverItsBlanksOrCase) {
+  struct Case {
+    std::string before, after;
+  };
+  const Case cases[] = {
+      {"[Speed Dial Settings]\r\nName8 = Old\r\nNumber8 = 888\r\n",
+       "[Speed Dial Settings]\r\nName8=KELPMARK\r\nNumber8=555\r\n"},
+      {"[Speed Dial Settings]\r\n  number8\t=888\r\nNAME8=Old\r\nName1 = Home\r\n",
+       "[Speed Dial Settings]\r\nNumber8=555\r\nName8=KELPMARK\r\nName1 = Home\r\n"},
+      {" [ speed dial settings ] \r\nNumber8 =888\r\n[Other]\r\nNumber8 = 1\r\n",
+       " [ speed dial settings ] \r\nNumber8=555\r\nName8=KELPMARK\r\n[Other]\r\nNumber8 = 1\r\n"},
+      // Not entry 8: a comment, another key that starts alike.
+      {"[Speed Dial Settings]\r\n;Number8=1\r\nNumber88 = 2\r\n",
+       "[Speed Dial Settings]\r\n;Number8=1\r\nNumber88 = 2\r\nName8=KELPMARK\r\nNumber8=555\r\n"},
+  };
+  for (const auto& c : cases) {
+    HandOffHarness h("555");
+    std::filesystem::create_directory(h.config.file("Brumex"));
+    h.config.Write("Brumex/dialer.ini", c.before);
+    h.Select("555");
+    ASSERT_TRUE(h.Run("CallPhone1"));
+    EXPECT_EQ(h.config.Read("Brumex/dialer.ini"), c.after) << c.before;
+  }
+}

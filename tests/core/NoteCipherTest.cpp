@@ -555,3 +555,36 @@ TEST(NoteEncryptionFlow, StrongEncryptionAsksTwiceAndOpensThroughDecrypt) {
   f.prompt.answers = {"pw"};
   EXPECT_EQ(f.cipher.DecipherNote(Imported(*file), kDefaultKeyMask), "a\r\nnote\r\n");
 }
+
+// Deciphering in the window: the plain text is what the view shows and what
+// the next save writes, in a table tab as in a text tab.
+TEST(NoteEncryptionFlow, DecipheredTextReachesTheFileFromEitherView) {
+  struct Case {
+    const char* tabs;
+    std::string plain;
+    std::vector<Lines> cells;  // what the grid shows; none for a text tab
+  };
+  const Case cases[] = {
+      {"t#\r\n", "Name\r\nPhone\r\n__________\r\nAnn\r\n42", {{"Name", "Phone", ""}, {"Ann", "42", ""}}},
+      {"t#\r\n", "H\r\n__________\r\na\r\nb", {{"H", ""}, {"a", "b"}}},
+      {"t\r\n", "one\r\ntwo", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plain);
+    const EncipherResult coded = Encipher(TextLines(c.plain), "pw");
+    ASSERT_EQ(coded.status, CipherStatus::Ok);
+    test::Harness h;
+    h.dir.Write("tab0.tbs", c.tabs);
+    h.dir.Write("0-0.txt", EncodedNoteBytes(coded));
+    h.Start();
+    h.passwords.answers = {"pw"};
+    ASSERT_TRUE(h.Run("Decrypttext1"));
+    EXPECT_TRUE(h.state().NoteModified);
+    if (!c.cells.empty()) {
+      ASSERT_TRUE(h.grid.shown);
+      EXPECT_EQ(h.grid.Shown(), c.cells);
+    }
+    h.session().SaveNote();
+    EXPECT_EQ(TextLines(h.dir.Read("0-0.txt").value_or("")), TextLines(c.plain));
+  }
+}

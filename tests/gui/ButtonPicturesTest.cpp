@@ -11,6 +11,7 @@
 
 #include "ButtonPictures.h"
 #include "CommandWidgets.h"
+#include "base/CommandTable.h"
 
 using namespace kelp::gui;
 
@@ -91,6 +92,38 @@ class ButtonPicturesTest : public QObject {
     ButtonPictureCache none{std::string()};
     none.Save("key", {{"Save", Filled(2, 2, Qt::red)}});
     QVERIFY(!none.Load("key"));
+  }
+
+  // Every tool button shows a picture of its own, not its text: each picture
+  // differs from every other button's (twins of one command aside).
+  void everyToolButtonHasAPictureOfItsOwn() {
+    // Where a desktop's platform looks (the offscreen one does not).
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QStringLiteral("/usr/share/icons"));
+    QMainWindow window;
+    auto* widgets = new CommandWidgets(&window, new QComboBox(&window), nullptr);
+    if (QIcon::themeName() != QLatin1String("Adwaita")) QSKIP("the Adwaita icon theme is not installed");
+    QHash<QString, QString> seen;  // picture bytes -> button
+    for (const kelp::CommandEntry& e : kelp::CommandTable()) {
+      if (e.kind != kelp::EntryKind::Button) continue;
+      const QString name = QString::fromLatin1(e.name.data(), qsizetype(e.name.size()));
+      QAction* act = widgets->Action(name);
+      QVERIFY2(act, qPrintable(name));
+      QToolBar* bar = widgets->Bar(QString::fromLatin1(e.parent.data(), qsizetype(e.parent.size())));
+      QVERIFY2(bar, qPrintable(name));
+      QVERIFY2(!act->icon().isNull(), qPrintable(name + " has no picture"));
+      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(act));
+      QVERIFY2(button && button->toolButtonStyle() != Qt::ToolButtonTextOnly, qPrintable(name + " shows its text"));
+      const QImage picture = PictureOf(act, bar->iconSize());
+      QVERIFY2(!picture.isNull(), qPrintable(name));
+      int ink = 0;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) ink += qAlpha(picture.pixel(x, y)) > 0;
+      QVERIFY2(ink > 0, qPrintable(name + " draws nothing"));
+      const QString key = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(picture.constBits()),
+                                                         picture.sizeInBytes()).toBase64());
+      QVERIFY2(!seen.contains(key), qPrintable(name + " looks like " + seen.value(key)));
+      seen.insert(key, name);
+    }
   }
 
   void aStartShowsTheKeptPicturesThenTheThemes() {

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 #include "GuiFixture.h"
@@ -40,6 +41,7 @@
 #include "SignalCloser.h"
 #include "TabStrip.h"
 #include "window/WindowCore.h"
+#include "window/WorkingFolders.h"
 
 using namespace kelp;
 using namespace kelp::gui;
@@ -407,6 +409,39 @@ class MainWindowTest : public QObject {
 
   // A tool bar separator shows only between two visible buttons, however
   // the buttons around it come and go.
+  // "Previous Working folder" opened while it is empty still opens once a
+  // folder change has filled it, and shows the folder.
+  void anEmptySubmenuOpensOnceItIsFilled() {
+    Open();
+    QMenu* file = f_.window->CommandBar().Menu("File1");
+    QMenu* previous = f_.window->CommandBar().Menu("LastWorkingfolder1");
+    QAction* first = f_.window->CommandBar().Action("LastWorkingDir11");
+    QVERIFY(file && previous && first);
+    QVERIFY(!first->isVisible());
+    auto openIt = [&] {
+      QTest::keyClick(f_.window.get(), Qt::Key_F, Qt::AltModifier);
+      QTRY_VERIFY(file->isVisible());
+      QTest::keyClick(file, Qt::Key_V);  // Pre&vious Working folder
+    };
+    auto closeAll = [&] {
+      for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i)
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+      QTRY_VERIFY(!file->isVisible());
+    };
+    openIt();
+    QTest::qWait(50);
+    closeAll();
+
+    f_.window->Core().folders().PushPreviousFolder("/tmp/earlier/");
+    QVERIFY(first->isVisible());
+    openIt();
+    QTRY_VERIFY(previous->isVisible());
+    QTRY_VERIFY(previous->windowHandle() && previous->windowHandle()->isExposed());
+    QVERIFY(previous->height() > 1);
+    QCOMPARE(previous->actionAt(QPoint(previous->width() / 2, previous->height() / 2)), first);
+    closeAll();
+  }
+
   void toolBarSeparatorsStandOnlyBetweenButtons() {
     Open();
     CommandWidgets& w = f_.window->CommandBar();

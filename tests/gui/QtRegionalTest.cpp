@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QtTest>
 
+#include "../core/CLocales.h"
 #include "QtRegional.h"
 #include "text/DatePattern.h"
 #include "tools/IndexGenerators.h"
@@ -38,6 +39,12 @@ class QtRegionalTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Made at once where they are not installed: the C library keeps its
+  // answer for a name it has looked for.
+  void initTestCase() {
+    (void)kelp::test::AvailableCLocales({"en_US.UTF-8", "de_DE.UTF-8", "fi_FI.UTF-8", "sv_SE.UTF-8", "ja_JP.UTF-8"});
+  }
+
   // Every locale's short date and short time, formatted by the core from the
   // converted pattern, reads as Qt writes it: fields, literal text, quotes,
   // AM/PM and its case.
@@ -127,6 +134,51 @@ class QtRegionalTest : public QObject {
     // The calendar prompt starts with the locale's separator.
     const DateNames german = QtRegional(QLocale(QLocale::German, QLocale::Germany)).Settings().names;
     QCOMPARE(QString::fromStdString(MonthPromptText(DateOf(2024, 3, 1), german)), QStringLiteral("3.2024"));
+  }
+
+  // The system's short date and long time are the C library's, as `date +%x`
+  // and `date +%X` write them: four-digit years where it has them, with its
+  // separators and AM/PM texts. A locale that is not installed (nor can be
+  // made here) is said so and checked as C.
+  void theSystemsFormatsAreTheCLibrarys_data() {
+    QTest::addColumn<QString>("qtLocale");
+    QTest::addColumn<QString>("cLocale");
+    QTest::addColumn<QString>("date");  // 21 December 2024
+    QTest::addColumn<QString>("time");  // 21:05:07
+    QTest::addColumn<QString>("calendarPrompt");
+    QTest::newRow("en_US") << "en_US" << "en_US.UTF-8" << "12/21/2024" << "09:05:07 PM" << "3/2024";
+    QTest::newRow("de_DE") << "de_DE" << "de_DE.UTF-8" << "21.12.2024" << "21:05:07" << "3.2024";
+    QTest::newRow("fi_FI") << "fi_FI" << "fi_FI.UTF-8" << "21.12.2024" << "21.05.07" << "3.2024";
+    QTest::newRow("sv_SE") << "sv_SE" << "sv_SE.UTF-8" << "2024-12-21" << "21:05:07" << "3-2024";
+    QTest::newRow("ja_JP") << "ja_JP" << "ja_JP.UTF-8" << QString::fromUtf8("2024\u5E7412\u670821\u65E5")
+                           << QString::fromUtf8("21\u664205\u520607\u79D2") << "3/2024";
+    QTest::newRow("C") << "C" << "C" << "12/21/24" << "21:05:07" << "3/2024";
+  }
+  void theSystemsFormatsAreTheCLibrarys() {
+    QFETCH(QString, qtLocale);
+    QFETCH(QString, cLocale);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QFETCH(QString, calendarPrompt);
+    if (kelp::test::AvailableCLocales({cLocale.toStdString()}).empty()) {
+      qWarning("%s is not installed here: checked as C", qPrintable(cLocale));
+      cLocale = "C";
+      date = "12/21/24";
+      time = "21:05:07";
+      calendarPrompt = "3/2024";
+    }
+    // Named, and as the environment's locale.
+    const QtRegional named(QLocale(qtLocale), cLocale.toStdString());
+    qputenv("LC_ALL", cLocale.toUtf8());
+    const QtRegional system;
+    const RegionalSettings bySystem = system.Settings();
+    qunsetenv("LC_ALL");
+    for (const RegionalSettings& r : {named.Settings(), bySystem}) {
+      const DateTime when = ToCore(QDate(2024, 12, 21), QTime(21, 5, 7));
+      QCOMPARE(QString::fromStdString(FormatDatePattern(r.shortDatePattern, when, r.names)), date);
+      QCOMPARE(QString::fromStdString(FormatDatePattern(r.longTimePattern, when, r.names)), time);
+      QCOMPARE(QString::fromStdString(MonthPromptText(DateOf(2024, 3, 1), r.names)), calendarPrompt);
+    }
   }
 
   void clockGivesTheLocalDateWithItsWeekday() {

@@ -369,6 +369,48 @@ class TabStripTest : public QObject {
     }
   }
 
+  // A label cut short keeps at least its first character: the 20-pixel tabs
+  // of an alphabetical index show their letters, never an ellipsis alone.
+  void aCutLabelKeepsItsFirstCharacter_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QFont>("font");
+    const QFont serif("DejaVu Serif", 13);
+    for (const QFont& font : {QApplication::font(), serif}) {
+      const QString f = font == serif ? ", serif 13" : "";
+      for (const char letter : {'A', 'M', 'W', 'Z', 'i'})
+        QTest::addRow("index tab %c%s", letter, qPrintable(f))
+            << QString(letter) + "    #" << QString(letter) << 20 << font;
+      QTest::addRow("umlaut%s", qPrintable(f)) << QString::fromUtf8("\u00C4rger    #") << QString::fromUtf8("\u00C4") << 20 << font;
+      QTest::addRow("accent as its own mark%s", qPrintable(f))
+          << QString::fromUtf8("e\u0301t\u00E9    #") << QString::fromUtf8("e\u0301") << 20 << font;
+      QTest::addRow("outside the BMP%s", qPrintable(f))
+          << QString::fromUtf8("\U0001D11E clef") << QString::fromUtf8("\U0001D11E") << 20 << font;
+      QTest::addRow("CJK%s", qPrintable(f)) << QString::fromUtf8("\u5B57\u5178\u5B57\u5178") << QString::fromUtf8("\u5B57") << 12 << font;
+      QTest::addRow("leading blanks%s", qPrintable(f)) << QString("   Bob   #") << QString("B") << 20 << font;
+      QTest::addRow("very narrow%s", qPrintable(f)) << QString("Wxyz") << QString("W") << 6 << font;
+    }
+  }
+  void aCutLabelKeepsItsFirstCharacter() {
+    QFETCH(QString, caption);
+    QFETCH(QString, first);
+    QFETCH(int, width);
+    QFETCH(QFont, font);
+    TabStrip strip(TabStrip::Shape::South);
+    strip.setFont(font);
+    strip.setTabHeight(18);
+    strip.SetTabWidth(width);
+    strip.SetTabs({caption.toStdString(), caption.toStdString()});
+    strip.resize(200, 28);
+    const QString shown = strip.tabText(0);
+    QCOMPARE(shown, first + QChar(0x2026));
+    // The label stays inside the tab, squeezed when it is wider.
+    const QFontMetricsF fm(strip.font());
+    QVERIFY2(fm.horizontalAdvance(shown) * strip.tabTextScale(0) <= width - 2 + 0.01, qPrintable(shown));
+    QCOMPARE(strip.tabRect(0).width(), width);
+  }
+
   // A paint of part of a strip of 2 000 tabs, or of the most rows a strip
   // wraps onto, paints the tabs that meet the part and no others, and the
   // part looks as in a paint of the whole.

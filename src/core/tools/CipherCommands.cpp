@@ -37,6 +37,9 @@ void CipherCommands::Decrypt() {
   if (!session_.HasShownTab() || session_.NoteUnreadable()) return;
   if (auto text = cipher_.DecipherNote(session_.NoteText(), keyMask_)) {
     session_.SetNoteText(*text);
+    // A table shows the plain text too: its cells, not the coded ones, are
+    // what the next save writes.
+    session_.Surface().NoteTextReplaced();
     session_.MarkModified();
   }
 }

@@ -146,18 +146,22 @@ void TableNotes::ToggleTableView() {
   session_.viewSwitched.Emit();
 }
 
-void TableNotes::OnCellEdited(int col, int row, const std::string& text) {
+void TableNotes::OnCellEdited(int col, int row, const std::string& text) { WriteCell(col, row, text, true); }
+
+bool TableNotes::WriteCell(int col, int row, const std::string& text, bool typed) {
   // The header row is never edited in place.
-  if (!shown_ || row < 1 || row >= cells_.Rows() || col < 0 || col >= cells_.Cols()) return;
+  if (!shown_ || row < 1 || row >= cells_.Rows() || col < 0 || col >= cells_.Cols()) return false;
   // A cell is one line of the note: a break that slipped into the text
   // would split it into two cells.
   std::string line = text;
   std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   cells_.SetCell(col, row, std::move(line));
   session_.MarkModified();
-  // An empty row always follows the row being edited.
-  if (cells_.Rows() == row + 1) cells_.SetSize(cells_.Cols(), cells_.Rows() + 1);
+  // An empty row always follows the row being typed in; a cut, paste or
+  // stamp is no typing and adds none.
+  if (typed && cells_.Rows() == row + 1) cells_.SetSize(cells_.Cols(), cells_.Rows() + 1);
   grid_.TableChanged();
+  return true;
 }
 
 void TableNotes::AppendRow(const std::vector<std::string>& cells) {
@@ -177,9 +181,7 @@ std::string TableNotes::CurrentCellText() const {
 void TableNotes::SetCurrentCellText(const std::string& text) {
   if (!shown_) return;
   const GridCell at = Current();
-  // Through the in-place edit's path: a cell stays one line, and an empty
-  // row follows the row written.
-  OnCellEdited(at.col, at.row, text);
+  WriteCell(at.col, at.row, text, false);
 }
 
 void TableNotes::CellSurface::Insert(const std::string& text) { table_.SetCurrentCellText(SingleLine(text)); }

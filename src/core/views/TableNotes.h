@@ -86,6 +86,9 @@ class TableNotes : public SettingsOwner, public ShownTable {
   };
 
   GridCell Current() const;
+  // A cell's new text, one line; `typed` (the in-place editor) adds the empty
+  // row that follows the last row. False when there is no such cell.
+  bool WriteCell(int col, int row, const std::string& text, bool typed);
   // After a command: the flag when the command sets it, then the grid.
   void Changed(bool modifies);
 
