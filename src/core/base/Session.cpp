@@ -386,7 +386,14 @@ void Session::SetTextLocked(bool locked) {
   ApplyReadOnly();
 }
 
-void Session::ApplyReadOnly() { views_.editor.SetReadOnly(textLocked_ || unreadable_ || notebook_.IsReadOnly()); }
+void Session::SetTextCovered(bool covered) {
+  textCovered_ = covered;
+  ApplyReadOnly();
+}
+
+void Session::ApplyReadOnly() {
+  views_.editor.SetReadOnly(textLocked_ || textCovered_ || unreadable_ || notebook_.IsReadOnly());
+}
 
 void Session::SaveNote() {
   // Without a tab there is no note file the text could belong to.

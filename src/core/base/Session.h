@@ -176,6 +176,9 @@ class Session : public ListWatch {
   // Lock Text: the editor is read-only while locked or while the note
   // could not be read.
   void SetTextLocked(bool locked);
+  // A picture covers the note: the editor beneath, which still has the
+  // keyboard, takes no typing meanwhile.
+  void SetTextCovered(bool covered);
   // Shows a failed read or write to the user.
   void ReportFailure(const FileError& err);
 
@@ -234,6 +237,7 @@ class Session : public ListWatch {
   std::optional<std::string> held_;
   bool unreadable_ = false;
   bool textLocked_ = false;
+  bool textCovered_ = false;
   Clock now_;
   NotebookLock lock_;
   class EditorSurface : public TextSurface {

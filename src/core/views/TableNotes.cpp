@@ -149,6 +149,11 @@ void TableNotes::ToggleTableView() {
 void TableNotes::OnCellEdited(int col, int row, const std::string& text) {
   // The header row is never edited in place.
   if (!shown_ || row < 1 || row >= cells_.Rows() || col < 0 || col >= cells_.Cols()) return;
+  // Typed into the grid while a picture covers it: the cell shows its text again.
+  if (session_.PictureShown()) {
+    grid_.TableChanged();
+    return;
+  }
   // A cell is one line of the note: a break that slipped into the text
   // would split it into two cells.
   std::string line = text;
