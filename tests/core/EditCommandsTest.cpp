@@ -109,6 +109,29 @@ TEST(EditCommands, TableViewActsOnTheWholeCell) {
   EXPECT_EQ(h.Cell(0, 1), "x");
 }
 
+// A paste never makes a note the editor would show read-only from its next
+// showing on: it is refused, with why, in both views.
+TEST(EditCommands, APasteThatWouldMakeTheNoteTooLargeIsRefused) {
+  for (bool table : {false, true}) {
+    SCOPED_TRACE(table ? "table view" : "text view");
+    EditHarness h(table);
+    const std::string before = h.session().NoteText();
+    h.grid.current = {0, 1};
+    h.clipboard.text = std::string(kMaxEditableLine + 1, 'x');
+    ASSERT_TRUE(h.Run("Paste1"));
+    ASSERT_EQ(h.dialogs.errors.size(), 1u);
+    EXPECT_NE(h.dialogs.errors[0].find("too large to edit"), std::string::npos);
+    EXPECT_EQ(h.editor.text, table ? std::string() : before);
+    if (table) EXPECT_EQ(h.Cell(0, 1), "c");
+    // A line that fits goes in.
+    h.clipboard.text = std::string(1000, 'y');
+    ASSERT_TRUE(h.Run("Paste1"));
+    EXPECT_EQ(h.dialogs.errors.size(), 1u);
+    if (table) EXPECT_EQ(h.Cell(0, 1), std::string(1000, 'y'));
+    else EXPECT_NE(h.editor.text.find(std::string(1000, 'y')), std::string::npos);
+  }
+}
+
 TEST(Stamps, GoWhereTheUserWrites) {
   EditHarness h;
   h.clock.Set(2024, 12, 1, 21, 5);

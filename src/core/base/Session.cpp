@@ -72,6 +72,7 @@ bool Session::EditorSurface::TakesEdits() const { return !session_.TextLocked() 
 void Session::EditorSurface::RemoveSelection() { session_.views_.editor.ReplaceSelection(std::string()); }
 
 void Session::EditorSurface::Insert(const std::string& text) {
+  if (session_.RefuseTooLarge(text)) return;
   session_.views_.editor.ReplaceSelection(NormalizeNoteText(text));
 }
 
@@ -86,6 +87,16 @@ void Session::InstallSurface(TextSurface* surface) {
 
 void Session::RemoveSurface(TextSurface* surface) {
   surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), surface), surfaces_.end());
+}
+
+bool Session::RefuseTooLarge(std::string_view added) {
+  bool tooLarge = IsTooLargeToEdit(added);
+  // The whole note is measured only when the addition could matter.
+  if (!tooLarge && added.size() >= (64u << 10)) tooLarge = NoteText().size() + added.size() > kMaxEditableNote;
+  if (tooLarge)
+    views_.dialogs.Error("Nothing is added: with it the note would be too large to edit here (more than 64 MB, or a "
+                         "line of more than 1 MB).");
+  return tooLarge;
 }
 
 void Session::ReportFailure(const FileError& err) {

@@ -187,7 +187,9 @@ void TableNotes::SetCurrentCellText(const std::string& text) {
   OnCellEdited(at.col, at.row, text);
 }
 
-void TableNotes::CellSurface::Insert(const std::string& text) { table_.SetCurrentCellText(SingleLine(text)); }
+void TableNotes::CellSurface::Insert(const std::string& text) {
+  if (!table_.session_.RefuseTooLarge(SingleLine(text))) table_.SetCurrentCellText(SingleLine(text));
+}
 
 void TableNotes::CellSurface::AppendLines(const std::vector<std::string>& lines) {
   // The text gains the lines, the grid a row of them: a row break line
