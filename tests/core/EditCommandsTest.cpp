@@ -130,6 +130,22 @@ TEST(EditCommands, APasteThatWouldMakeTheNoteTooLargeIsRefused) {
     if (table) EXPECT_EQ(h.Cell(0, 1), std::string(1000, 'y'));
     else EXPECT_NE(h.editor.text.find(std::string(1000, 'y')), std::string::npos);
   }
+  // Each half fits, but pasted into the other's line they would not: the
+  // caret's line counts too, and only its own.
+  EditHarness h;
+  const std::string half(kMaxEditableLine / 2 + 10, 'h');
+  h.editor.text = "short\r\n" + half + "\r\nend";
+  h.clipboard.text = half;
+  const size_t afterLong = h.editor.text.size() - 5;
+  h.Select(afterLong, afterLong);
+  ASSERT_TRUE(h.Run("Paste1"));
+  EXPECT_EQ(h.dialogs.errors.size(), 1u);
+  // (Compared as a whole: a failure need not print megabytes.)
+  EXPECT_TRUE(h.editor.text == "short\r\n" + half + "\r\nend");
+  h.Select(0, 0);  // at the start of the short line
+  ASSERT_TRUE(h.Run("Paste1"));
+  EXPECT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_TRUE(h.editor.text == half + "short\r\n" + half + "\r\nend");
 }
 
 TEST(Stamps, GoWhereTheUserWrites) {

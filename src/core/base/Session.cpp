@@ -72,7 +72,7 @@ bool Session::EditorSurface::TakesEdits() const { return !session_.TextLocked() 
 void Session::EditorSurface::RemoveSelection() { session_.views_.editor.ReplaceSelection(std::string()); }
 
 void Session::EditorSurface::Insert(const std::string& text) {
-  if (session_.RefuseTooLarge(text)) return;
+  if (session_.RefuseTooLarge(text, true)) return;
   session_.views_.editor.ReplaceSelection(NormalizeNoteText(text));
 }
 
@@ -89,10 +89,26 @@ void Session::RemoveSurface(TextSurface* surface) {
   surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), surface), surfaces_.end());
 }
 
-bool Session::RefuseTooLarge(std::string_view added) {
+bool Session::RefuseTooLarge(std::string_view added, bool atCaret) {
   bool tooLarge = IsTooLargeToEdit(added);
-  // The whole note is measured only when the addition could matter.
-  if (!tooLarge && added.size() >= (64u << 10)) tooLarge = NoteText().size() + added.size() > kMaxEditableNote;
+  // The note is measured only when the addition could matter.
+  if (!tooLarge && added.size() >= (64u << 10)) {
+    const std::string text = NoteText();
+    tooLarge = text.size() + added.size() > kMaxEditableNote;
+    if (!tooLarge && atCaret) {
+      // The caret's line joins the added text's first and last lines: it and
+      // the longest added line must fit in one line together.
+      size_t longest = 0;
+      ForEachLine(added, [&](std::string_view line) { longest = std::max(longest, line.size()); });
+      const int caretLine = views_.editor.CaretPlace().line;
+      size_t caretLength = 0;
+      int n = 0;
+      ForEachLine(text, [&](std::string_view line) {
+        if (n++ == caretLine) caretLength = line.size();
+      });
+      tooLarge = longest + caretLength > kMaxEditableLine;
+    }
+  }
   if (tooLarge)
     views_.dialogs.Error("Nothing is added: with it the note would be too large to edit here (more than 64 MB, or a "
                          "line of more than 1 MB).");

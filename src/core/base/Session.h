@@ -181,9 +181,10 @@ class Session : public ListWatch {
   void SetTextCovered(bool covered);
   // Shows a failed read or write to the user.
   void ReportFailure(const FileError& err);
-  // True, the user told, when `added` put into the shown note could make it
-  // too large to edit (it would be read-only from its next showing on).
-  bool RefuseTooLarge(std::string_view added);
+  // True, the user told, when `added` put into the shown note (atCaret: at
+  // the editor's caret) could make it too large to edit: it would be
+  // read-only from its next showing on.
+  bool RefuseTooLarge(std::string_view added, bool atCaret = false);
 
   // A note was put in the editor by LoadNote; listeners choose its view.
   PhasedSignal noteShown;
