@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -92,7 +93,40 @@ FrameWidths FrameOf(const QWidget& w) {
   return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
+// The file name's own bytes: toLocalFile() reads them as UTF-8, and a name
+// that is not would come back as no file at all.
+std::string LocalPathBytes(const QUrl& url) {
+  return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
+}
+
+bool HasLocalFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls()) return false;
+  const QList<QUrl> urls = mime->urls();
+  return std::any_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
+}
+
 }  // namespace
+
+// Files dropped anywhere on the window are the window's: the editor would
+// paste their addresses as text, the grid's cell editor too. Other drags
+// (text moved within the note) stay with the widget under the pointer.
+class FileDropCatcher : public QObject {
+ public:
+  explicit FileDropCatcher(MainWindow& window) : QObject(&window), window_(window) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    if (!watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != &window_) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!HasLocalFile(drop->mimeData())) return false;
+    if (type == QEvent::Drop) window_.TakeDroppedFiles(drop);
+    else drop->acceptProposedAction();
+    return true;
+  }
+
+ private:
+  MainWindow& window_;
+};
 
 MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* settings) {
   LoadResources();
@@ -226,10 +260,13 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
 
   shortcuts_ = new ShortcutFilter(this, [this](const std::string& key) { return core_->OnKey(key); }, this);
   qApp->installEventFilter(shortcuts_);
+  dropCatcher_ = new FileDropCatcher(*this);
+  qApp->installEventFilter(dropCatcher_);
 }
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(shortcuts_);
+  qApp->removeEventFilter(dropCatcher_);
   // The core holds references to the widgets; it goes first, and the grid
   // stops reading its cells and sending it edits.
   grid_->Detach();
@@ -525,7 +562,9 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
-void MainWindow::dropEvent(QDropEvent* event) {
+void MainWindow::dropEvent(QDropEvent* event) { TakeDroppedFiles(event); }
+
+void MainWindow::TakeDroppedFiles(QDropEvent* event) {
   // File managers hand over text/uri-list; only the first file is taken.
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.isEmpty()) return;
@@ -534,7 +573,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
     core_->OnRemoteFileDropped(urls.front().toDisplayString().toStdString());
     return;
   }
-  core_->OnFilesDropped({QFile::encodeName(urls.front().toLocalFile()).toStdString()});
+  core_->OnFilesDropped({LocalPathBytes(urls.front())});
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

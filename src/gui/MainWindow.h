@@ -23,6 +23,7 @@ class QTimer;
 namespace kelp::gui {
 
 class ButtonPictureCache;
+class FileDropCatcher;
 class CommandWidgets;
 class NoteEditor;
 class QtClipboard;
@@ -70,6 +71,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   // A close with nobody to answer (a termination signal): a note that
   // cannot be saved is kept aside rather than asked about.
   void CloseUnattended();
+  // A drop of files, wherever on the window it lands.
+  void TakeDroppedFiles(QDropEvent* event);
 
   WindowCore& Core() { return *core_; }
   NoteEditor& Editor() { return *editor_; }
@@ -161,6 +164,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   CommandWidgets* commandWidgets_;
   std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;
+  FileDropCatcher* dropCatcher_ = nullptr;
   QDialog* help_ = nullptr;
   WelcomeBar* welcome_ = nullptr;
   bool quitting_ = false;

@@ -134,6 +134,45 @@ TEST(EditCommands, OnlyTypingInTheLastRowAddsARow) {
   }
 }
 
+// A paste never makes a note the editor would show read-only from its next
+// showing on: it is refused, with why, in both views.
+TEST(EditCommands, APasteThatWouldMakeTheNoteTooLargeIsRefused) {
+  for (bool table : {false, true}) {
+    SCOPED_TRACE(table ? "table view" : "text view");
+    EditHarness h(table);
+    const std::string before = h.session().NoteText();
+    h.grid.current = {0, 1};
+    h.clipboard.text = std::string(kMaxEditableLine + 1, 'x');
+    ASSERT_TRUE(h.Run("Paste1"));
+    ASSERT_EQ(h.dialogs.errors.size(), 1u);
+    EXPECT_NE(h.dialogs.errors[0].find("too large to edit"), std::string::npos);
+    EXPECT_EQ(h.editor.text, table ? std::string() : before);
+    if (table) EXPECT_EQ(h.Cell(0, 1), "c");
+    // A line that fits goes in.
+    h.clipboard.text = std::string(1000, 'y');
+    ASSERT_TRUE(h.Run("Paste1"));
+    EXPECT_EQ(h.dialogs.errors.size(), 1u);
+    if (table) EXPECT_EQ(h.Cell(0, 1), std::string(1000, 'y'));
+    else EXPECT_NE(h.editor.text.find(std::string(1000, 'y')), std::string::npos);
+  }
+  // Each half fits, but pasted into the other's line they would not: the
+  // caret's line counts too, and only its own.
+  EditHarness h;
+  const std::string half(kMaxEditableLine / 2 + 10, 'h');
+  h.editor.text = "short\r\n" + half + "\r\nend";
+  h.clipboard.text = half;
+  const size_t afterLong = h.editor.text.size() - 5;
+  h.Select(afterLong, afterLong);
+  ASSERT_TRUE(h.Run("Paste1"));
+  EXPECT_EQ(h.dialogs.errors.size(), 1u);
+  // (Compared as a whole: a failure need not print megabytes.)
+  EXPECT_TRUE(h.editor.text == "short\r\n" + half + "\r\nend");
+  h.Select(0, 0);  // at the start of the short line
+  ASSERT_TRUE(h.Run("Paste1"));
+  EXPECT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_TRUE(h.editor.text == half + "short\r\n" + half + "\r\nend");
+}
+
 TEST(Stamps, GoWhereTheUserWrites) {
   EditHarness h;
   h.clock.Set(2024, 12, 1, 21, 5);

@@ -129,3 +129,30 @@ TEST(ImageNotes, AnImportedPictureIsShownAtOnce) {
   EXPECT_EQ(h.images.loaded, h.small);
   EXPECT_EQ(h.subtabs.tabs.back(), "small-");
 }
+
+// Keys typed while the picture covers the note reach the view beneath, which
+// still has the keyboard: the editor is read-only meanwhile and the grid
+// keeps its cells. Lock Text still holds once the picture goes.
+TEST(ImageNotes, TypingUnderAPictureLeavesTheNoteAlone) {
+  for (bool table : {false, true}) {
+    SCOPED_TRACE(table ? "table view" : "text view");
+    ImageHarness h(table);
+    EXPECT_FALSE(h.editor.readOnly);
+    h.Click(1);
+    ASSERT_TRUE(h.images.shown);
+    EXPECT_TRUE(h.editor.readOnly);
+    if (table) {
+      const std::string cell(h.core->table().Cells().Cell(0, 1));
+      h.session().ForgetEdits();
+      h.core->OnCellEdited(0, 1, "ZZp0");
+      EXPECT_EQ(h.core->table().Cells().Cell(0, 1), cell);
+      EXPECT_FALSE(h.state().NoteModified);
+    }
+    h.Click(3);
+    EXPECT_FALSE(h.editor.readOnly);
+    ASSERT_TRUE(h.Run("LockText1"));
+    h.Click(1);
+    h.Click(3);
+    EXPECT_TRUE(h.editor.readOnly) << "locked before the picture, locked after";
+  }
+}

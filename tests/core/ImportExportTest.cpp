@@ -105,6 +105,64 @@ TEST(ImportFile, AnUnreadableFileAddsNoTab) {
   EXPECT_NE(h.dialogs.errors[0].find("Cannot open file"), std::string::npos);
 }
 
+// A file's name is one tab, whatever it holds; a UTF-16 file (Windows'
+// "Unicode", with its byte order mark) becomes UTF-8 in either byte order.
+TEST(ImportFile, NamesLoseTheirLineBreaksAndUtf16BecomesUtf8) {
+  using namespace std::string_literals;
+  struct Case { const char* what; std::string file, bytes, tab, note; };
+  const Case cases[] = {
+      {"LF in the name", "two\nlines.txt", "x", "two lines.txt", "x"},
+      {"CR LF and CR in the name", "a\r\nb\rc.txt", "x", "a b c.txt", "x"},
+      {"UTF-16 little-endian", "le.txt", "\xff\xfeH\0i\0\n\0\x3d\xd8\x00\xde"s, "le.txt", "Hi\r\n\xF0\x9F\x98\x80"},
+      {"UTF-16 big-endian", "be.txt", "\xfe\xff\0H\0i\0\r\0\n\0\xe9"s, "be.txt", "Hi\r\n\xC3\xA9"},
+      {"a lone surrogate", "lone.txt", "\xff\xfe\x3d\xd8H\0\x00\xdc"s, "lone.txt", "\xEF\xBF\xBDH\xEF\xBF\xBD"},
+      {"an odd last byte", "odd.txt", "\xff\xfeH\0x"s, "odd.txt", "H\xEF\xBF\xBD"},
+      {"no mark: bytes as they are", "plain.txt", "\xfe\xfe\xff"s, "plain.txt", "\xfe\xfe\xff"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FilesHarness h;
+    h.outside.Write(c.file, c.bytes);
+    h.core->OnFilesDropped({h.Out(c.file)});
+    EXPECT_TRUE(h.dialogs.errors.empty());
+    EXPECT_EQ(h.dir.Read("tab0.tbs"), "text\r\ntable#\r\n" + c.tab + "\r\n");
+    EXPECT_EQ(h.editor.text, c.note);
+    EXPECT_EQ(h.dir.Read("0-2.txt"), c.note);
+    EXPECT_FALSE(h.session().NoteUnreadable());
+  }
+}
+
+// Only what shows as an editable note is imported as one: a file the editor
+// would show read-only, as a notice, is refused with why.
+TEST(ImportFile, AFileThatWouldShowReadOnlyIsNotImported) {
+  using namespace std::string_literals;
+  struct Case { const char* what; std::string bytes, said; };
+  const Case cases[] = {
+      {"a line of more than 1 MB", std::string(kMaxEditableLine + 1, 'x'), "too large to edit"},
+      {"a NUL byte", "ab\0cd"s, "NUL byte"},
+      {"a NUL in UTF-16", "\xff\xfe" "a\0\0\0b\0"s, "NUL byte"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FilesHarness h;
+    h.outside.Write("big.txt", c.bytes);
+    const auto before = h.dir.Names();
+    h.core->OnFilesDropped({h.Out("big.txt")});
+    ASSERT_EQ(h.dialogs.errors.size(), 1u);
+    EXPECT_NE(h.dialogs.errors[0].find(c.said), std::string::npos) << h.dialogs.errors[0];
+    EXPECT_EQ(h.dir.Names(), before);
+    EXPECT_EQ(h.session().TabList().size(), 2u);
+    EXPECT_EQ(h.editor.text, "note");
+  }
+  // Just within the limit, it is a note like any other.
+  FilesHarness h;
+  h.outside.Write("fits.txt", std::string(kMaxEditableLine, 'x'));
+  h.core->OnFilesDropped({h.Out("fits.txt")});
+  EXPECT_TRUE(h.dialogs.errors.empty());
+  EXPECT_EQ(h.session().TabList().size(), 3u);
+  EXPECT_FALSE(h.session().NoteUnreadable());
+}
+
 TEST(ImportFile, PicturesAndShiftAddLines) {
   struct Case { const char* what; bool table, shift; std::string file; std::string noteEnd; int rowsAdded; };
   const Case cases[] = {
@@ -150,6 +208,30 @@ TEST(SaveAs, WritesTheNoteAndAsksBeforeReplacing) {
   EXPECT_EQ(h.dialogs.confirms.back(), "File exist! Overwrite?");
   EXPECT_EQ(h.outside.Read("copy.txt"), "note typed");
   EXPECT_EQ(h.fileDialogs.saveCalls.at(1).folder, h.outside.path() + "/");
+}
+
+// A note shown as a notice in its place is saved as its file holds it, not
+// as the notice; one that cannot be read is said so and nothing is written.
+TEST(SaveAs, WritesTheNotesOwnBytesWhenANoticeStandsInItsPlace) {
+  using namespace std::string_literals;
+  struct Case { const char* what; std::string bytes; };
+  const Case cases[] = {
+      {"too large to edit", "start\r\n" + std::string(kMaxEditableLine + 10, 'y') + "\nend"},
+      {"a NUL byte", "ab\0cd\r\nmore\n"s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FilesHarness h;
+    h.dir.Write("0-0.txt", c.bytes);
+    h.core->OnTabClicked(1);
+    h.core->OnTabClicked(0);
+    ASSERT_TRUE(h.session().NoteUnreadable());
+    h.fileDialogs.saves = {SaveChoice{h.Out("copy.txt"), 0}};
+    h.Run("SaveTabtoFile1");
+    EXPECT_EQ(h.outside.Read("copy.txt"), c.bytes);
+    EXPECT_TRUE(h.dialogs.errors.empty());
+    EXPECT_EQ(h.dir.Read("0-0.txt"), c.bytes);
+  }
 }
 
 TEST(SaveAs, ProposesAPlainFileNameForAnyTabName) {

@@ -72,6 +72,7 @@ bool Session::EditorSurface::TakesEdits() const { return !session_.TextLocked() 
 void Session::EditorSurface::RemoveSelection() { session_.views_.editor.ReplaceSelection(std::string()); }
 
 void Session::EditorSurface::Insert(const std::string& text) {
+  if (session_.RefuseTooLarge(text, true)) return;
   session_.views_.editor.ReplaceSelection(NormalizeNoteText(text));
 }
 
@@ -86,6 +87,32 @@ void Session::InstallSurface(TextSurface* surface) {
 
 void Session::RemoveSurface(TextSurface* surface) {
   surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), surface), surfaces_.end());
+}
+
+bool Session::RefuseTooLarge(std::string_view added, bool atCaret) {
+  bool tooLarge = IsTooLargeToEdit(added);
+  // The note is measured only when the addition could matter.
+  if (!tooLarge && added.size() >= (64u << 10)) {
+    const std::string text = NoteText();
+    tooLarge = text.size() + added.size() > kMaxEditableNote;
+    if (!tooLarge && atCaret) {
+      // The caret's line joins the added text's first and last lines: it and
+      // the longest added line must fit in one line together.
+      size_t longest = 0;
+      ForEachLine(added, [&](std::string_view line) { longest = std::max(longest, line.size()); });
+      const int caretLine = views_.editor.CaretPlace().line;
+      size_t caretLength = 0;
+      int n = 0;
+      ForEachLine(text, [&](std::string_view line) {
+        if (n++ == caretLine) caretLength = line.size();
+      });
+      tooLarge = longest + caretLength > kMaxEditableLine;
+    }
+  }
+  if (tooLarge)
+    views_.dialogs.Error("Nothing is added: with it the note would be too large to edit here (more than 64 MB, or a "
+                         "line of more than 1 MB).");
+  return tooLarge;
 }
 
 void Session::ReportFailure(const FileError& err) {
@@ -386,7 +413,14 @@ void Session::SetTextLocked(bool locked) {
   ApplyReadOnly();
 }
 
-void Session::ApplyReadOnly() { views_.editor.SetReadOnly(textLocked_ || unreadable_ || notebook_.IsReadOnly()); }
+void Session::SetTextCovered(bool covered) {
+  textCovered_ = covered;
+  ApplyReadOnly();
+}
+
+void Session::ApplyReadOnly() {
+  views_.editor.SetReadOnly(textLocked_ || textCovered_ || unreadable_ || notebook_.IsReadOnly());
+}
 
 void Session::SaveNote() {
   // Without a tab there is no note file the text could belong to.

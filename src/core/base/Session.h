@@ -176,8 +176,15 @@ class Session : public ListWatch {
   // Lock Text: the editor is read-only while locked or while the note
   // could not be read.
   void SetTextLocked(bool locked);
+  // A picture covers the note: the editor beneath, which still has the
+  // keyboard, takes no typing meanwhile.
+  void SetTextCovered(bool covered);
   // Shows a failed read or write to the user.
   void ReportFailure(const FileError& err);
+  // True, the user told, when `added` put into the shown note (atCaret: at
+  // the editor's caret) could make it too large to edit: it would be
+  // read-only from its next showing on.
+  bool RefuseTooLarge(std::string_view added, bool atCaret = false);
 
   // A note was put in the editor by LoadNote; listeners choose its view.
   PhasedSignal noteShown;
@@ -234,6 +241,7 @@ class Session : public ListWatch {
   std::optional<std::string> held_;
   bool unreadable_ = false;
   bool textLocked_ = false;
+  bool textCovered_ = false;
   Clock now_;
   NotebookLock lock_;
   class EditorSurface : public TextSurface {

@@ -6,6 +6,9 @@
 #include "ports/Ports.h"
 #include "text/ByteEscape.h"
 #include "text/Lines.h"
+#include "text/Utf16.h"
+
+#include <cstdio>
 
 namespace kelp {
 
@@ -32,6 +35,37 @@ bool HasOwnExtension(const std::string& name) {
     letter = letter || isLetter;
   }
   return letter;
+}
+
+// A tab name is one line of the tab list: a line break in a file's name
+// would split it into two tabs.
+std::string TabNameOf(const std::string& path) {
+  std::string name = FileNameOf(path);
+  std::string out;
+  out.reserve(name.size());
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '\r' || name[i] == '\n') {
+      if (name[i] == '\r' && i + 1 < name.size() && name[i + 1] == '\n') ++i;
+      out += ' ';
+    } else {
+      out += name[i];
+    }
+  }
+  return out;
+}
+
+// Why a file's text cannot become a note the editor can edit (the rule a
+// note's showing keeps to); empty when it can.
+// (hasNul: the file's text held one, which the note's text is cut at.)
+std::string WhyNotEditable(const std::string& path, const std::string& text, bool hasNul) {
+  if (IsTooLargeToEdit(text)) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%.1f MB", static_cast<double>(text.size()) / (1 << 20));
+    return path + " is too large to edit here (" + size + ", or a line of more than 1 MB); it is not imported.";
+  }
+  if (hasNul)
+    return path + " holds a NUL byte: it is no text this program can edit, and it is not imported.";
+  return std::string();
 }
 
 }  // namespace
@@ -103,14 +137,24 @@ void ImportExport::ImportPathOnly(const std::string& path) {
 
 void ImportExport::ImportText(const std::string& path) {
   // Read first: a file that cannot be read adds no tab.
-  const std::string text = NormalizeNoteText(session_.Files().Files().Read(path));
+  std::string bytes = session_.Files().Files().Read(path);
+  // Windows' "Unicode" files: UTF-16, known by their byte order mark.
+  if (auto utf8 = Utf16ToUtf8(bytes)) bytes = std::move(*utf8);
+  const bool hasNul = bytes.find('\0') != std::string::npos;
+  const std::string text = NormalizeNoteText(std::move(bytes));
+  // Imported only as a note that shows as one: else it would be read-only
+  // from its first showing on.
+  if (const std::string why = WhyNotEditable(path, text, hasNul); !why.empty()) {
+    boxes_.Error(why);
+    return;
+  }
   session_.SaveNote();
   const int c = session_.State().CurrentCategory;
   // The tab and its note in one run: a crash or a failure leaves neither
   // without the other.
   // Shown from its file, so a name ending in "#" builds its table from the
   // imported text.
-  session_.Apply(notebook_.AddTab(c, session_.TabList(), FileNameOf(path), text));
+  session_.Apply(notebook_.AddTab(c, session_.TabList(), TabNameOf(path), text));
   if (session_.NoteUnreadable()) return;
   if (importedText_) {
     if (auto deciphered = importedText_(text)) {
@@ -129,7 +173,17 @@ void ImportExport::ImportPicture(const std::string& path) {
   session_.pictureImported.Emit(path);
 }
 
-void ImportExport::SaveAs() { SaveToFile(session_.NoteText()); }
+void ImportExport::SaveAs() {
+  // A note shown as a notice in its place (too large, a NUL byte) is written
+  // as its file holds it; one that cannot be read is said so, and nothing
+  // is written.
+  if (session_.NoteUnreadable()) {
+    Notebook& notebook = session_.Files();
+    SaveToFile(notebook.Files().Read(notebook.PathOf(session_.CurrentNoteName())));
+    return;
+  }
+  SaveToFile(session_.NoteText());
+}
 
 bool ImportExport::SaveToFile(const std::string& bytes) {
   const auto choice = dialogs_.SaveFile(DialogFolder(), ProposedFileName(session_.CurrentTabName()),

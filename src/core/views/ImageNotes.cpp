@@ -59,6 +59,7 @@ void ImageNotes::ShowPicture(const std::string& path) {
       if (!covering_) {
         covered_.Cover(session_.Surface());
         session_.InstallSurface(&covered_);
+        session_.SetTextCovered(true);
         covering_ = true;
       }
       CenterPicture();
@@ -76,7 +77,10 @@ void ImageNotes::ShowPicture(const std::string& path) {
 
 void ImageNotes::Hide() {
   surface_.Hide();
-  if (covering_) session_.RemoveSurface(&covered_);
+  if (covering_) {
+    session_.RemoveSurface(&covered_);
+    session_.SetTextCovered(false);
+  }
   covering_ = false;
 }
 

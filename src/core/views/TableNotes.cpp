@@ -151,6 +151,11 @@ void TableNotes::OnCellEdited(int col, int row, const std::string& text) { Write
 bool TableNotes::WriteCell(int col, int row, const std::string& text, bool typed) {
   // The header row is never edited in place.
   if (!shown_ || row < 1 || row >= cells_.Rows() || col < 0 || col >= cells_.Cols()) return false;
+  // Typed into the grid while a picture covers it: the cell shows its text again.
+  if (session_.PictureShown()) {
+    grid_.TableChanged();
+    return false;
+  }
   // A cell is one line of the note: a break that slipped into the text
   // would split it into two cells.
   std::string line = text;
@@ -184,7 +189,9 @@ void TableNotes::SetCurrentCellText(const std::string& text) {
   WriteCell(at.col, at.row, text, false);
 }
 
-void TableNotes::CellSurface::Insert(const std::string& text) { table_.SetCurrentCellText(SingleLine(text)); }
+void TableNotes::CellSurface::Insert(const std::string& text) {
+  if (!table_.session_.RefuseTooLarge(SingleLine(text))) table_.SetCurrentCellText(SingleLine(text));
+}
 
 void TableNotes::CellSurface::AppendLines(const std::vector<std::string>& lines) {
   // The text gains the lines, the grid a row of them: a row break line
