@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "QtFolderWatch.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <cstdlib>
@@ -175,11 +177,12 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   editor_->installEventFilter(this);
   grid_->installEventFilter(this);
   setAcceptDrops(true);
+  folderWatch_ = new QtFolderWatch(editor_, this);
   core_ = std::make_unique<WindowCore>(Ports{*files, *trash_, *dialogs, *editor_, *tabs_, *subtabs_, *this,
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
                                              *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_, *images_,
                                              *colours_, *settings, *fonts_, *progress_,
-                                             *printer_, *printDialogs_, *shell_, *findDialog_});
+                                             *printer_, *printDialogs_, *shell_, *findDialog_, *folderWatch_});
   connect(images_, &ImageView::pressed, this,
           [this](MouseButton b, int x, int y) { core_->OnPicturePressed(b, x, y); });
   connect(images_, &ImageView::moved, this, [this](int x, int y) { core_->OnPictureMoved(x, y); });

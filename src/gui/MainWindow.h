@@ -22,6 +22,8 @@ class QTimer;
 
 namespace kelp::gui {
 
+class QtFolderWatch;
+
 class ButtonPictureCache;
 class CommandWidgets;
 class NoteEditor;
@@ -140,6 +142,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<FreedesktopTrash> trash_;
   std::unique_ptr<QtClipboard> clipboard_;
   std::unique_ptr<QtShell> shell_;
+  QtFolderWatch* folderWatch_ = nullptr;
   AboutBox* about_ = nullptr;
   QtFindDialog* findDialog_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;

@@ -22,6 +22,7 @@
 #include "ports/ColourDialog.h"
 #include "ports/FontDialog.h"
 #include "ports/FindDialog.h"
+#include "ports/FolderWatch.h"
 #include "ports/Shell.h"
 #include "ports/ImageSurface.h"
 #include "ports/SettingsBackend.h"
@@ -148,6 +149,7 @@ class FakeEditor : public EditorView {
     selectionLength = 0;
   }
   void SetTopLine(int i) override { topLine = i; }
+  int TopLine() const override { return topLine; }
   int VisibleLineCount() const override { return visibleLines; }
   void SetWordWrap(bool w) override {
     wrap = w;
@@ -557,6 +559,25 @@ class FakeColourDialog : public ColourDialog {
   }
 };
 
+// Records what is watched and the notices; a test says when the watch saw
+// a change (Fire).
+class FakeFolderWatch : public FolderWatch {
+ public:
+  std::string folder;
+  std::vector<std::string> files;
+  std::vector<std::string> notices;
+  std::function<void()> handler;
+  void Watch(const std::string& f, const std::vector<std::string>& w) override {
+    folder = f;
+    files = w;
+  }
+  void SetHandler(std::function<void()> h) override { handler = std::move(h); }
+  void ShowNotice(const std::string& t) override { notices.push_back(t); }
+  void Fire() {
+    if (handler) handler();
+  }
+};
+
 // The real file layer with switches that make chosen calls fail, so fault
 // paths can be tested while running as root.
 class FaultyFileSystem : public PosixFileSystem {
@@ -716,11 +737,12 @@ struct FakePorts {
   FakePrintDialogs printDialogs;
   FakeShell shell;
   FakeFindDialog findDialog;
+  FakeFolderWatch folderWatch;
 
   Ports ports() {
     return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
                  grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords,   images,
-                 colours, settings, fonts, progress, printer, printDialogs, shell, findDialog};
+                 colours, settings, fonts, progress, printer, printDialogs, shell, findDialog, folderWatch};
   }
 };
 

@@ -228,6 +228,17 @@ void Session::ReloadStaleLists() {
   ReloadNote();
 }
 
+Session::OutsideChange Session::ChangedOutside() {
+  if (notebook_.Folder().empty()) return {};
+  FileSystem& fs = notebook_.Files();
+  OutsideChange out;
+  const std::string tabs = Notebook::TabListName(state_.CurrentCategory);
+  out.lists = fs.Stamp(notebook_.PathOf(Notebook::CategoryListName())) != categoriesStamp_ ||
+              fs.Stamp(notebook_.PathOf(tabs)) != tabsStamp_;
+  out.note = HasShownTab() && fs.Stamp(notebook_.PathOf(CurrentNoteName())) != shownStamp_;
+  return out;
+}
+
 void Session::LoadCategories() {
   const std::string name = Notebook::CategoryListName();
   // Before the read: a change in between is taken for a change later (a

@@ -141,6 +141,15 @@ class Session : public ListWatch {
   // After a command was refused because a list had changed: the lists and
   // the position are read again (the shown note saved first, if it can be).
   void ReloadStaleLists();
+  // What another program changed since it was read or written here: the
+  // category list or the shown tab list, and the shown note's file.
+  struct OutsideChange {
+    bool lists = false;
+    bool note = false;
+  };
+  OutsideChange ChangedOutside();
+  // The lists are read again at the next ReloadStaleLists.
+  void MarkListsStale() { listsStale_ = true; }
 
   // Shows what a transaction changed, files already written, with one
   // notification: noteShown when the note is another (it is loaded; a

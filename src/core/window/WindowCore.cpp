@@ -29,7 +29,8 @@ WindowCore::WindowCore(Ports ports)
       sample_(session_, ports.dialogs, commands_, ports.shell),
       finder_(session_, commands_, search_, ports.findDialog),
       recovery_(session_, ports.dialogs, files_, ports.shell, ports.clock),
-      welcome_(session_, commands_, language_, ports.frame) {
+      welcome_(session_, commands_, language_, ports.frame),
+      outside_(session_, commands_, ports.editor, ports.folderWatch) {
   // The features that keep settings, in the order they read them.
   for (SettingsOwner* owner : std::initializer_list<SettingsOwner*>{
            &options_, &table_, &subtabs_, &images_, &tabCommands_, &switching_, &folders_, &cipher_, &welcome_})
@@ -46,7 +47,10 @@ WindowCore::WindowCore(Ports ports)
   });
   // A crash loses no option, place or folder changed in the session: the
   // settings are written a moment after a change, as well as at the end.
-  commands_.SetAfterCommand([this] { SettingsSoon(); });
+  commands_.SetAfterCommand([this] {
+    SettingsSoon();
+    outside_.AfterCommand();
+  });
   commands_.SetView(&ports.commands);
 }
 

@@ -27,6 +27,7 @@
 #include "window/SettingsFlow.h"
 #include "window/Welcome.h"
 #include "window/WindowOptions.h"
+#include "window/OutsideChanges.h"
 
 namespace kelp {
 
@@ -48,6 +49,7 @@ class CommandView;
 class Dialogs;
 class EditorView;
 class FileSystem;
+class FolderWatch;
 class FrameView;
 class GridView;
 class ListEditorView;
@@ -84,6 +86,7 @@ struct Ports {
   PrintDialogs& printDialogs;
   Shell& shell;
   FindDialog& findDialog;
+  FolderWatch& folderWatch;       // changes other programs make to the notebook
 };
 
 class WindowCore {
@@ -166,6 +169,7 @@ class WindowCore {
   NoteRecovery& recovery() { return recovery_; }
   SettingsFlow& settingsFlow() { return settings_; }
   Welcome& welcome() { return welcome_; }
+  OutsideChanges& outsideChanges() { return outside_; }
 
  private:
   // Asks for the settings to be written a moment from now.
@@ -199,6 +203,7 @@ class WindowCore {
   FindInNotebook finder_;
   NoteRecovery recovery_;
   Welcome welcome_;
+  OutsideChanges outside_;
 };
 
 }  // namespace kelp
