@@ -23,6 +23,7 @@ class QTimer;
 namespace kelp::gui {
 
 class QtFolderWatch;
+class QtCopiesView;
 
 class ButtonPictureCache;
 class CommandWidgets;
@@ -143,6 +144,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtClipboard> clipboard_;
   std::unique_ptr<QtShell> shell_;
   QtFolderWatch* folderWatch_ = nullptr;
+  std::unique_ptr<QtCopiesView> copies_;
   AboutBox* about_ = nullptr;
   QtFindDialog* findDialog_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;

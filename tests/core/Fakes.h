@@ -23,6 +23,7 @@
 #include "ports/FontDialog.h"
 #include "ports/FindDialog.h"
 #include "ports/FolderWatch.h"
+#include "ports/CopiesView.h"
 #include "ports/Shell.h"
 #include "ports/ImageSurface.h"
 #include "ports/SettingsBackend.h"
@@ -578,6 +579,24 @@ class FakeFolderWatch : public FolderWatch {
   }
 };
 
+// Answers the copies list from a script (nullopt: closed) and records what
+// it was shown.
+class FakeCopiesView : public CopiesView {
+ public:
+  std::vector<std::vector<std::string>> lists;
+  std::deque<std::optional<int>> answers;
+  struct Shown { std::string title, text; };
+  std::vector<Shown> shown;
+  std::optional<int> Choose(const std::string&, const std::vector<std::string>& rows) override {
+    lists.push_back(rows);
+    if (answers.empty()) return std::nullopt;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void ShowBeside(const std::string& title, const std::string& text) override { shown.push_back({title, text}); }
+};
+
 // The real file layer with switches that make chosen calls fail, so fault
 // paths can be tested while running as root.
 class FaultyFileSystem : public PosixFileSystem {
@@ -738,11 +757,12 @@ struct FakePorts {
   FakeShell shell;
   FakeFindDialog findDialog;
   FakeFolderWatch folderWatch;
+  FakeCopiesView copies;
 
   Ports ports() {
     return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
                  grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords,   images,
-                 colours, settings, fonts, progress, printer, printDialogs, shell, findDialog, folderWatch};
+                 colours, settings, fonts, progress, printer, printDialogs, shell, findDialog, folderWatch, copies};
   }
 };
 

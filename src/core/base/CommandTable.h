@@ -103,6 +103,7 @@ enum class CommandId {
   OpenWebAddress,
   SendMail,
   CallPhone,
+  ShowConflictCopies,
   Count
 };
 

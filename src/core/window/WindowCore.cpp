@@ -30,7 +30,8 @@ WindowCore::WindowCore(Ports ports)
       finder_(session_, commands_, search_, ports.findDialog),
       recovery_(session_, ports.dialogs, files_, ports.shell, ports.clock),
       welcome_(session_, commands_, language_, ports.frame),
-      outside_(session_, commands_, ports.editor, ports.folderWatch) {
+      outside_(session_, commands_, ports.editor, ports.folderWatch),
+      conflicts_(session_, commands_, ports.dialogs, ports.copies) {
   // The features that keep settings, in the order they read them.
   for (SettingsOwner* owner : std::initializer_list<SettingsOwner*>{
            &options_, &table_, &subtabs_, &images_, &tabCommands_, &switching_, &folders_, &cipher_, &welcome_})

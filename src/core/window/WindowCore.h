@@ -28,6 +28,7 @@
 #include "window/Welcome.h"
 #include "window/WindowOptions.h"
 #include "window/OutsideChanges.h"
+#include "tools/ConflictCopies.h"
 
 namespace kelp {
 
@@ -50,6 +51,7 @@ class Dialogs;
 class EditorView;
 class FileSystem;
 class FolderWatch;
+class CopiesView;
 class FrameView;
 class GridView;
 class ListEditorView;
@@ -87,6 +89,7 @@ struct Ports {
   Shell& shell;
   FindDialog& findDialog;
   FolderWatch& folderWatch;       // changes other programs make to the notebook
+  CopiesView& copies;             // Conflict Copies: the list, a copy beside the note
 };
 
 class WindowCore {
@@ -170,6 +173,7 @@ class WindowCore {
   SettingsFlow& settingsFlow() { return settings_; }
   Welcome& welcome() { return welcome_; }
   OutsideChanges& outsideChanges() { return outside_; }
+  ConflictCopies& conflictCopies() { return conflicts_; }
 
  private:
   // Asks for the settings to be written a moment from now.
@@ -204,6 +208,7 @@ class WindowCore {
   NoteRecovery recovery_;
   Welcome welcome_;
   OutsideChanges outside_;
+  ConflictCopies conflicts_;
 };
 
 }  // namespace kelp
