@@ -205,3 +205,21 @@ TEST(OutsideChanges, AnOldLockArrivingMeansNothing) {
   EXPECT_EQ(h.dir.Read(".kelpmark-lock"), "1 localhost\n");
   EXPECT_TRUE(h.folderWatch.notices.empty());
 }
+
+// After a save nothing is unsaved, though the modified flag stays set: a
+// change from outside then is read again like any other.
+TEST(OutsideChanges, AfterASaveTheNoteIsReadAgain) {
+  Open h;
+  h.editor.Type("mine");
+  EXPECT_TRUE(h.Run("Save1"));
+  ASSERT_TRUE(h.state().NoteModified);
+  h.dir.Write("0-0.txt", ManyLines("theirs", 41));
+  h.folderWatch.Fire();
+  EXPECT_EQ(h.editor.text, ManyLines("theirs", 41));
+  EXPECT_FALSE(h.state().NoteModified);
+  // Typing after the save is unsaved again.
+  h.editor.Type("more");
+  h.dir.Write("0-0.txt", "theirs again");
+  h.folderWatch.Fire();
+  EXPECT_EQ(h.editor.text, ManyLines("theirs", 41) + "more");
+}

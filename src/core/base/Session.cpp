@@ -422,6 +422,7 @@ void Session::SaveNote() {
     return n == 1 ? stem + ".txt" : stem + " " + std::to_string(n) + ".txt";
   });
   shownStamp_ = written;
+  editedSinceWrite_ = false;
   if (kept)
     views_.dialogs.Info(notebook_.PathOf(name) + " was changed by another program while it was shown here." + "\r" +
                         "Your text is saved in it; the other version is kept as " + FileNameOf(*kept) + ".");

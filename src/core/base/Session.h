@@ -164,8 +164,11 @@ class Session : public ListWatch {
   // A note that could not be read is never saved over: it is shown as a
   // read-only line saying why, and edits do not mark it modified.
   void MarkModified() {
-    if (!unreadable_ && !notebook_.IsReadOnly()) state_.NoteModified = true;
+    if (!unreadable_ && !notebook_.IsReadOnly()) state_.NoteModified = editedSinceWrite_ = true;
   }
+  // The shown note was changed since it was loaded or last written (the
+  // modified flag stays set after a save; this does not).
+  bool EditedSinceWrite() const { return state_.NoteModified && editedSinceWrite_; }
   bool NoteUnreadable() const { return unreadable_; }
   bool TextLocked() const { return textLocked_; }
   // The 16 colours the colour chooser offers as its custom colours, shared
@@ -265,6 +268,7 @@ class Session : public ListWatch {
   // The lists as read or written here; nullopt when there was no file.
   std::optional<FileStamp> categoriesStamp_, tabsStamp_;
   bool listsStale_ = false;
+  bool editedSinceWrite_ = false;
   std::optional<FileStamp>* StampOfList(std::string_view name);
 
   void ApplyReadOnly();

@@ -58,7 +58,7 @@ void OutsideChanges::ReloadLists() {
 
 void OutsideChanges::ReloadNote() {
   const std::string name = session_.CurrentNoteName();
-  if (session_.State().NoteModified) {
+  if (session_.EditedSinceWrite()) {
     // Ours is kept; the save keeps theirs beside it.
     if (!toldKept_)
       watch_.ShowNotice("Another program changed " + name +
