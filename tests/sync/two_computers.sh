@@ -49,9 +49,10 @@ for s in a b; do
   o=$([ $s = a ] && echo b || echo a)
   cat > "$work/$s/st/config.xml" <<EOF
 <configuration version="36">
-  <folder id="kelp" label="kelp" path="$work/$s/notebook" type="sendreceive" rescanIntervalS="3600" fsWatcherEnabled="true" fsWatcherDelayS="1" maxConflicts="-1">
+  <folder id="kelp" label="kelp" path="$work/$s/notebook" type="sendreceive" rescanIntervalS="3600" fsWatcherEnabled="true" fsWatcherDelayS="1">
     <device id="${id[a]}"></device>
     <device id="${id[b]}"></device>
+    <maxConflicts>-1</maxConflicts>
   </folder>
   <device id="${id[$s]}" name="$s"><address>dynamic</address></device>
   <device id="${id[$o]}" name="$o"><address>tcp://127.0.0.1:${listen[$o]}</address></device>
@@ -112,6 +113,7 @@ for _ in $(seq 120); do
 done
 api a "system/connections" | grep -q '"connected": *true' || { echo "the two instances never connected" >&2; tail "$work"/*/st.log; exit 1; }
 t=$(wait_settled) || { echo "the first sync never settled" >&2; exit 1; }
+api a config/folders | grep -q '"maxConflicts": *-1' || { echo "conflict copies are not kept" >&2; exit 1; }
 echo "first copy to b settled in ${t} s"
 
 # One user on each computer.
@@ -208,6 +210,26 @@ for text in A-one-different B-one-different A-two-same B-two-same A-three-in-new
   missing=
   for s in a b; do grep -rqF --exclude-dir=.stfolder -- "$text" "$work/$s/notebook" || missing="$missing $s"; done
   check "\"$text\" is in a file on both sides" "$([ -z "$missing" ] && echo 0 || echo 1)" "missing on$missing"
+done
+
+# Every tab list names notes that exist: each tab of a listed category's
+# list has its note file (every tab here was typed in or had a note).
+for s in a b; do
+  problems=$(cd "$work/$s/notebook" && python3 - <<'EOF'
+import os
+def lines(name):
+    try: return open(name, 'rb').read().decode('utf-8', 'replace').splitlines()
+    except FileNotFoundError: return None
+cats = lines('categori') or []
+out = []
+for c in range(len(cats)):
+    for t, tab in enumerate(lines(f'tab{c}.tbs') or []):
+        if not os.path.exists(f'{c}-{t}.txt'):
+            out.append(f'tab "{tab}" of "{cats[c]}" has no note {c}-{t}.txt')
+print('; '.join(out))
+EOF
+)
+  check "every tab list on $s names notes that exist" "$([ -z "$problems" ] && echo 0 || echo 1)" "$problems"
 done
 
 # Every note is reachable: its category is in the list, its tab in the
