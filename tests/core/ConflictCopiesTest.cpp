@@ -75,6 +75,11 @@ struct WithCopies : Harness {
     dir.Write("tab0 (conflicted copy).tbs", "plan\r\ntodo\r\nnew\r\n");
     dir.Write("0-7 (conflicted copy).txt", "of a tab that is gone");
     dir.Write("0-0 (B\nob's conflicted copy).txt", "odd name");
+    // Notes no list names: of a category gone, of a tab gone; an empty one
+    // holds nothing to find.
+    dir.Write("2-0.txt", "typed in a category deleted elsewhere");
+    dir.Write("1-4.txt", "of a tab gone");
+    dir.Write("0-5.txt", "");
     // Not files of the folder's own: a link out of it, a folder.
     std::ofstream(outside) << "secret";
     std::filesystem::create_symlink(outside, dir.file("0-0 (conflicted copy).txt"));
@@ -89,7 +94,7 @@ TEST(ConflictCopies, TheListNamesEachCopysNoteAndLeavesOutWhatIsNoFileOfTheFolde
   EXPECT_TRUE(h.Run("ConflictCopies1"));
   ASSERT_EQ(h.copies.lists.size(), 1u);
   const auto& rows = h.copies.lists[0];
-  ASSERT_EQ(rows.size(), 5u);
+  ASSERT_EQ(rows.size(), 7u);
   std::string all;
   for (const auto& row : rows) all += row + "\n";
   EXPECT_FALSE(Contains(all, "0-0 (conflicted copy).txt"));
@@ -103,6 +108,10 @@ TEST(ConflictCopies, TheListNamesEachCopysNoteAndLeavesOutWhatIsNoFileOfTheFolde
   EXPECT_TRUE(Contains(rows[2], "0-7.txt (no such tab now)")) << rows[2];
   EXPECT_TRUE(Contains(rows[3], "sync client; category \"home\", tab \"x\"")) << rows[3];
   EXPECT_TRUE(Contains(rows[4], "the tab list of category \"work\"")) << rows[4];
+  // Then the notes no list names.
+  EXPECT_TRUE(Contains(rows[5], "1-4.txt   (a note no list names: its tab is not listed)")) << rows[5];
+  EXPECT_TRUE(Contains(rows[6], "2-0.txt   (a note no list names: its category is not listed)")) << rows[6];
+  EXPECT_FALSE(Contains(all, "0-5.txt"));
   EXPECT_TRUE(h.copies.shown.empty());
 }
 
@@ -122,6 +131,16 @@ TEST(ConflictCopies, OpeningOneShowsItsNoteAndTheCopyBesideIt) {
   // Shown, not taken in: the note and the copy stay as they are.
   EXPECT_EQ(h.dir.Read("1-0.txt"), "ex");
   EXPECT_TRUE(h.dir.Exists("1-0.sync-conflict-20260102-102030-ABCDEFG.txt"));
+}
+
+TEST(ConflictCopies, ANoteNoListNamesIsShownWhereItIs) {
+  WithCopies h;
+  h.copies.answers = {6};
+  EXPECT_TRUE(h.Run("ConflictCopies1"));
+  EXPECT_EQ(h.state().CurrentCategory, 0);
+  EXPECT_EQ(h.state().CurrentTab, 0);
+  ASSERT_EQ(h.copies.shown.size(), 1u);
+  EXPECT_EQ(h.copies.shown[0].text, "typed in a category deleted elsewhere");
 }
 
 TEST(ConflictCopies, WithoutCopiesTheUserIsToldSo) {

@@ -142,15 +142,38 @@ ConflictCopies::ConflictCopies(Session& session, Commands& commands, Dialogs& bo
 std::vector<ConflictCopy> ConflictCopies::List() {
   Notebook& files = session_.Files();
   if (files.Folder().empty()) return {};
+  const std::vector<std::string> names = files.Files().List(files.Folder());
   std::vector<ConflictCopy> out;
-  for (auto& copy : FindConflictCopies(files.Files().List(files.Folder())))
+  for (auto& copy : FindConflictCopies(names))
     // Only a file of its own: never a link to somewhere else.
     if (files.KindOf(copy.file) == NameKind::File) out.push_back(std::move(copy));
+  const int categories = static_cast<int>(session_.CategoryList().size());
+  std::vector<std::optional<size_t>> tabCounts(static_cast<size_t>(categories));
+  std::vector<ConflictCopy> unlisted;
+  for (const auto& name : names) {
+    const auto plain = PlainName(name);
+    if (!plain || plain->second < 0) continue;
+    const auto [c, t] = *plain;
+    if (c < categories) {
+      auto& count = tabCounts[static_cast<size_t>(c)];
+      if (!count) count = session_.TabsToVisit(c).size();
+      if (t < static_cast<int>(*count)) continue;
+    }
+    const auto stamp = files.Files().Stamp(files.PathOf(name));
+    if (files.KindOf(name) != NameKind::File || !stamp || stamp->size == 0) continue;
+    unlisted.push_back({name, name, c, t, false, true});
+  }
+  std::sort(unlisted.begin(), unlisted.end(), [](const ConflictCopy& a, const ConflictCopy& b) { return a.file < b.file; });
+  out.insert(out.end(), unlisted.begin(), unlisted.end());
   return out;
 }
 
 std::string ConflictCopies::RowOf(const ConflictCopy& copy) {
   std::string of;
+  if (copy.unlisted)
+    return ShownName(copy.file) + "   (a note no list names: its " +
+           (copy.category < static_cast<int>(session_.CategoryList().size()) ? "tab" : "category") +
+           " is not listed)";
   const auto& categories = session_.CategoryList();
   const bool hasCategory = copy.category >= 0 && copy.category < static_cast<int>(categories.size());
   const std::string category = hasCategory ? "\"" + ShownName(categories[copy.category]) + "\"" : "";
@@ -181,7 +204,7 @@ void ConflictCopies::ShowList() {
   const auto copies = List();
   if (copies.empty()) {
     boxes_.Info("This notebook holds no conflict copies: no version kept when another program changed a shown "
-                "note, and no conflict file of a sync client.");
+                "note, no conflict file of a sync client, and no note that no list names.");
     return;
   }
   std::vector<std::string> rows;
@@ -194,6 +217,10 @@ void ConflictCopies::Open(const ConflictCopy& copy) {
   // Read first: a copy that cannot be shown moves nothing.
   const std::string text = session_.Files().ReadOwnFile(copy.file, kMaxShown);
   const auto& state = session_.State();
+  if (copy.unlisted) {
+    view_.ShowBeside(ShownName(copy.file) + " (read-only; no list names this note)", text);
+    return;
+  }
   const int categories = static_cast<int>(session_.CategoryList().size());
   if (copy.category >= 0 && copy.category < categories) {
     const bool other = copy.category != state.CurrentCategory;

@@ -23,6 +23,9 @@ struct ConflictCopy {
   std::string original;
   int category = -1, tab = -1;
   bool ours = false;  // kept by this program, not by a sync client
+  // A note no list names (its category or tab gone, as when a sync client
+  // brings back a note another computer deleted the category of).
+  bool unlisted = false;
 };
 
 // The copy `name` is of, when it is one of a notebook file (a copy of a
@@ -37,7 +40,8 @@ std::string ShownName(std::string_view name);
 class ConflictCopies {
  public:
   ConflictCopies(Session& session, Commands& commands, Dialogs& boxes, CopiesView& view);
-  // The copies in the notebook now (regular files only).
+  // The copies in the notebook now, and the notes with text that no list
+  // names (regular files only).
   std::vector<ConflictCopy> List();
   // The command: lists them; the one chosen is opened.
   void ShowList();
