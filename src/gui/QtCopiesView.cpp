@@ -61,7 +61,9 @@ void QtCopiesView::ShowBeside(const std::string& title, const std::string& text)
   const int width = std::max(320, main.width() / 2 + 100);
   int left = main.right() + 8;
   if (!screen.isNull() && left + width > screen.right()) left = std::max(screen.left(), main.left() - width - 8);
-  shown->setGeometry(left, main.top(), width, main.height());
+  // move() places the frame, as frameGeometry() told where the main one is.
+  shown->resize(width, window_->height());
+  shown->move(left, main.top());
   shown->show();
 }
 

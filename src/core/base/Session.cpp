@@ -425,7 +425,8 @@ void Session::SaveNote() {
   editedSinceWrite_ = false;
   if (kept)
     views_.dialogs.Info(notebook_.PathOf(name) + " was changed by another program while it was shown here." + "\r" +
-                        "Your text is saved in it; the other version is kept as " + FileNameOf(*kept) + ".");
+                        "Your text is saved in it; the other version is kept as " + FileNameOf(*kept) + "." + "\r" +
+                        "Help > Conflict Copies... shows it beside the note.");
 }
 
 void Session::ReloadNote() {
