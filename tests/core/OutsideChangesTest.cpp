@@ -223,3 +223,20 @@ TEST(OutsideChanges, AfterASaveTheNoteIsReadAgain) {
   h.folderWatch.Fire();
   EXPECT_EQ(h.editor.text, ManyLines("theirs", 41) + "more");
 }
+
+// A sync client's conflict file that appears while the notebook is open is
+// told of once; the ones there at the opening are not news.
+TEST(OutsideChanges, ANewConflictFileIsToldOnce) {
+  Harness h;
+  h.dir.Write("0-0.txt", "note");
+  h.dir.Write("0-0.sync-conflict-20260101-101010-OLDOLD1.txt", "old");
+  h.Start();
+  h.folderWatch.Fire();
+  EXPECT_TRUE(h.folderWatch.notices.empty());
+  h.dir.Write("tab0.sync-conflict-20260102-102030-ABCDEFG.tbs", "a\r\n");
+  h.folderWatch.Fire();
+  h.folderWatch.Fire();
+  ASSERT_EQ(h.folderWatch.notices.size(), 1u);
+  EXPECT_TRUE(Contains(h.folderWatch.notices[0], "tab0.sync-conflict-20260102-102030-ABCDEFG.tbs"));
+  EXPECT_FALSE(Contains(h.folderWatch.notices[0], "OLDOLD1"));
+}

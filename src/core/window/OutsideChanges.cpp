@@ -4,6 +4,7 @@
 #include "base/Session.h"
 #include "ports/FolderWatch.h"
 #include "ports/Ports.h"
+#include "tools/ConflictCopies.h"
 
 namespace kelp {
 
@@ -32,7 +33,25 @@ void OutsideChanges::OnChanged() {
   const Session::OutsideChange change = session_.ChangedOutside();
   if (change.lists) ReloadLists();
   else if (change.note) ReloadNote();
+  LookForNewConflicts();
   WatchShown();
+}
+
+void OutsideChanges::LookForNewConflicts() {
+  Notebook& files = session_.Files();
+  std::set<std::string> now;
+  std::string told;
+  for (const auto& copy : FindConflictCopies(files.Files().List(files.Folder()))) {
+    if (copy.ours) continue;  // ours are told as they are made
+    if (copiesFolder_ == files.Folder() && !knownCopies_.count(copy.file))
+      told += (told.empty() ? "" : ", ") + ShownName(copy.file);
+    now.insert(copy.file);
+  }
+  copiesFolder_ = files.Folder();
+  knownCopies_ = std::move(now);
+  if (!told.empty())
+    watch_.ShowNotice("A sync client kept a conflicting version: " + told +
+                      ". Help > Conflict Copies... shows it beside its note.");
 }
 
 OutsideChanges::Place OutsideChanges::Keep() const {
@@ -82,6 +101,8 @@ void OutsideChanges::WatchShown() {
                                    files.PathOf(Notebook::TabListName(session_.State().CurrentCategory))};
   if (session_.HasShownTab()) watched.push_back(files.PathOf(session_.CurrentNoteName()));
   watch_.Watch(files.Folder(), watched);
+  // A folder just opened: what is there is known, not news.
+  if (copiesFolder_ != files.Folder()) LookForNewConflicts();
 }
 
 }  // namespace kelp

@@ -3,6 +3,7 @@
 // bringing another computer's edits, an editor): the shown note is read
 // again in place when it holds no unsaved typing, the lists when they
 // changed. Our own writes are told apart by the stamps the session keeps.
+#include <set>
 #include <string>
 
 namespace kelp {
@@ -33,6 +34,9 @@ class OutsideChanges {
   void ReloadNote();
   // The folder, the two lists and the shown note.
   void WatchShown();
+  // A sync client's conflict files that were not there at the last look
+  // are told of (the first look, in a folder just opened, tells nothing).
+  void LookForNewConflicts();
 
   Session& session_;
   Commands& commands_;
@@ -41,6 +45,8 @@ class OutsideChanges {
   bool waiting_ = false;
   // The user has heard that the note changed under unsaved typing.
   bool toldKept_ = false;
+  std::string copiesFolder_;
+  std::set<std::string> knownCopies_;
 };
 
 }  // namespace kelp
