@@ -1,5 +1,8 @@
 #include "MainWindow.h"
 
+#include "QtCopiesView.h"
+#include "QtFolderWatch.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <algorithm>
@@ -211,11 +214,14 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   editor_->installEventFilter(this);
   grid_->installEventFilter(this);
   setAcceptDrops(true);
+  folderWatch_ = new QtFolderWatch(editor_, this);
+  copies_ = std::make_unique<QtCopiesView>(this);
   core_ = std::make_unique<WindowCore>(Ports{*files, *trash_, *dialogs, *editor_, *tabs_, *subtabs_, *this,
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
                                              *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_, *images_,
                                              *colours_, *settings, *fonts_, *progress_,
-                                             *printer_, *printDialogs_, *shell_, *findDialog_, *versionsDialog_});
+                                             *printer_, *printDialogs_, *shell_, *findDialog_, *versionsDialog_,
+                                             *folderWatch_, *copies_});
   connect(images_, &ImageView::pressed, this,
           [this](MouseButton b, int x, int y) { core_->OnPicturePressed(b, x, y); });
   connect(images_, &ImageView::moved, this, [this](int x, int y) { core_->OnPictureMoved(x, y); });

@@ -22,6 +22,9 @@ class QTimer;
 
 namespace kelp::gui {
 
+class QtFolderWatch;
+class QtCopiesView;
+
 class ButtonPictureCache;
 class FileDropCatcher;
 class CommandWidgets;
@@ -144,6 +147,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<FreedesktopTrash> trash_;
   std::unique_ptr<QtClipboard> clipboard_;
   std::unique_ptr<QtShell> shell_;
+  QtFolderWatch* folderWatch_ = nullptr;
+  std::unique_ptr<QtCopiesView> copies_;
   AboutBox* about_ = nullptr;
   QtFindDialog* findDialog_ = nullptr;
   QtVersionsDialog* versionsDialog_ = nullptr;

@@ -221,6 +221,8 @@ void NoteEditor::SetTopLine(int i) {
   verticalScrollBar()->setValue(i);
 }
 
+int NoteEditor::TopLine() const { return verticalScrollBar()->value(); }
+
 int NoteEditor::VisibleLineCount() const {
   // As the widget sizes its scroll range: the top margin and one pixel off.
   const int room = viewport()->height() - static_cast<int>(document()->documentMargin()) - 1;

@@ -29,6 +29,7 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   void InsertLineBefore(int i, const std::string& line) override;
   void SetCaretToLine(int i) override;
   void SetTopLine(int i) override;
+  int TopLine() const override;
   int VisibleLineCount() const override;
   void SetWordWrap(bool wrap) override;
   std::vector<int> WrapStartsBefore(int textLine, int before) const override;

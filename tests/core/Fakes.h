@@ -22,6 +22,8 @@
 #include "ports/ColourDialog.h"
 #include "ports/FontDialog.h"
 #include "ports/FindDialog.h"
+#include "ports/FolderWatch.h"
+#include "ports/CopiesView.h"
 #include "ports/Shell.h"
 #include "ports/ImageSurface.h"
 #include "ports/SettingsBackend.h"
@@ -149,6 +151,7 @@ class FakeEditor : public EditorView {
     selectionLength = 0;
   }
   void SetTopLine(int i) override { topLine = i; }
+  int TopLine() const override { return topLine; }
   int VisibleLineCount() const override { return visibleLines; }
   void SetWordWrap(bool w) override {
     wrap = w;
@@ -583,6 +586,43 @@ class FakeColourDialog : public ColourDialog {
   }
 };
 
+// Records what is watched and the notices; a test says when the watch saw
+// a change (Fire).
+class FakeFolderWatch : public FolderWatch {
+ public:
+  std::string folder;
+  std::vector<std::string> files;
+  std::vector<std::string> notices;
+  std::function<void()> handler;
+  void Watch(const std::string& f, const std::vector<std::string>& w) override {
+    folder = f;
+    files = w;
+  }
+  void SetHandler(std::function<void()> h) override { handler = std::move(h); }
+  void ShowNotice(const std::string& t) override { notices.push_back(t); }
+  void Fire() {
+    if (handler) handler();
+  }
+};
+
+// Answers the copies list from a script (nullopt: closed) and records what
+// it was shown.
+class FakeCopiesView : public CopiesView {
+ public:
+  std::vector<std::vector<std::string>> lists;
+  std::deque<std::optional<int>> answers;
+  struct Shown { std::string title, text; };
+  std::vector<Shown> shown;
+  std::optional<int> Choose(const std::string&, const std::vector<std::string>& rows) override {
+    lists.push_back(rows);
+    if (answers.empty()) return std::nullopt;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void ShowBeside(const std::string& title, const std::string& text) override { shown.push_back({title, text}); }
+};
+
 // The real file layer with switches that make chosen calls fail, so fault
 // paths can be tested while running as root.
 class FaultyFileSystem : public PosixFileSystem {
@@ -743,11 +783,14 @@ struct FakePorts {
   FakeShell shell;
   FakeFindDialog findDialog;
   FakeVersionsDialog versionsDialog;
+  FakeFolderWatch folderWatch;
+  FakeCopiesView copies;
 
   Ports ports() {
     return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
                  grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords,   images,
-                 colours, settings, fonts, progress, printer, printDialogs, shell, findDialog, versionsDialog};
+                 colours, settings, fonts, progress, printer, printDialogs, shell, findDialog, versionsDialog,
+                 folderWatch, copies};
   }
 };
 

@@ -135,6 +135,7 @@ constexpr CommandEntry kEntries[] = {
     {CommandId::ShowHelp, "Help3", "Help2", EntryKind::Item, "&Help", "", "", "Help1Click", 0, ""},
     {CommandId::None, "", "Help2", EntryKind::Separator, "", "", "", "", 0, ""},
     {CommandId::OpenSampleNotebook, "OpenSampleNotebook1", "Help2", EntryKind::Item, "Open &Sample Notebook...", "", "", "OpenSampleNotebook1Click", 0, ""},
+    {CommandId::ShowConflictCopies, "ConflictCopies1", "Help2", EntryKind::Item, "&Conflict Copies...", "", "", "ConflictCopies1Click", 0, ""},
     {CommandId::ShowAbout, "about2", "Help2", EntryKind::Item, "&About...", "", "", "About1Click", 0, ""},
     {CommandId::None, "PopupMenu1", "", EntryKind::Popup, "", "", "", "", 0, ""},
     {CommandId::MoveTabLeft, "Moveleft1", "PopupMenu1", EntryKind::Item, "<- Move &Left ", "", "", "Moveleft1Click", kLockedWithTabs, ""},

@@ -104,6 +104,7 @@ enum class CommandId {
   SendMail,
   CallPhone,
   ShowEarlierVersions,
+  ShowConflictCopies,
   Count
 };
 

@@ -152,12 +152,19 @@ void Commands::SetFailureHandler(std::function<void(const FileError&)> handler) 
 }
 
 void Commands::Invoke(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const FileError& err) {
-    // The command stops where it stood; the user is told which file failed.
-    if (onFailure_) onFailure_(err);
-    else throw;
+  {
+    struct Running {
+      int& depth;
+      explicit Running(int& d) : depth(++d) {}
+      ~Running() { --depth; }
+    } running(running_);
+    try {
+      fn();
+    } catch (const FileError& err) {
+      // The command stops where it stood; the user is told which file failed.
+      if (onFailure_) onFailure_(err);
+      else throw;
+    }
   }
   if (afterCommand_) afterCommand_();
 }

@@ -96,9 +96,13 @@ class Commands {
   // Runs after every command, failed or not (the settings are written a
   // moment later, say).
   void SetAfterCommand(std::function<void()> after) { afterCommand_ = std::move(after); }
+  // A command is running (a modal box of its own may let the event loop
+  // run meanwhile).
+  bool Running() const { return running_ > 0; }
 
  private:
   std::function<void()> afterCommand_;
+  int running_ = 0;
   // Sends the enabled state of every entry whose state `changed` may move.
   void PushEnabled(CommandId changed);
 

@@ -255,6 +255,17 @@ void Session::ReloadStaleLists() {
   ReloadNote();
 }
 
+Session::OutsideChange Session::ChangedOutside() {
+  if (notebook_.Folder().empty()) return {};
+  FileSystem& fs = notebook_.Files();
+  OutsideChange out;
+  const std::string tabs = Notebook::TabListName(state_.CurrentCategory);
+  out.lists = fs.Stamp(notebook_.PathOf(Notebook::CategoryListName())) != categoriesStamp_ ||
+              fs.Stamp(notebook_.PathOf(tabs)) != tabsStamp_;
+  out.note = HasShownTab() && fs.Stamp(notebook_.PathOf(CurrentNoteName())) != shownStamp_;
+  return out;
+}
+
 void Session::LoadCategories() {
   const std::string name = Notebook::CategoryListName();
   // Before the read: a change in between is taken for a change later (a
@@ -445,9 +456,11 @@ void Session::SaveNote() {
     return n == 1 ? stem + ".txt" : stem + " " + std::to_string(n) + ".txt";
   });
   shownStamp_ = written;
+  editedSinceWrite_ = false;
   if (kept)
     views_.dialogs.Info(notebook_.PathOf(name) + " was changed by another program while it was shown here." + "\r" +
-                        "Your text is saved in it; the other version is kept as " + FileNameOf(*kept) + ".");
+                        "Your text is saved in it; the other version is kept as " + FileNameOf(*kept) + "." + "\r" +
+                        "Help > Conflict Copies... shows it beside the note.");
 }
 
 void Session::ReloadNote() {

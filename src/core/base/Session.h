@@ -141,6 +141,15 @@ class Session : public ListWatch {
   // After a command was refused because a list had changed: the lists and
   // the position are read again (the shown note saved first, if it can be).
   void ReloadStaleLists();
+  // What another program changed since it was read or written here: the
+  // category list or the shown tab list, and the shown note's file.
+  struct OutsideChange {
+    bool lists = false;
+    bool note = false;
+  };
+  OutsideChange ChangedOutside();
+  // The lists are read again at the next ReloadStaleLists.
+  void MarkListsStale() { listsStale_ = true; }
 
   // Shows what a transaction changed, files already written, with one
   // notification: noteShown when the note is another (it is loaded; a
@@ -155,8 +164,11 @@ class Session : public ListWatch {
   // A note that could not be read is never saved over: it is shown as a
   // read-only line saying why, and edits do not mark it modified.
   void MarkModified() {
-    if (!unreadable_ && !notebook_.IsReadOnly()) state_.NoteModified = true;
+    if (!unreadable_ && !notebook_.IsReadOnly()) state_.NoteModified = editedSinceWrite_ = true;
   }
+  // The shown note was changed since it was loaded or last written (the
+  // modified flag stays set after a save; this does not).
+  bool EditedSinceWrite() const { return state_.NoteModified && editedSinceWrite_; }
   bool NoteUnreadable() const { return unreadable_; }
   bool TextLocked() const { return textLocked_; }
   // The 16 colours the colour chooser offers as its custom colours, shared
@@ -264,6 +276,7 @@ class Session : public ListWatch {
   // The lists as read or written here; nullopt when there was no file.
   std::optional<FileStamp> categoriesStamp_, tabsStamp_;
   bool listsStale_ = false;
+  bool editedSinceWrite_ = false;
   std::optional<FileStamp>* StampOfList(std::string_view name);
 
   void ApplyReadOnly();

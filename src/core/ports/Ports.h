@@ -65,6 +65,8 @@ class EditorView {
   virtual void SetCaretToLine(int i) = 0;
   // Scrolls so that display line i is the first one shown.
   virtual void SetTopLine(int i) = 0;
+  // The first display line shown.
+  virtual int TopLine() const = 0;
   // How many whole lines the view shows at once.
   virtual int VisibleLineCount() const = 0;
   // On: long lines wrap, vertical scroll bar only. Off: both scroll bars.

@@ -32,7 +32,9 @@ WindowCore::WindowCore(Ports ports)
       finder_(session_, commands_, search_, ports.findDialog),
       recovery_(session_, ports.dialogs, files_, ports.shell, ports.clock),
       welcome_(session_, commands_, language_, ports.frame),
-      versions_(session_, ports.dialogs, ports.editor, commands_, language_, ports.versionsDialog, history_) {
+      versions_(session_, ports.dialogs, ports.editor, commands_, language_, ports.versionsDialog, history_),
+      outside_(session_, commands_, ports.editor, ports.folderWatch),
+      conflicts_(session_, commands_, ports.dialogs, ports.copies) {
   session_.Files().SetWriteWatch(&history_);
   // The features that keep settings, in the order they read them.
   for (SettingsOwner* owner : std::initializer_list<SettingsOwner*>{
@@ -54,6 +56,7 @@ WindowCore::WindowCore(Ports ports)
   commands_.SetAfterCommand([this] {
     SettingsSoon();
     versions_.TellFailure();
+    outside_.AfterCommand();
   });
   commands_.SetView(&ports.commands);
 }

@@ -29,6 +29,8 @@
 #include "window/WindowOptions.h"
 #include "history/EarlierVersions.h"
 #include "history/NoteHistory.h"
+#include "window/OutsideChanges.h"
+#include "tools/ConflictCopies.h"
 
 namespace kelp {
 
@@ -50,6 +52,8 @@ class CommandView;
 class Dialogs;
 class EditorView;
 class FileSystem;
+class FolderWatch;
+class CopiesView;
 class FrameView;
 class GridView;
 class ListEditorView;
@@ -88,6 +92,8 @@ struct Ports {
   Shell& shell;
   FindDialog& findDialog;
   VersionsDialog& versionsDialog;  // Earlier Versions
+  FolderWatch& folderWatch;       // changes other programs make to the notebook
+  CopiesView& copies;             // Conflict Copies: the list, a copy beside the note
 };
 
 class WindowCore {
@@ -175,6 +181,8 @@ class WindowCore {
   Welcome& welcome() { return welcome_; }
   NoteHistory& history() { return history_; }
   EarlierVersions& versions() { return versions_; }
+  OutsideChanges& outsideChanges() { return outside_; }
+  ConflictCopies& conflictCopies() { return conflicts_; }
 
  private:
   // Asks for the settings to be written a moment from now.
@@ -211,6 +219,8 @@ class WindowCore {
   NoteRecovery recovery_;
   Welcome welcome_;
   EarlierVersions versions_;
+  OutsideChanges outside_;
+  ConflictCopies conflicts_;
 };
 
 }  // namespace kelp
