@@ -309,10 +309,23 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::SetStayOnTop(bool onTop) {
-  const bool shown = isVisible();
+  if (onTop == windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+  const bool shown = isVisible(), maximized = isMaximized(), minimized = isMinimized();
+  QRect normal = (maximized || minimized) && normalGeometry().isValid() ? normalGeometry() : geometry();
+  // A maximised window stays so; restored, it has the screen less 100 by 50.
+  if (maximized && screen()) normal.setSize(screen()->size() - QSize(100, 50));
+  // Changing a window flag hides the window and makes it anew, placed by its
+  // old inner corner taken for the frame's: it would creep by the frame at
+  // every change (and at every start). Its inner box is set again, and the
+  // new window is made at its restored size, which the desktop keeps for
+  // when it is restored.
   setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  // Changing a window flag hides the window; it comes back where it was.
-  if (shown) show();
+  setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+  setGeometry(normal);
+  if (!shown) return;
+  if (maximized) showMaximized();
+  else if (minimized) showMinimized();
+  else show();
 }
 
 void MainWindow::SetVerticalBarLeft(bool left) {
