@@ -91,6 +91,16 @@ FrameWidths FrameOf(const QWidget& w) {
   return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
+// Before the window is framed: a title bar and thin edges, in the screen's
+// pixels, so the first frame already fits, at a large scale factor too.
+FrameWidths FrameOrGuess(const QWidget& w) {
+  const FrameWidths known = FrameOf(w);
+  if (known.left || known.top || known.right || known.bottom) return known;
+  const qreal ratio = std::max<qreal>(1, w.devicePixelRatioF());
+  const int edge = qRound(4 / ratio), title = qRound(32 / ratio);
+  return {edge, title, edge, edge};
+}
+
 }  // namespace
 
 MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* settings) {
@@ -364,23 +374,28 @@ WindowPlace MainWindow::Place() const {
 void MainWindow::FitFirstSize() {
   QScreen* s = screen();
   if (!s) return;
-  // The frame is not there yet: a title bar and thin edges, in the screen's
-  // pixels, so the first frame already fits at a large scale factor.
-  const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
-  const int edge = qRound(4 / ratio), title = qRound(32 / ratio);
-  const ScreenBox fitted = FitOnScreen({0, 0, width(), height()}, {edge, title, edge, edge}, BoxOf(s->availableGeometry()));
+  const ScreenBox fitted = FitOnScreen({0, 0, width(), height()}, FrameOrGuess(*this), BoxOf(s->availableGeometry()));
   resize(fitted.width, fitted.height);
 }
 
 void MainWindow::KeepOnScreen() {
+  // The stored place is fitted again, now with the real frame: the guess
+  // of it may have moved the window more than needed.
+  const QRect stored = std::exchange(storedPlace_, QRect());
   if (!isVisible() || isMinimized() || isMaximized() || isFullScreen() || !screen()) return;
-  const ScreenBox now = BoxOf(geometry());
-  const ScreenBox fitted = FitOnScreen(now, FrameOf(*this), BoxOf(screen()->availableGeometry()));
-  if (!(fitted == now)) setGeometry(RectOf(fitted));
+  const ScreenBox fitted =
+      FitOnScreen(BoxOf(stored.isValid() ? stored : geometry()), FrameOf(*this), BoxOf(screen()->availableGeometry()));
+  if (!(fitted == BoxOf(geometry()))) setGeometry(RectOf(fitted));
 }
 
 void MainWindow::SetPlace(const WindowPlace& place) {
   placeSet_ = true;
+  if (!place.placed) {
+    // Only minimised or maximised is known: from the first size.
+    FitFirstSize();
+    ShowState(place);
+    return;
+  }
   QRect wanted(place.left, place.top, std::max(place.width, 200), std::max(place.height, 150));
   // A place on a screen that is gone (a monitor unplugged) would leave the
   // window where nobody can reach it: it then comes up on the main screen.
@@ -390,9 +405,20 @@ void MainWindow::SetPlace(const WindowPlace& place) {
   if (!home && (home = QGuiApplication::primaryScreen()))
     wanted.moveTopLeft(home->availableGeometry().topLeft() + QPoint(20, 20));
   // Nor is a window larger than its screen any use, or one over its edge:
-  // its edges could not be reached. Its frame is counted once it has one.
-  if (home) wanted = RectOf(FitOnScreen(BoxOf(wanted), FrameOf(*this), BoxOf(home->availableGeometry())));
+  // its edges could not be reached. Until it has a frame, one that must be
+  // moved in anyway makes room for a guessed frame, so that its first frame
+  // is on the screen already.
+  storedPlace_ = wanted;
+  if (home) {
+    const ScreenBox area = BoxOf(home->availableGeometry());
+    if (!(FitOnScreen(BoxOf(wanted), FrameOf(*this), area) == BoxOf(wanted)))
+      wanted = RectOf(FitOnScreen(BoxOf(wanted), FrameOrGuess(*this), area));
+  }
   setGeometry(wanted);
+  ShowState(place);
+}
+
+void MainWindow::ShowState(const WindowPlace& place) {
   if (place.maximized) {
     if (QScreen* s = screen()) resize(s->size() - QSize(100, 50));
     showMaximized();

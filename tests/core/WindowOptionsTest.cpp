@@ -143,3 +143,25 @@ TEST(WindowOptions, WindowPlaceComesBackAndIsKeptOnlyOnceStored) {
   EXPECT_EQ(saved["WindowMin"], "1");
   EXPECT_EQ(saved["WindowMax"], "0");
 }
+
+// Minimised or maximised is applied when no place is stored with it; the
+// window then keeps its own place and size.
+TEST(WindowOptions, TheWindowStateAppliesWithoutAStoredPlace) {
+  struct Case { std::vector<std::pair<std::string, std::string>> stored; WindowPlace shown; };
+  WindowPlace maximized, minimized, both;
+  maximized.maximized = both.maximized = true;
+  minimized.minimized = both.minimized = true;
+  maximized.placed = minimized.placed = both.placed = false;
+  const Case cases[] = {
+      {{{"WindowMax", "1"}}, maximized},
+      {{{"WindowMin", "1"}}, minimized},
+      {{{"WindowMin", "1"}, {"WindowMax", "1"}}, both},
+      {{{"WindowMin", "0"}, {"WindowMax", "0"}}, WindowPlace{}},  // untouched
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.settings.values = c.stored;
+    h.Start();
+    EXPECT_EQ(h.frame.place, c.shown) << testing::PrintToString(c.stored);
+  }
+}

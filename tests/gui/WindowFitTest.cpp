@@ -94,6 +94,34 @@ class WindowFitTest : public QObject {
     QVERIFY(Area().contains(window_->frameGeometry()));
   }
 
+  // The frame is not known before the window is first drawn: a place that
+  // does not fit makes room for one, so the first frame is on the screen
+  // (its bottom edge and title bar too), not only the ones after it.
+  void aPlaceThatDoesNotFitIsOnTheScreenFromTheFirstFrame() {
+    settings_.place = QRect(600, 500, 1200, 900);
+    QDir::setCurrent(dir_->path());
+    window_ = std::make_unique<MainWindow>(&dialogs_, nullptr, &settings_);
+    window_->ShowThenStart();
+    const QRect first = window_->geometry();  // as it is first mapped
+    QVERIFY2(Area().contains(first.adjusted(-1, -1, 1, 1)),
+             qPrintable(QString("%1,%2 %3x%4").arg(first.x()).arg(first.y()).arg(first.width()).arg(first.height())));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QTRY_COMPARE(window_->geometry(), QRect(1, 1, 398, 398));
+  }
+
+  // Minimised or maximised is kept when no place was kept with it.
+  void theWindowStateAppliesWithoutAKeptPlace() {
+    settings_.others = {{"WindowMax", "1"}};
+    QVERIFY(Start());
+    QVERIFY(window_->isMaximized());
+    window_.reset();
+    settings_.others = {{"WindowMin", "1"}};
+    QDir::setCurrent(dir_->path());
+    window_ = std::make_unique<MainWindow>(&dialogs_, nullptr, &settings_);
+    window_->ShowThenStart();
+    QTRY_VERIFY(window_->isMinimized());
+  }
+
   // Stay on Top makes the window anew: it must come back where it was, not
   // moved by its frame (which it was at every start and every change).
   void stayOnTopKeepsTheWindowWhereItIs() {
