@@ -83,6 +83,19 @@ TEST(WindowOptions, OneColourOrOnePerTab) {
   EXPECT_EQ(h.editor.background, 0x123456u);
 }
 
+// The stored common colour is the editor's at the start; the grid keeps its
+// own until "Same Color..." gives it the common one too.
+TEST(WindowOptions, OneColourAtTheStartIsTheEditorsOnly) {
+  Harness h;
+  h.settings.values = {{"Color", std::to_string(0x00C8FFFF)}, {"SameColor", "1"}};
+  h.Start();
+  EXPECT_EQ(h.editor.background, 0x00C8FFFFu);
+  EXPECT_EQ(h.grid.background, kSystemWindowColour);
+  h.colours.answer.reset();
+  h.Run("Color1");
+  EXPECT_EQ(h.grid.background, 0x00C8FFFFu);
+}
+
 TEST(WindowOptions, HandPointers) {
   Harness h;
   h.Start();

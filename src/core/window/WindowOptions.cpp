@@ -117,7 +117,10 @@ void WindowOptions::Apply() {
   v_.frame.SetVerticalBarLeft(commands_.IsChecked(CommandId::PutVerticalBarLeft));
   v_.frame.SetStayOnTop(commands_.IsChecked(CommandId::ToggleStayOnTop));
   SetFont(font_);
-  ApplyColour();
+  // At the start one colour is the editor's only; the grid takes it from
+  // "Same Color..." (per tab, each shown view takes its own).
+  if (commands_.IsChecked(CommandId::UseOneColour)) v_.editor.SetBackground(common_);
+  else ApplyColour();
   ApplyHandCursors();
   v_.frame.SetBarTexture(commands_.IsChecked(CommandId::ToggleBarTexture));
   v_.frame.SetTrayActive(commands_.IsChecked(CommandId::ToggleMinimizeToTray));
