@@ -12,6 +12,11 @@
 using namespace kelp;
 using namespace kelp::test;
 
+namespace {
+constexpr const char* kRefusedWrite =
+    "Failed to set data for 'settings'\rThe settings are not saved; your notes are, in the notebook folder.";
+}  // namespace
+
 TEST(SettingsFlow, OptionsAndPositionComeBackAtTheNextStart) {
   Harness first;
   first.dir.Write("categori", "a\r\nb\r\n");
@@ -61,7 +66,7 @@ TEST(SettingsFlow, AFailedWriteIsToldAndTheProgramStillEnds) {
   h.Start();
   h.settings.failWrites = true;
   EXPECT_TRUE(h.core->OnCloseRequested());
-  EXPECT_EQ(h.dialogs.errors, std::vector<std::string>{"Failed to set data for 'settings'"});
+  EXPECT_EQ(h.dialogs.errors, std::vector<std::string>{kRefusedWrite});
 }
 
 // A store that is there but cannot be read is said at the start, and the
@@ -93,7 +98,7 @@ TEST(SettingsFlow, ARefusedWriteIsToldOnceUntilAWriteSucceeds) {
     ASSERT_TRUE(h.Run("Wraplines1"));
     ASSERT_TRUE(h.frame.RunSoon());
   }
-  EXPECT_EQ(h.dialogs.errors, std::vector<std::string>{"Failed to set data for 'settings'"});
+  EXPECT_EQ(h.dialogs.errors, std::vector<std::string>{kRefusedWrite});
   h.settings.failWrites = false;
   ASSERT_TRUE(h.Run("Wraplines1"));
   ASSERT_TRUE(h.frame.RunSoon());

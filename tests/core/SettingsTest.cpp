@@ -227,7 +227,7 @@ TEST(SettingsStore, ARefusedSaveLeavesTheOldFileAndSaysWhy) {
   }
   {  // a file the user made read-only is kept as it is
     ::chmod(s.file.FilePath().c_str(), 0444);
-    EXPECT_EQ(WriteSettingsRecord(after, s.file), "Failed to set data for '" + s.file.FilePath() + "'");
+    EXPECT_EQ(WriteSettingsRecord(after, s.file), "Failed to set data for '" + s.file.FilePath() + "': Permission denied");
     EXPECT_EQ(s.Bytes(), old);
     ::chmod(s.file.FilePath().c_str(), 0644);
   }

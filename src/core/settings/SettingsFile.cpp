@@ -283,8 +283,12 @@ void SettingsFile::WriteAll(std::span<const SettingValue> values) {
   }
   try {
     fs_.Write(file_, bytes);
-  } catch (const FileError&) {
-    throw SettingsWriteError("Failed to set data for '" + file_ + "'");
+  } catch (const FileError& err) {
+    // The system's reason, when it gave one ("Permission denied").
+    const std::string headline = "Cannot create file " + file_ + ": ";
+    const std::string what = err.what();
+    const std::string reason = what.rfind(headline, 0) == 0 ? ": " + what.substr(headline.size()) : "";
+    throw SettingsWriteError("Failed to set data for '" + file_ + "'" + reason);
   }
   RemoveLeftoverTemps();
 }

@@ -72,8 +72,8 @@ class SettingsFile : public SettingsBackend {
   // Creates the folders when missing, then replaces the file atomically
   // through FileSystem::Write. A folder that cannot be made throws
   // "Failed to create key <folder>"; a file that cannot be written,
-  // "Failed to set data for '<file>'": the values go in one write, so the
-  // file is what failed, and it is left as it was.
+  // "Failed to set data for '<file>'" and the system's reason: the values
+  // go in one write, so the file is what failed, and it is left as it was.
   void WriteAll(std::span<const SettingValue> values) override;
 
   // Removes temporaries of our own atomic writes that no running program

@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kChosenLanguageMissing =
     "The texts are in English until a language is chosen again (Options > Language).";
+constexpr const char* kSettingsUnsaved = "The settings are not saved; your notes are, in the notebook folder.";
 constexpr const char* kSettingsUnread =
     "The settings could not be read: the window starts with the usual ones, and the settings file is left as it is "
     "(nothing is written to it until it can be read).\rYour notes are safe: they are in the notebook folder, not in "
@@ -59,7 +60,7 @@ void SettingsFlow::SaveSettings() {
   // are written after every command. The notes are saved already, so the
   // program still ends rather than keep the user from closing it.
   const auto failed = WriteSettingsRecord(record_, store_);
-  if (failed && !writeFailureTold_) boxes_.Error(*failed);
+  if (failed && !writeFailureTold_) boxes_.Error(*failed + "\r" + kSettingsUnsaved);
   writeFailureTold_ = failed.has_value();
 }
 
