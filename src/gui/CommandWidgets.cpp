@@ -1,6 +1,7 @@
 #include "CommandWidgets.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QIcon>
@@ -49,9 +50,14 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox, cons
     shown_ = pictureCache_->Load(pictureKey_);
   }
   QHash<QString, QWidget*> containers;  // menus and bars by name
+  // Radio entries next to each other in one menu are a group: the menu shows
+  // radio marks for them. The command still sets both marks.
+  QActionGroup* radios = nullptr;
+  QString radiosParent;
   for (const CommandEntry& e : CommandTable()) {
     const QString name = Q(e.name);
     const QString parent = Q(e.parent);
+    if (e.kind != EntryKind::Item) radios = nullptr;
     switch (e.kind) {
       case EntryKind::MenuBar:
         containers[name] = window->menuBar();
@@ -100,6 +106,14 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox, cons
         auto* act = new QAction(MenuText(e.caption, e.shortcut), window);
         act->setObjectName(name);
         act->setCheckable(e.flags & kCheckable);
+        if (!(e.flags & kRadio)) {
+          radios = nullptr;
+        } else if (!radios || radiosParent != parent) {
+          radios = new QActionGroup(window);
+          radios->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+          radiosParent = parent;
+        }
+        if (radios) act->setActionGroup(radios);
         if (auto* m = qobject_cast<QMenu*>(containers.value(parent))) m->addAction(act);
         actions_[name] = act;
         break;

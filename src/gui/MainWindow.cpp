@@ -108,6 +108,16 @@ bool HasLocalFile(const QMimeData* mime) {
   return std::any_of(urls.begin(), urls.end(), [](const QUrl& u) { return u.isLocalFile(); });
 }
 
+// Before the window is framed: a title bar and thin edges, in the screen's
+// pixels, so the first frame already fits, at a large scale factor too.
+FrameWidths FrameOrGuess(const QWidget& w) {
+  const FrameWidths known = FrameOf(w);
+  if (known.left || known.top || known.right || known.bottom) return known;
+  const qreal ratio = std::max<qreal>(1, w.devicePixelRatioF());
+  const int edge = qRound(4 / ratio), title = qRound(32 / ratio);
+  return {edge, title, edge, edge};
+}
+
 }  // namespace
 
 // Files dropped anywhere on the window are the window's: the editor would
@@ -355,10 +365,23 @@ void MainWindow::ShowAbout() {
 }
 
 void MainWindow::SetStayOnTop(bool onTop) {
-  const bool shown = isVisible();
+  if (onTop == windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+  const bool shown = isVisible(), maximized = isMaximized(), minimized = isMinimized();
+  QRect normal = (maximized || minimized) && normalGeometry().isValid() ? normalGeometry() : geometry();
+  // A maximised window stays so; restored, it has the screen less 100 by 50.
+  if (maximized && screen()) normal.setSize(screen()->size() - QSize(100, 50));
+  // Changing a window flag hides the window and makes it anew, placed by its
+  // old inner corner taken for the frame's: it would creep by the frame at
+  // every change (and at every start). Its inner box is set again, and the
+  // new window is made at its restored size, which the desktop keeps for
+  // when it is restored.
   setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-  // Changing a window flag hides the window; it comes back where it was.
-  if (shown) show();
+  setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+  setGeometry(normal);
+  if (!shown) return;
+  if (maximized) showMaximized();
+  else if (minimized) showMinimized();
+  else show();
 }
 
 void MainWindow::SetVerticalBarLeft(bool left) {
@@ -397,23 +420,28 @@ WindowPlace MainWindow::Place() const {
 void MainWindow::FitFirstSize() {
   QScreen* s = screen();
   if (!s) return;
-  // The frame is not there yet: a title bar and thin edges, in the screen's
-  // pixels, so the first frame already fits at a large scale factor.
-  const qreal ratio = std::max<qreal>(1, devicePixelRatioF());
-  const int edge = qRound(4 / ratio), title = qRound(32 / ratio);
-  const ScreenBox fitted = FitOnScreen({0, 0, width(), height()}, {edge, title, edge, edge}, BoxOf(s->availableGeometry()));
+  const ScreenBox fitted = FitOnScreen({0, 0, width(), height()}, FrameOrGuess(*this), BoxOf(s->availableGeometry()));
   resize(fitted.width, fitted.height);
 }
 
 void MainWindow::KeepOnScreen() {
+  // The stored place is fitted again, now with the real frame: the guess
+  // of it may have moved the window more than needed.
+  const QRect stored = std::exchange(storedPlace_, QRect());
   if (!isVisible() || isMinimized() || isMaximized() || isFullScreen() || !screen()) return;
-  const ScreenBox now = BoxOf(geometry());
-  const ScreenBox fitted = FitOnScreen(now, FrameOf(*this), BoxOf(screen()->availableGeometry()));
-  if (!(fitted == now)) setGeometry(RectOf(fitted));
+  const ScreenBox fitted =
+      FitOnScreen(BoxOf(stored.isValid() ? stored : geometry()), FrameOf(*this), BoxOf(screen()->availableGeometry()));
+  if (!(fitted == BoxOf(geometry()))) setGeometry(RectOf(fitted));
 }
 
 void MainWindow::SetPlace(const WindowPlace& place) {
   placeSet_ = true;
+  if (!place.placed) {
+    // Only minimised or maximised is known: from the first size.
+    FitFirstSize();
+    ShowState(place);
+    return;
+  }
   QRect wanted(place.left, place.top, std::max(place.width, 200), std::max(place.height, 150));
   // A place on a screen that is gone (a monitor unplugged) would leave the
   // window where nobody can reach it: it then comes up on the main screen.
@@ -423,9 +451,20 @@ void MainWindow::SetPlace(const WindowPlace& place) {
   if (!home && (home = QGuiApplication::primaryScreen()))
     wanted.moveTopLeft(home->availableGeometry().topLeft() + QPoint(20, 20));
   // Nor is a window larger than its screen any use, or one over its edge:
-  // its edges could not be reached. Its frame is counted once it has one.
-  if (home) wanted = RectOf(FitOnScreen(BoxOf(wanted), FrameOf(*this), BoxOf(home->availableGeometry())));
+  // its edges could not be reached. Until it has a frame, one that must be
+  // moved in anyway makes room for a guessed frame, so that its first frame
+  // is on the screen already.
+  storedPlace_ = wanted;
+  if (home) {
+    const ScreenBox area = BoxOf(home->availableGeometry());
+    if (!(FitOnScreen(BoxOf(wanted), FrameOf(*this), area) == BoxOf(wanted)))
+      wanted = RectOf(FitOnScreen(BoxOf(wanted), FrameOrGuess(*this), area));
+  }
   setGeometry(wanted);
+  ShowState(place);
+}
+
+void MainWindow::ShowState(const WindowPlace& place) {
   if (place.maximized) {
     if (QScreen* s = screen()) resize(s->size() - QSize(100, 50));
     showMaximized();

@@ -131,6 +131,8 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   // The window, frame included, moved and shrunk into its screen's free
   // area where it is not.
   void KeepOnScreen();
+  // Minimised or maximised, as the settings ask.
+  void ShowState(const WindowPlace& place);
 
  protected:
 
@@ -179,6 +181,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QTranslator> toolkitTexts_;
   bool notebookOpened_ = false;
   bool placeSet_ = false;
+  QRect storedPlace_;  // as the settings gave it, until fitted with the real frame
   QTimer* soon_ = nullptr;
   std::function<void()> soonCall_;
 };

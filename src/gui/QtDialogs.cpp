@@ -1,6 +1,7 @@
 #include "QtDialogs.h"
 
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -8,6 +9,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <climits>
+#include <cstdlib>
 
 #include "Bytes.h"
 #include "QtLook.h"
@@ -134,11 +138,48 @@ std::optional<SaveChoice> QtFileDialogs::SaveFile(const std::string& folder, con
                     static_cast<int>(std::max<qsizetype>(0, qtFilters.indexOf(dlg.selectedNameFilter())))};
 }
 
+namespace {
+
+// The dialog finds a font's face by its style name, and guesses the name
+// ("Normal", "Bold", "Italic") when the font has none; where a family names
+// its faces otherwise (DejaVu Sans: "Book", "Oblique", ...) it selects a face
+// the guess does not name, and OK alone would turn the editor oblique. The
+// font is handed over with the name of its own face in its family.
+QFont WithItsStyleName(const FontSpec& spec) {
+  QFont font = ToQFont(spec);
+  const QString family = font.family();
+  const int wanted = spec.bold ? QFont::Bold : QFont::Normal;
+  QString best;
+  int bestScore = INT_MAX;
+  for (const QString& style : QFontDatabase::styles(family)) {
+    // The slant must match (an oblique face is not "italic" to the
+    // database, but its font is), then the nearest weight; of faces alike
+    // the plainest name ("Book" before "Condensed").
+    const QFont face = QFontDatabase::font(family, style, font.pointSize());
+    int score = std::abs(QFontDatabase::weight(family, style) - wanted) * 1000 + static_cast<int>(style.size());
+    if ((face.style() != QFont::StyleNormal) != spec.italic) score += 10000000;
+    if (score < bestScore) {
+      bestScore = score;
+      best = style;
+    }
+  }
+  if (!best.isEmpty()) font.setStyleName(best);
+  return font;
+}
+
+}  // namespace
+
 std::optional<FontSpec> QtFontDialog::ChooseFont(const FontSpec& font) {
   bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, ToQFont(font), parent_);
+  const QFont chosen = QFontDialog::getFont(&ok, WithItsStyleName(font), parent_);
   if (!ok) return std::nullopt;
-  return FromQFont(chosen, font.colour);
+  FontSpec out = FromQFont(chosen, font.colour);
+  // A family that more than one foundry makes comes back named with its
+  // foundry ("Nimbus Sans [urw]"): the same family, kept as it was named.
+  const std::string given = font.name + " [";
+  if (out.name.size() > given.size() && out.name.compare(0, given.size(), given) == 0 && out.name.back() == ']')
+    out.name = font.name;
+  return out;
 }
 
 std::optional<std::uint32_t> QtColourDialog::ChooseColour(std::uint32_t colour, CustomColours& custom) {

@@ -123,6 +123,8 @@ void ListEditorDialog::run(const ListEditorCaptions& captions, const QStringList
   controller_ = nullptr;
 }
 
+void ListEditorDialog::reject() { close_->click(); }
+
 void ListEditorDialog::closeEvent(QCloseEvent* event) {
   // Close is the way out, so every opening ends in a commit.
   if (closing_) event->accept();

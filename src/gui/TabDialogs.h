@@ -32,7 +32,8 @@ class ListEditorDialog : public QDialog {
   explicit ListEditorDialog(QWidget* parent);
   QListWidget* list() const { return list_; }
   void run(const ListEditorCaptions& captions, const QStringList& items, ListEditorController& controller);
-  void reject() override {}
+  // Escape presses Close, the one way out.
+  void reject() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -508,9 +508,14 @@ class FakeSettings : public SettingsBackend {
   std::vector<std::pair<std::string, std::string>> values;
   int writes = 0, reads = 0;
   bool failWrites = false;
+  std::string unreadable;  // the store is there and cannot be read: why
   StoredSettings ReadAll() override {
     ++reads;
     StoredSettings out;
+    if (!unreadable.empty()) {
+      out.SetUnreadable(unreadable);
+      return out;
+    }
     for (const auto& [k, v] : values) out.Add(k, {StoredSetting::State::Text, v});
     return out;
   }

@@ -12,6 +12,11 @@
 using namespace kelp;
 using namespace kelp::test;
 
+namespace {
+constexpr const char* kRefusedWrite =
+    "Failed to set data for 'settings'\rThe settings are not saved; your notes are, in the notebook folder.";
+}  // namespace
+
 TEST(SettingsFlow, OptionsAndPositionComeBackAtTheNextStart) {
   Harness first;
   first.dir.Write("categori", "a\r\nb\r\n");
@@ -61,7 +66,45 @@ TEST(SettingsFlow, AFailedWriteIsToldAndTheProgramStillEnds) {
   h.Start();
   h.settings.failWrites = true;
   EXPECT_TRUE(h.core->OnCloseRequested());
-  EXPECT_EQ(h.dialogs.errors, std::vector<std::string>{"Failed to set data for 'settings'"});
+  EXPECT_EQ(h.dialogs.errors, std::vector<std::string>{kRefusedWrite});
+}
+
+// A store that is there but cannot be read is said at the start, and the
+// defaults the window then runs with never replace it.
+TEST(SettingsFlow, AStoreThatCannotBeReadIsToldAndNeverWrittenOver) {
+  Harness h;
+  h.settings.values = {{"FontName", "Kept"}};
+  h.settings.unreadable = "Cannot open file /cfg/KelpMark.ini: Permission denied";
+  h.Start();
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_EQ(h.dialogs.errors[0].rfind(h.settings.unreadable + "\r", 0), 0u) << h.dialogs.errors[0];
+  EXPECT_NE(h.dialogs.errors[0].find("notes are safe"), std::string::npos) << h.dialogs.errors[0];
+  // Neither a moment after a command nor at the end.
+  ASSERT_TRUE(h.Run("Wraplines1"));
+  h.frame.RunSoon();
+  EXPECT_TRUE(h.core->OnCloseRequested());
+  EXPECT_EQ(h.settings.writes, 0);
+  EXPECT_EQ(h.settings.Value("FontName"), "Kept");
+  EXPECT_EQ(h.dialogs.errors.size(), 1u);
+}
+
+// The settings are written after every command: a store that refuses them
+// is told once, not at every command, and again once it has taken them.
+TEST(SettingsFlow, ARefusedWriteIsToldOnceUntilAWriteSucceeds) {
+  Harness h;
+  h.Start();
+  h.settings.failWrites = true;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(h.Run("Wraplines1"));
+    ASSERT_TRUE(h.frame.RunSoon());
+  }
+  EXPECT_EQ(h.dialogs.errors, std::vector<std::string>{kRefusedWrite});
+  h.settings.failWrites = false;
+  ASSERT_TRUE(h.Run("Wraplines1"));
+  ASSERT_TRUE(h.frame.RunSoon());
+  h.settings.failWrites = true;
+  EXPECT_TRUE(h.core->OnCloseRequested());
+  EXPECT_EQ(h.dialogs.errors.size(), 2u);
 }
 
 TEST(SettingsFlow, LanguageFilesSetCaptionsAndHints) {

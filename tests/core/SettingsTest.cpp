@@ -227,7 +227,7 @@ TEST(SettingsStore, ARefusedSaveLeavesTheOldFileAndSaysWhy) {
   }
   {  // a file the user made read-only is kept as it is
     ::chmod(s.file.FilePath().c_str(), 0444);
-    EXPECT_EQ(WriteSettingsRecord(after, s.file), "Failed to set data for '" + s.file.FilePath() + "'");
+    EXPECT_EQ(WriteSettingsRecord(after, s.file), "Failed to set data for '" + s.file.FilePath() + "': Permission denied");
     EXPECT_EQ(s.Bytes(), old);
     ::chmod(s.file.FilePath().c_str(), 0644);
   }
@@ -283,6 +283,45 @@ TEST(SettingsStore, ADamagedOrHandEditedFileGivesWhatCanBeReadAndIsNotRewritten)
     EXPECT_EQ(load.messages, c.messages) << c.what;
     EXPECT_EQ(s.Bytes(), c.bytes) << c.what;
   }
+}
+
+// A file that is there but cannot be read gives no values and says why; one
+// that is missing is a first run and says nothing.
+TEST(SettingsStore, AFileThatCannotBeReadSaysWhy) {
+  Store s;
+  EXPECT_EQ(s.Load().unreadable, std::nullopt);
+  s.Put("FontSize=12\n");
+  {
+    test::FaultyFileSystem faulty;
+    faulty.failReadsOf = s.file.FilePath();
+    SettingsFile store(faulty, s.configHome);
+    const SettingsLoad load = ReadSettingsRecord(store, kStart);
+    ASSERT_TRUE(load.unreadable.has_value());
+    EXPECT_EQ(load.unreadable->rfind("Cannot open file " + s.file.FilePath(), 0), 0u) << *load.unreadable;
+    EXPECT_EQ(load.record, SettingsRecord(kStart));
+  }
+  // Far larger than any store of ours: not read into memory, and told.
+  std::filesystem::resize_file(s.file.FilePath(), uint64_t{65} << 20);
+  const SettingsLoad big = s.Load();
+  ASSERT_TRUE(big.unreadable.has_value());
+  EXPECT_NE(big.unreadable->find("larger than"), std::string::npos) << *big.unreadable;
+}
+
+// A file swollen with keys that are none of ours (a tool gone wrong, a
+// merge of other programs' files) still gives the values among them.
+TEST(SettingsStore, KeysOfNoSettingArePassedOver) {
+  Store s;
+  std::string bytes = "FontSize=12\n";
+  for (int i = 0; i < 20000; ++i) bytes += "Stray" + std::to_string(i) + "=value " + std::to_string(i) + "\n";
+  bytes += "fontname=Arial\nFontSize=14\nLastUsedTab=\\q\n";
+  s.Put(bytes);
+  const SettingsLoad load = s.Load();
+  EXPECT_EQ(load.record.Integer(SettingId::FontSize), 12);  // the first line of a key wins
+  EXPECT_EQ(load.record.Text(SettingId::FontName), "Arial");
+  EXPECT_EQ(load.messages, std::vector<std::string>{"Invalid data type for 'LastUsedTab'"});
+  EXPECT_EQ(load.unreadable, std::nullopt);
+  PosixFileSystem fs;
+  EXPECT_EQ(SettingsFile(fs, s.configHome).ReadAll().size(), 3u);
 }
 
 TEST(SettingsStore, ValuesThatAreNotTextAreReportedInOrderAndReadingGoesOn) {

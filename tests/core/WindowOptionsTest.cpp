@@ -83,6 +83,19 @@ TEST(WindowOptions, OneColourOrOnePerTab) {
   EXPECT_EQ(h.editor.background, 0x123456u);
 }
 
+// The stored common colour is the editor's at the start; the grid keeps its
+// own until "Same Color..." gives it the common one too.
+TEST(WindowOptions, OneColourAtTheStartIsTheEditorsOnly) {
+  Harness h;
+  h.settings.values = {{"Color", std::to_string(0x00C8FFFF)}, {"SameColor", "1"}};
+  h.Start();
+  EXPECT_EQ(h.editor.background, 0x00C8FFFFu);
+  EXPECT_EQ(h.grid.background, kSystemWindowColour);
+  h.colours.answer.reset();
+  h.Run("Color1");
+  EXPECT_EQ(h.grid.background, 0x00C8FFFFu);
+}
+
 TEST(WindowOptions, HandPointers) {
   Harness h;
   h.Start();
@@ -142,4 +155,26 @@ TEST(WindowOptions, WindowPlaceComesBackAndIsKeptOnlyOnceStored) {
   EXPECT_EQ(saved["FormHeight"], "480");
   EXPECT_EQ(saved["WindowMin"], "1");
   EXPECT_EQ(saved["WindowMax"], "0");
+}
+
+// Minimised or maximised is applied when no place is stored with it; the
+// window then keeps its own place and size.
+TEST(WindowOptions, TheWindowStateAppliesWithoutAStoredPlace) {
+  struct Case { std::vector<std::pair<std::string, std::string>> stored; WindowPlace shown; };
+  WindowPlace maximized, minimized, both;
+  maximized.maximized = both.maximized = true;
+  minimized.minimized = both.minimized = true;
+  maximized.placed = minimized.placed = both.placed = false;
+  const Case cases[] = {
+      {{{"WindowMax", "1"}}, maximized},
+      {{{"WindowMin", "1"}}, minimized},
+      {{{"WindowMin", "1"}, {"WindowMax", "1"}}, both},
+      {{{"WindowMin", "0"}, {"WindowMax", "0"}}, WindowPlace{}},  // untouched
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.settings.values = c.stored;
+    h.Start();
+    EXPECT_EQ(h.frame.place, c.shown) << testing::PrintToString(c.stored);
+  }
 }

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QActionGroup>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
@@ -290,6 +291,31 @@ class MainWindowTest : public QObject {
     QVERIFY(w.Action("Changeworkingfolder1")->isVisible());
     QVERIFY(w.Action("Search1")->isVisible());  // offered once its commands are
     QVERIFY(w.Action("NextTab1")->text().endsWith("\tCtrl+Right"));
+  }
+
+  // The colour mode and the vertical bar's side are each one of two: their
+  // menus show radio marks (an exclusive group), and one mark of each pair
+  // stays set, twins alike.
+  void eitherOrEntriesShowRadioMarks() {
+    Open();
+    CommandWidgets& w = f_.window->CommandBar();
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Color1", "Randomcolor2"}, {"Color2", "Randomcolor1"}, {"LeftTheToolbar1", "RightTheToolbar1"}};
+    for (const auto& [first, second] : pairs) {
+      QActionGroup* group = w.Action(first)->actionGroup();
+      QVERIFY2(group && group->isExclusive(), first);
+      QCOMPARE(w.Action(second)->actionGroup(), group);
+      QCOMPARE(group->actions().size(), 2);
+    }
+    // Not every checkable entry: Wrap lines is a check box.
+    QVERIFY(!w.Action("Wraplines2")->actionGroup());
+    QVERIFY(f_.Trigger("Randomcolor2"));
+    QVERIFY(f_.Trigger("RightTheToolbar1"));
+    for (const char* on : {"Randomcolor2", "Randomcolor1", "RightTheToolbar1"}) QVERIFY2(w.Action(on)->isChecked(), on);
+    for (const char* off : {"Color1", "Color2", "LeftTheToolbar1"}) QVERIFY2(!w.Action(off)->isChecked(), off);
+    QVERIFY(f_.Trigger("RightTheToolbar1"));  // again: stays on the right
+    QVERIFY(w.Action("RightTheToolbar1")->isChecked());
+    QVERIFY(!w.Action("LeftTheToolbar1")->isChecked());
   }
 
   void doubleClickOnAnAddressOpensItWhenSwitchedOn() {

@@ -1,6 +1,8 @@
 // The real prompt: what it hands back to the core.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +150,36 @@ class QtDialogsTest : public QObject {
       QCOMPARE(dialogs.Choose("<b>open</b> elsewhere\rrisk", buttons, 0), c.answer);
       names.sort();
       QCOMPARE(names, (QStringList{"Keep read-only", "Open anyway"}));
+    }
+  }
+
+  // The font dialog confirmed as it opened gives the font it was given: a
+  // family whose upright face is not named "Normal" (DejaVu Sans has Book,
+  // Oblique, Bold, ...) must not come back oblique, or bold.
+  void fontDialogConfirmedUnchangedChangesNothing() {
+    QWidget parent;
+    QtFontDialog fonts(&parent);
+    QStringList families;
+    for (const QString& f : {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"), QStringLiteral("Nimbus Sans")})
+      if (QFontDatabase::hasFamily(f)) families << f;
+    if (families.isEmpty()) QSKIP("none of the font families with named faces is installed");
+    for (const QString& family : families) {
+      for (const auto& [bold, italic] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
+        const FontSpec given{family.toStdString(), 11, 0x00112233, bold, italic};
+        QString preselected;
+        WhenModalOpens([&preselected](QWidget* modal) {
+          auto* dlg = qobject_cast<QFontDialog*>(modal);
+          QVERIFY(dlg);
+          preselected = QFontDatabase::styleString(dlg->currentFont());
+          dlg->accept();
+        });
+        const auto chosen = fonts.ChooseFont(given);
+        QVERIFY(chosen.has_value());
+        QVERIFY2(*chosen == given, qPrintable(QString("%1 bold %2 italic %3: came back %7 %8 pt bold %4 italic %5, as %6")
+                                                  .arg(family).arg(bold).arg(italic).arg(chosen->bold)
+                                                  .arg(chosen->italic).arg(preselected)
+                                                  .arg(QString::fromStdString(chosen->name)).arg(chosen->points)));
+      }
     }
   }
 };

@@ -1,5 +1,6 @@
 // The chooser and the list editor forward their buttons to the core and
-// close only when it agrees; the list editor cannot be left but by Close.
+// close only when it agrees; the list editor cannot be left but by Close
+// (Escape presses it, as Escape leaves every other dialog).
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -98,8 +99,19 @@ class TabDialogsTest : public QObject {
     QtTabDialogs dialogs(&parent);
     Editor core;
     core.view = &dialogs;
+    core.refusals = 2;
     ListEditorDialog* dlg = dialogs.ListEditor();
     const ListEditorCaptions captions{"Categories", "Add", "Delete", "Rename", "Close"};
+    // A dialog left open when the steps are done fails the test rather than hang it.
+    bool leftOpen = false;
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    connect(&stuck, &QTimer::timeout, dlg, [&] {
+      leftOpen = true;
+      core.refusals = 0;
+      QTest::mouseClick(Button(dlg, "CloseChanges"), Qt::LeftButton);
+    });
+    stuck.start(5000);
     InLoop({
         [&] {
           QVERIFY(dlg->isVisible());
@@ -111,8 +123,8 @@ class TabDialogsTest : public QObject {
           QCOMPARE(Button(dlg, "CloseChanges")->text(), QString("Close"));
           QCOMPARE(dlg->findChildren<QPushButton*>().size(), 4);
           QVERIFY(dlg->list()->selectedItems().isEmpty());
-          QTest::keyClick(dlg, Qt::Key_Escape);
-          dlg->close();
+          QTest::keyClick(dlg, Qt::Key_Escape);  // Close, refused: stays open
+          dlg->close();  // no close box: the window's own closing is not a way out
         },
         [&] {
           QVERIFY(dlg->isVisible());
@@ -132,8 +144,18 @@ class TabDialogsTest : public QObject {
         },
     });
     dialogs.ShowModal(captions, {"a", "b"}, core);
+    QVERIFY(!leftOpen);
     QVERIFY(!dlg->isVisible());
-    QCOMPARE(core.clicks, (QStringList{"rename:-1", "add", "delete:0", "close", "close"}));
+    QCOMPARE(core.clicks, (QStringList{"close", "rename:-1", "add", "delete:0", "close", "close"}));
+
+    // Escape leaves it as Close does, committing.
+    core.clicks.clear();
+    InLoop({[&] { QTest::keyClick(dlg, Qt::Key_Escape); }});
+    stuck.start(5000);
+    dialogs.ShowModal(captions, {"a", "b"}, core);
+    QVERIFY(!leftOpen);
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(core.clicks, QStringList{"close"});
   }
 
   void theDesktopTrashOfThisProcessTakesAFileOrSaysItCannot() {

@@ -19,8 +19,10 @@ namespace {
 class KeptPlace : public SettingsBackend {
  public:
   QRect place;
+  std::vector<std::pair<std::string, std::string>> others;  // key, value
   StoredSettings ReadAll() override {
     StoredSettings s;
+    for (const auto& [key, value] : others) s.Add(key, {StoredSetting::State::Text, value});
     if (place.isNull()) return s;
     s.Add("FormLeft", {StoredSetting::State::Text, std::to_string(place.left())});
     s.Add("FormTop", {StoredSetting::State::Text, std::to_string(place.top())});
@@ -56,6 +58,7 @@ class WindowFitTest : public QObject {
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
     settings_.place = {};
+    settings_.others.clear();
   }
   void cleanup() {
     window_.reset();
@@ -89,6 +92,68 @@ class WindowFitTest : public QObject {
     QCOMPARE(Area(), QRect(0, 0, 400, 400));
     QCOMPARE(window_->geometry(), shown);
     QVERIFY(Area().contains(window_->frameGeometry()));
+  }
+
+  // The frame is not known before the window is first drawn: a place that
+  // does not fit makes room for one, so the first frame is on the screen
+  // (its bottom edge and title bar too), not only the ones after it.
+  void aPlaceThatDoesNotFitIsOnTheScreenFromTheFirstFrame() {
+    settings_.place = QRect(600, 500, 1200, 900);
+    QDir::setCurrent(dir_->path());
+    window_ = std::make_unique<MainWindow>(&dialogs_, nullptr, &settings_);
+    window_->ShowThenStart();
+    const QRect first = window_->geometry();  // as it is first mapped
+    QVERIFY2(Area().contains(first.adjusted(-1, -1, 1, 1)),
+             qPrintable(QString("%1,%2 %3x%4").arg(first.x()).arg(first.y()).arg(first.width()).arg(first.height())));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QTRY_COMPARE(window_->geometry(), QRect(1, 1, 398, 398));
+  }
+
+  // Minimised or maximised is kept when no place was kept with it.
+  void theWindowStateAppliesWithoutAKeptPlace() {
+    settings_.others = {{"WindowMax", "1"}};
+    QVERIFY(Start());
+    QVERIFY(window_->isMaximized());
+    window_.reset();
+    settings_.others = {{"WindowMin", "1"}};
+    QDir::setCurrent(dir_->path());
+    window_ = std::make_unique<MainWindow>(&dialogs_, nullptr, &settings_);
+    window_->ShowThenStart();
+    QTRY_VERIFY(window_->isMinimized());
+  }
+
+  // Stay on Top makes the window anew: it must come back where it was, not
+  // moved by its frame (which it was at every start and every change).
+  void stayOnTopKeepsTheWindowWhereItIs() {
+    settings_.place = QRect(10, 10, 300, 200);
+    settings_.others = {{"StayonTop", "1"}};
+    WriteFile(dir_->filePath("0-0.txt"), "note");
+    QVERIFY(Start());
+    QVERIFY(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(window_->geometry(), settings_.place);
+    for (bool onTop : {false, true}) {
+      window_->Core().commands().Run(CommandId::ToggleStayOnTop);
+      QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+      QCOMPARE(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
+      QCOMPARE(window_->geometry(), settings_.place);
+    }
+  }
+
+  // Toggled while maximised, the window stays maximised and is restored to
+  // the screen less 100 by 50, not to the maximised size.
+  void stayOnTopWhileMaximisedRestoresToTheScreenLessAMargin() {
+    settings_.place = QRect(10, 10, 300, 200);
+    settings_.others = {{"WindowMax", "1"}};
+    WriteFile(dir_->filePath("0-0.txt"), "note");
+    QVERIFY(Start());
+    QVERIFY(window_->isMaximized());
+    window_->Core().commands().Run(CommandId::ToggleStayOnTop);
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(window_->isMaximized());
+    QVERIFY(window_->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    window_->showNormal();
+    QTRY_VERIFY(!window_->isMaximized());
+    QCOMPARE(window_->size(), window_->screen()->size() - QSize(100, 50));
   }
 };
 

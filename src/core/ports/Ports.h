@@ -167,6 +167,9 @@ class CommandView {
 struct WindowPlace {
   int left = 20, top = 20, width = 530, height = 350;
   bool minimized = false, maximized = false;
+  // False: only the state is known (no place was stored), and the window
+  // keeps the place and size it has.
+  bool placed = true;
   bool operator==(const WindowPlace&) const = default;
 };
 

@@ -3,10 +3,12 @@
 // value of the store once at start-up, replace them all once at the end.
 // Value names are compared without regard to ASCII case, as registry value
 // names are. SettingsFile (settings/SettingsFile.h) is the store on Linux.
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,23 +26,25 @@ struct StoredSetting {
   std::string text;
 };
 
-// The values of the store as one load found them.
+// The values of the store as one load found them. Found by name in constant
+// time: a store of a million stray values still reads in one pass.
 class StoredSettings {
  public:
   // The first value of a name stays; a later one of the same name is ignored.
-  void Add(std::string name, StoredSetting value) {
-    if (Find(name).state == StoredSetting::State::Missing) values_.emplace_back(std::move(name), std::move(value));
-  }
+  void Add(std::string name, StoredSetting value) { values_.try_emplace(AsciiLower(name), std::move(value)); }
   StoredSetting Find(std::string_view name) const {
-    for (const auto& [n, v] : values_)
-      if (SameName(n, name)) return v;
-    return {};
+    const auto it = values_.find(AsciiLower(name));
+    return it == values_.end() ? StoredSetting{} : it->second;
   }
   size_t size() const { return values_.size(); }
+  // The store is there but could not be read (the reason, for the user):
+  // it holds no values then, and is not to be written over.
+  void SetUnreadable(std::string why) { unreadable_ = std::move(why); }
+  const std::optional<std::string>& Unreadable() const { return unreadable_; }
 
  private:
-  static bool SameName(std::string_view a, std::string_view b) { return SameAsciiName(a, b); }
-  std::vector<std::pair<std::string, StoredSetting>> values_;
+  std::unordered_map<std::string, StoredSetting> values_;
+  std::optional<std::string> unreadable_;
 };
 
 struct SettingValue {
@@ -59,7 +63,8 @@ class SettingsBackend {
  public:
   virtual ~SettingsBackend() = default;
   // One load. A store that does not exist yet (the first run) holds no
-  // values; a damaged one gives what can be read. Never throws.
+  // values; a damaged one gives what can be read; one that is there but
+  // cannot be read at all says so (StoredSettings::Unreadable). Never throws.
   virtual StoredSettings ReadAll() = 0;
   // One save: afterwards the store holds exactly these values, in this
   // order. On failure it holds what it held before, and SettingsWriteError

@@ -6,8 +6,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_set>
 
+#include "settings/SettingsTable.h"
 #include "settings/Utf8.h"
+#include "text/Lines.h"
 
 namespace kelp {
 
@@ -214,20 +217,37 @@ void SettingsFile::RemoveLeftoverTemps() {
   }
 }
 
+namespace {
+
+// Whether a key is one of the settings; ASCII case aside. Others are never
+// written back, so they are not kept either.
+bool IsSettingKey(std::string_view key) {
+  static const std::unordered_set<std::string> keys = [] {
+    std::unordered_set<std::string> out;
+    for (const auto& row : SettingsTable()) out.insert(AsciiLower(row.key));
+    return out;
+  }();
+  // No key of ours is this long: a long one need not be folded to know.
+  return key.size() <= 64 && keys.count(AsciiLower(key)) != 0;
+}
+
+}  // namespace
+
 StoredSettings SettingsFile::ReadAll() {
   StoredSettings out;
   // Without a usable config home there is no store: the first run's defaults.
   if (configHome_.empty() || configHome_[0] != '/') return out;
   RemoveLeftoverTemps();
   if (!fs_.Exists(file_)) return out;
-  // Ours is a few kilobytes; one this big is not read into memory at all.
-  if (auto stamp = fs_.Stamp(file_); stamp && stamp->size > kMaxSettingsFileBytes) return out;
   std::string bytes;
   try {
-    bytes = fs_.Read(file_);
-  } catch (const FileError&) {
+    // Ours is a few kilobytes; one far bigger is not read into memory at all.
+    bytes = fs_.Read(file_, kMaxSettingsFileBytes);
+  } catch (const FileError& err) {
+    out.SetUnreadable(err.what());
     return out;
   }
+  // One pass over the lines, each key looked up once.
   std::string_view rest = bytes;
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
   while (!rest.empty()) {
@@ -237,7 +257,7 @@ StoredSettings SettingsFile::ReadAll() {
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) continue;
     const std::string_view key = Trimmed(line.substr(0, eq));
-    if (key.empty()) continue;
+    if (key.empty() || !IsSettingKey(key)) continue;
     StoredSetting value;
     if (auto text = UnescapeSettingText(Trimmed(line.substr(eq + 1)))) {
       value.state = StoredSetting::State::Text;
@@ -267,8 +287,12 @@ void SettingsFile::WriteAll(std::span<const SettingValue> values) {
   }
   try {
     fs_.Write(file_, bytes);
-  } catch (const FileError&) {
-    throw SettingsWriteError("Failed to set data for '" + file_ + "'");
+  } catch (const FileError& err) {
+    // The system's reason, when it gave one ("Permission denied").
+    const std::string headline = "Cannot create file " + file_ + ": ";
+    const std::string what = err.what();
+    const std::string reason = what.rfind(headline, 0) == 0 ? ": " + what.substr(headline.size()) : "";
+    throw SettingsWriteError("Failed to set data for '" + file_ + "'" + reason);
   }
   RemoveLeftoverTemps();
 }

@@ -18,10 +18,13 @@
 // Reading is forgiving of a hand-edited file: blanks around the key and the
 // raw value are dropped, keys match without regard to ASCII case, a line
 // without "=" is ignored, CR, LF and CR LF all end a line, and the first
-// line of a key wins. A value is not a text (StoredSetting::NotText) when
+// line of a key wins. Keys that are none of the settings are passed over
+// (they are not written back). A value is not a text (StoredSetting::NotText) when
 // it has an unknown or cut escape, a raw control byte, bytes that are not
 // valid UTF-8, or more than kMaxSettingBytes bytes once decoded; the reader
-// then takes its default. Nothing is written while reading.
+// then takes its default. A file that is there but cannot be read (its
+// mode, far too large) gives no values and says why
+// (StoredSettings::Unreadable). Nothing is written while reading.
 //
 // Reading and writing both remove the folder's leftover temporary files of
 // an interrupted save (see RemoveLeftoverTemps).
@@ -72,8 +75,8 @@ class SettingsFile : public SettingsBackend {
   // Creates the folders when missing, then replaces the file atomically
   // through FileSystem::Write. A folder that cannot be made throws
   // "Failed to create key <folder>"; a file that cannot be written,
-  // "Failed to set data for '<file>'": the values go in one write, so the
-  // file is what failed, and it is left as it was.
+  // "Failed to set data for '<file>'" and the system's reason: the values
+  // go in one write, so the file is what failed, and it is left as it was.
   void WriteAll(std::span<const SettingValue> values) override;
 
   // Removes temporaries of our own atomic writes that no running program

@@ -147,6 +147,7 @@ void SettingsRecord::ReadStored(SettingId id, std::string_view stored) {
 SettingsLoad ReadSettingsRecord(SettingsBackend& store, const std::string& startFolder) {
   SettingsLoad load{SettingsRecord(startFolder), {}};
   const StoredSettings stored = store.ReadAll();
+  load.unreadable = stored.Unreadable();
   for (const auto& row : kRows) {
     const StoredSetting value = stored.Find(row.key);
     switch (value.state) {

@@ -153,6 +153,9 @@ struct SettingsLoad {
   // goes on, so the window starts consistent; show them in one box, joined
   // by "\r".
   std::vector<std::string> messages;
+  // The store is there but could not be read: why (every value is then at
+  // its default, and the store must not be written over with them).
+  std::optional<std::string> unreadable = {};
   // Whether the store held the setting as a text (else it has its default).
   bool Has(SettingId id) const { return stored[static_cast<size_t>(id)]; }
   // Whether an owner takes the value: at a start only what the store held

@@ -14,6 +14,11 @@ namespace {
 
 constexpr const char* kChosenLanguageMissing =
     "The texts are in English until a language is chosen again (Options > Language).";
+constexpr const char* kSettingsUnsaved = "The settings are not saved; your notes are, in the notebook folder.";
+constexpr const char* kSettingsUnread =
+    "The settings could not be read: the window starts with the usual ones, and the settings file is left as it is "
+    "(nothing is written to it until it can be read).\rYour notes are safe: they are in the notebook folder, not in "
+    "the settings.";
 
 }  // namespace
 
@@ -35,6 +40,9 @@ void SettingsFlow::ApplyDefaults() {
 
 void SettingsFlow::LoadSettings() {
   const SettingsLoad load = ReadSettingsRecord(store_, session_.State().StartFolder);
+  // Defaults written over a store that was there would lose it for good.
+  storeUnread_ = load.unreadable.has_value();
+  if (storeUnread_) boxes_.Error(*load.unreadable + "\r" + kSettingsUnread);
   if (!load.messages.empty()) {
     std::string message;
     for (const auto& m : load.messages) message += (message.empty() ? "" : "\r") + m;
@@ -46,10 +54,14 @@ void SettingsFlow::LoadSettings() {
 }
 
 void SettingsFlow::SaveSettings() {
+  if (storeUnread_) return;
   for (const SettingsOwner* owner : owners_) owner->SaveSettings(record_);
-  // A failed write is told; the notes are saved already, so the program
-  // still ends rather than keep the user from closing it.
-  if (auto failed = WriteSettingsRecord(record_, store_)) boxes_.Error(*failed);
+  // A failed write is told, once until a write succeeds again: the settings
+  // are written after every command. The notes are saved already, so the
+  // program still ends rather than keep the user from closing it.
+  const auto failed = WriteSettingsRecord(record_, store_);
+  if (failed && !writeFailureTold_) boxes_.Error(*failed + "\r" + kSettingsUnsaved);
+  writeFailureTold_ = failed.has_value();
 }
 
 void SettingsFlow::LoadLanguage() {

@@ -35,6 +35,8 @@ class SettingsFlow {
   // Reads the store once and hands every owner its values; the others are
   // kept as read and written back unchanged.
   void LoadSettings();
+  // Writes every value; never over a store that was there but could not be
+  // read at the start (it keeps what the user had until it can be read).
   void SaveSettings();
   // Where installed language files are and what the desktop asks for; set
   // before the start. Without it only a chosen file's name is looked for,
@@ -62,6 +64,8 @@ class SettingsFlow {
   std::vector<SettingsOwner*> owners_;
   SettingsRecord record_;
   LanguagePlaces places_;
+  bool storeUnread_ = false;  // the store is there but could not be read
+  bool writeFailureTold_ = false;
 };
 
 }  // namespace kelp

@@ -73,9 +73,13 @@ void WindowOptions::LoadSettings(const SettingsLoad& load) {
   auto has = [&load](SettingId id) { return load.Has(id); };
   // The window where it was. A first start keeps the size the window was
   // made with: the old default of 530 by 350 is small on today's screens.
-  if (has(SettingId::FormWidth) || has(SettingId::FormHeight) || has(SettingId::FormLeft) || has(SettingId::FormTop))
+  // Minimised or maximised applies whether or not a place is stored too.
+  const bool placed =
+      has(SettingId::FormWidth) || has(SettingId::FormHeight) || has(SettingId::FormLeft) || has(SettingId::FormTop);
+  const bool minimized = r.YesNo(SettingId::WindowMin), maximized = r.YesNo(SettingId::WindowMax);
+  if (placed || minimized || maximized)
     v_.frame.SetPlace({r.Integer(SettingId::FormLeft), r.Integer(SettingId::FormTop), r.Integer(SettingId::FormWidth),
-                       r.Integer(SettingId::FormHeight), r.YesNo(SettingId::WindowMin), r.YesNo(SettingId::WindowMax)});
+                       r.Integer(SettingId::FormHeight), minimized, maximized, placed});
   // The font as stored; without one the desktop's stays.
   if (has(SettingId::FontName) || has(SettingId::FontSize) || has(SettingId::FontColor)) {
     FontSpec font = font_;
@@ -113,7 +117,10 @@ void WindowOptions::Apply() {
   v_.frame.SetVerticalBarLeft(commands_.IsChecked(CommandId::PutVerticalBarLeft));
   v_.frame.SetStayOnTop(commands_.IsChecked(CommandId::ToggleStayOnTop));
   SetFont(font_);
-  ApplyColour();
+  // At the start one colour is the editor's only; the grid takes it from
+  // "Same Color..." (per tab, each shown view takes its own).
+  if (commands_.IsChecked(CommandId::UseOneColour)) v_.editor.SetBackground(common_);
+  else ApplyColour();
   ApplyHandCursors();
   v_.frame.SetBarTexture(commands_.IsChecked(CommandId::ToggleBarTexture));
   v_.frame.SetTrayActive(commands_.IsChecked(CommandId::ToggleMinimizeToTray));
