@@ -19,29 +19,6 @@ bool IsAsciiLetter(unsigned char c) {
   return lower >= 'a' && lower <= 'z';
 }
 
-// Where the line starting at `from` ends: its first CR or LF, or the end.
-// Looked for in windows that grow, so a file of lone CRs (no LF to stop a
-// search for one) still costs only the length of each line.
-size_t LineEnd(std::string_view s, size_t from) {
-  const size_t n = s.size();
-  size_t window = 256;
-  for (size_t at = from; at < n; at += window, window = std::min<size_t>(window * 2, 1 << 20)) {
-    const size_t length = std::min(window, n - at);
-    const char* p = s.data() + at;
-    const void* lf = std::memchr(p, '\n', length);
-    const size_t lfAt = lf ? static_cast<size_t>(static_cast<const char*>(lf) - p) : length;
-    if (const void* cr = std::memchr(p, '\r', lfAt)) return at + static_cast<size_t>(static_cast<const char*>(cr) - p);
-    if (lf) return at + lfAt;
-  }
-  return n;
-}
-
-// The start of the next line after a break at `end` (CR LF is one break).
-size_t AfterBreak(std::string_view s, size_t end) {
-  if (end < s.size() && s[end] == '\r' && end + 1 < s.size() && s[end + 1] == '\n') return end + 2;
-  return end + 1;
-}
-
 // Characters of `line` before byte `offset`; a character that `offset`
 // falls inside counts when `straddling` is set.
 int CharsBefore(std::string_view line, size_t offset, bool straddling) {
@@ -62,15 +39,16 @@ void ForEachNoteLine(std::string_view bytes, Fn&& fn) {
   const std::string_view s = UpToNul(bytes);
   size_t start = 0;
   for (int i = 0; start < s.size(); ++i) {
-    const size_t end = LineEnd(s, start);
+    const size_t end = FindLineBreak(s, start);
     if (!fn(s.substr(start, end - start), i)) return;
-    start = AfterBreak(s, end);
+    start = AfterLineBreak(s, end);
   }
 }
 
 }  // namespace
 
-FoldedText::FoldedText(std::string_view text) : lower_(text), mask_(text.size(), '\0') {
+FoldedText::FoldedText(std::string_view text, bool matchCase) : lower_(text), mask_(text.size(), '\0') {
+  if (matchCase) return;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (!IsAsciiLetter(c)) continue;
@@ -121,15 +99,15 @@ size_t FoldedText::FindIn(std::string_view hay, size_t from) const {
 std::optional<NoteMatch> FindInNote(std::string_view bytes, const FoldedText& text, int startLine, int startChar) {
   size_t lineStart = 0;
   for (int line = 0; line < startLine; ++line) {
-    const size_t end = LineEnd(bytes, lineStart);
+    const size_t end = FindLineBreak(bytes, lineStart);
     if (end >= bytes.size()) return std::nullopt;  // the text has no such line
-    lineStart = AfterBreak(bytes, end);
+    lineStart = AfterLineBreak(bytes, end);
   }
   // Characters of the start line before startChar belong to display lines
   // above the start.
   size_t from = lineStart;
   {
-    const std::string_view line = bytes.substr(lineStart, LineEnd(bytes, lineStart) - lineStart);
+    const std::string_view line = bytes.substr(lineStart, FindLineBreak(bytes, lineStart) - lineStart);
     size_t i = 0;
     for (int k = 0; k < startChar && i < line.size(); ++k) i += DisplayCharLength(line, i);
     from += i;
@@ -139,11 +117,11 @@ std::optional<NoteMatch> FindInNote(std::string_view bytes, const FoldedText& te
   const size_t hit = text.FindIn(bytes, from);
   if (hit == npos || std::memchr(bytes.data(), '\0', hit)) return std::nullopt;
   int line = startLine;
-  size_t end = LineEnd(bytes, lineStart);
+  size_t end = FindLineBreak(bytes, lineStart);
   while (end < hit) {
-    lineStart = AfterBreak(bytes, end);
+    lineStart = AfterLineBreak(bytes, end);
     ++line;
-    end = LineEnd(bytes, lineStart);
+    end = FindLineBreak(bytes, lineStart);
   }
   const std::string_view shown = bytes.substr(lineStart, end - lineStart);
   const size_t at = hit - lineStart;

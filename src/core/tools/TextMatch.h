@@ -11,10 +11,11 @@
 namespace kelp {
 
 // A text to look for, compared with ASCII-only case folding: the letters a
-// to z match A to Z, every other byte matches only itself.
+// to z match A to Z, every other byte matches only itself. With `matchCase`
+// every byte matches only itself.
 class FoldedText {
  public:
-  explicit FoldedText(std::string_view text);
+  explicit FoldedText(std::string_view text, bool matchCase = false);
   size_t size() const { return lower_.size(); }
   // The first place at or after `from` where the text stands in `hay`;
   // npos when there is none, and always for an empty text.
