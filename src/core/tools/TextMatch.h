@@ -42,6 +42,13 @@ struct NoteMatch {
 // holds no line break, so a match never spans two lines.
 std::optional<NoteMatch> FindInNote(std::string_view bytes, const FoldedText& text, int startLine, int startChar);
 
+// Where a match found in a note file's bytes stands in `edited`, the text
+// the editor now holds (CR LF breaks) after typing that is not saved yet:
+// its characters where they are now, found by lining up the lines the two
+// share, then the bytes of the lines that differ. A match whose characters
+// were changed covers what stands in their place.
+NoteMatch MatchInEditedText(std::string_view fileBytes, std::string_view edited, const NoteMatch& match);
+
 // A table note's text lines and the grid's cells (one cell per line, a row
 // break at every line holding ten underscores): the cell a line fills, the
 // first cell of the row it starts for a row break; and the line of a cell,
