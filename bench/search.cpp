@@ -1,14 +1,16 @@
 // A search that finds nothing in a notebook of 10 000 notes of about 50 KB
 // (500 MB, written to a temp folder and removed afterwards), through the
 // window's Search command, against `grep -F -i -l -r` over the same folder
-// in the same run. Both read from the page cache: each runs once before it
-// is timed.
+// in the same run; Find in Notebook the same way against grep without -l.
+// Both read from the page cache: each runs once before it is timed. In this
+// process, without the window: bench_x_find times them from outside.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "../tests/core/Fakes.h"
 #include "BenchUtil.h"
+#include "tools/FindInNotebook.h"
 #include "tools/Search.h"
 
 using namespace kelp;
@@ -102,6 +104,18 @@ int main() {
     const std::string what = "search, no match, \"" + text + "\"";
     bench::Report(what.c_str(), ours, theirs, "grep -F -i -l");
     bench::Report(what.c_str(), ours, theirsC, "LC_ALL=C grep");
+
+    // Find in Notebook lists every match: grep without -l is its floor.
+    const std::string grepAll = "LC_ALL=C grep -F -i -r -e " + Quoted(text) + " -- " + Quoted(h.dir.path()) + " > /dev/null";
+    auto find = [&] {
+      h.core->finder().Find(text, {});
+      if (!h.findDialog.rows.empty()) std::printf("Find in Notebook found something\n");
+    };
+    find();
+    const double findAll = bench::MedianSeconds(5, find);
+    const double theirsAll = bench::MedianSeconds(5, [&] { run(grepAll); });
+    const std::string findWhat = "Find in Notebook, no match, \"" + text + "\"";
+    bench::Report(findWhat.c_str(), findAll, theirsAll, "LC_ALL=C grep -F -i");
   }
   std::printf("of which reading every note with the notebook's reader: %.3f ms\n", readOnly * 1e3);
   return 0;

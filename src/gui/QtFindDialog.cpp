@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "Bytes.h"
 
@@ -50,7 +53,8 @@ QtFindDialog::QtFindDialog(QWidget* parent) : QDialog(parent) {
   resize(640, 400);
 
   connect(find_, &QPushButton::clicked, this, &QtFindDialog::StartOrStop);
-  connect(query_, &QLineEdit::returnPressed, this, &QtFindDialog::StartOrStop);
+  // Return in the query reaches the default button; a returnPressed of its
+  // own would start a second walk after the first.
   connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
     if (onRow && !running_) onRow(list_->indexOfTopLevelItem(item));
   });
@@ -67,6 +71,7 @@ void QtFindDialog::StartOrStop() {
   if (query_->text().isEmpty() || !onFind) return;
   running_ = true;
   stopRequested_ = false;
+  sinceEvents_.invalidate();  // input is looked at after the first note
   QCoreApplication::instance()->installEventFilter(this);
   find_->setText(QStringLiteral("&Stop"));
   status_->setText(QStringLiteral("Searching..."));
@@ -91,12 +96,27 @@ void QtFindDialog::Add(const FoundRow& row) {
 
 bool QtFindDialog::KeepGoing() {
   // Draw the rows found and take a Stop now and then, not after every note.
-  static QElapsedTimer sinceEvents;
-  if (!sinceEvents.isValid() || sinceEvents.elapsed() > 50) {
+  if (!sinceEvents_.isValid() || sinceEvents_.elapsed() > 30) {
     QCoreApplication::processEvents();
-    sinceEvents.restart();
+    sinceEvents_.restart();
   }
   return !stopRequested_;
+}
+
+void QtFindDialog::keyPressEvent(QKeyEvent* event) {
+  // Escape stops a running search; only a finished one closes the window.
+  if (running_ && event->key() == Qt::Key_Escape) {
+    stopRequested_ = true;
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void QtFindDialog::closeEvent(QCloseEvent* event) {
+  // Closed while it runs: the walk stops and the window closes once it has.
+  if (running_) stopRequested_ = true;
+  QDialog::closeEvent(event);
 }
 
 bool QtFindDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -112,9 +132,11 @@ bool QtFindDialog::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel:
     case QEvent::Close:
     case QEvent::Drop: {
+      // Input reaches a window's QWindow before its widgets: this window's
+      // own is let through there too, or Stop, Escape and Alt+S never arrive.
+      if (auto* handle = qobject_cast<QWindow*>(watched)) return handle != windowHandle();
       auto* widget = qobject_cast<QWidget*>(watched);
-      auto* window = widget ? widget->window() : qobject_cast<QWidget*>(watched);
-      return window != this;
+      return !widget || widget->window() != this;
     }
     default:
       return false;
@@ -125,8 +147,14 @@ void QtFindDialog::Finished(int found, bool stopped) {
   QCoreApplication::instance()->removeEventFilter(this);
   running_ = false;
   find_->setText(QStringLiteral("&Find"));
-  status_->setText(stopped ? QStringLiteral("Stopped: %1 found so far").arg(found)
-                           : found == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(found));
+  const int listed = list_->topLevelItemCount();
+  if (stopped)
+    status_->setText(listed < found ? QStringLiteral("Stopped: %1 found so far, the first %2 listed").arg(found).arg(listed)
+                                    : QStringLiteral("Stopped: %1 found so far").arg(found));
+  else if (listed < found)
+    status_->setText(QStringLiteral("%1 matches, the first %2 listed").arg(found).arg(listed));
+  else
+    status_->setText(found == 1 ? QStringLiteral("1 match") : QStringLiteral("%1 matches").arg(found));
 }
 
 }  // namespace kelp::gui

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QElapsedTimer>
 #include <functional>
 
 #include "ports/FindDialog.h"
@@ -31,11 +32,14 @@ class QtFindDialog : public QDialog, public FindDialog {
 
   QLineEdit* Query() const { return query_; }
   QTreeWidget* List() const { return list_; }
+  QLabel* Status() const { return status_; }
 
  protected:
   // While a search runs, input for other windows is held back: the walk
   // must not see the notebook change under it.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void StartOrStop();
@@ -46,6 +50,7 @@ class QtFindDialog : public QDialog, public FindDialog {
   QPushButton* find_;
   QTreeWidget* list_;
   QLabel* status_;
+  QElapsedTimer sinceEvents_;
   bool running_ = false;
   bool stopRequested_ = false;
 };

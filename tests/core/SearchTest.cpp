@@ -5,6 +5,8 @@
 #include <random>
 
 #include "Fakes.h"
+#include "text/ByteEscape.h"
+#include "text/Lines.h"
 #include "tools/Search.h"
 
 using namespace kelp;
@@ -239,6 +241,87 @@ TEST(SearchCommand, TheShownNoteIsSearchedInItsFile) {
   EXPECT_EQ(h.dialogs.infos, std::vector<std::string>{NotFound("needle")});
   EXPECT_EQ(*h.dir.Read("0-0.txt"), "saved line\r\nsaved needle here");
   EXPECT_EQ(h.editor.text, "saved line\r\nsaved needle here typed needle");
+}
+
+TEST(SearchCommand, AMatchInTheFileIsSelectedWhereItStandsAfterTyping) {
+  // Each edit replaces `removed` bytes at `at` of the shown text by `typed`.
+  struct Edit { size_t at, removed; std::string typed; };
+  struct Case { const char* what; std::string note; std::vector<Edit> edits; std::string selected; int line; };
+  const Case cases[] = {
+      {"typed before it on its line", "a needle b", {{0, 0, "The "}}, "needle", 0},
+      {"a line typed above", "x\r\nsaved needle", {{0, 0, "new line\r\n"}}, "needle", 2},
+      {"edits before and after it", "needle one\r\nx\r\nend", {{18, 0, " more"}, {0, 0, "top\r\nup "}}, "needle", 1},
+      {"lines removed above", "one\r\ntwo\r\nthree needle", {{0, 10, ""}}, "needle", 0},
+      {"a line above changed, characters not bytes", "abc\r\n\xC3\xA9 needle", {{1, 1, "\xE2\x82\xAC"}, {5, 0, "\xC3\xA9"}},
+       "needle", 1},
+      {"typed inside it: what stands in its place", "a needle", {{5, 0, "XX"}}, "neeXXdle", 0},
+      {"its line deleted: nothing", "a\r\nneedle\r\nb", {{3, 8, ""}}, "", 1},
+  };
+  for (const auto& c : cases) {
+    SearchHarness h(Notes{{c.note}});
+    for (const Edit& e : c.edits) {
+      h.editor.caret = e.at;
+      h.editor.selectionEnd = e.at + e.removed;
+      h.editor.ReplaceSelection(e.typed);
+    }
+    h.editor.caret = 0;
+    h.editor.selectionEnd = 0;
+    h.Search("needle");
+    EXPECT_EQ(h.editor.Selected(), c.selected) << c.what;
+    EXPECT_EQ(h.editor.CaretPlace().line, c.line) << c.what;
+    EXPECT_EQ(*h.dir.Read("0-0.txt"), c.note) << c.what;  // found in the file, which is not written
+  }
+}
+
+TEST(SearchMatching, AMatchInTheFileFollowsRandomEditsAroundIt) {
+  // Random lines, a match in one of them, and edits anywhere but inside the
+  // match: it is found again, standing for the same characters.
+  const std::string alphabet = "ab \xC3\xA9";
+  std::mt19937 rng(287);
+  auto word = [&](size_t n) {
+    std::string w;
+    while (w.size() < n) {
+      const size_t i = rng() % 4;
+      w += i == 3 ? std::string("\xC3\xA9") : std::string(1, alphabet[i]);
+    }
+    return w;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::string> lines(1 + rng() % 12);
+    for (auto& l : lines) l = word(rng() % 10);
+    const size_t line = rng() % lines.size();
+    const std::string before = word(rng() % 5), after = word(rng() % 5);
+    lines[line] = before + "NEEDLE" + after;
+    std::string file;
+    for (const auto& l : lines) file += l + (rng() % 2 ? "\r\n" : "\n");
+    // The editor holds CR LF breaks; edits happen away from the match.
+    std::string edited;
+    for (const auto& l : lines) edited += l + "\r\n";
+    size_t matchAt = edited.find("NEEDLE");
+    for (int e = 0, edits = 1 + static_cast<int>(rng() % 4); e < edits; ++e) {
+      const bool ahead = rng() % 2 == 0;
+      const size_t lo = ahead ? 0 : matchAt + 6, hi = ahead ? matchAt : edited.size();
+      size_t at = lo + (hi > lo ? rng() % (hi - lo + 1) : 0);
+      while (at > lo && at < edited.size() && (static_cast<unsigned char>(edited[at]) & 0xC0) == 0x80) --at;
+      if (at > 0 && edited[at - 1] == '\r') --at;  // never between CR and LF
+      const std::string typed = rng() % 3 ? word(1 + rng() % 6) : std::string("\r\n");
+      edited.insert(at, typed);
+      if (ahead) matchAt += typed.size();
+    }
+    const int fromChar = [&] {
+      int k = 0;
+      for (size_t i = 0; i < before.size(); i += DisplayCharLength(before, i)) ++k;
+      return k;
+    }();
+    const NoteMatch found = MatchInEditedText(file, edited, {static_cast<int>(line), fromChar, fromChar + 6});
+    const std::vector<std::string_view> now = LineViews(edited);
+    ASSERT_LT(static_cast<size_t>(found.line), now.size()) << round;
+    const std::string_view shown = now[static_cast<size_t>(found.line)];
+    size_t from = 0;
+    for (int k = 0; k < found.fromChar; ++k) from += DisplayCharLength(shown, from);
+    ASSERT_EQ(shown.substr(from, 6), "NEEDLE") << "round " << round << " [" << edited << "] file [" << file << "] line " << line << " got " << found.line << "," << found.fromChar;
+    ASSERT_EQ(found.toChar - found.fromChar, 6) << round;
+  }
 }
 
 TEST(SearchCommand, WrappedLinesAreDisplayLinesForTheStartAndTheMatch) {

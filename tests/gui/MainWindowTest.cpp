@@ -526,6 +526,49 @@ class MainWindowTest : public QObject {
     dialog->close();
   }
 
+  // While a walk runs, the Find window's own input reaches it through its
+  // QWindow: Escape and Stop end it at once (the window stays open); a
+  // Return starts one walk, not two.
+  void findInNotebookStopsAtOnceAndWalksOncePerReturn() {
+    QString tabs;
+    for (int t = 0; t < 400; ++t) {
+      tabs += QString("t%1\r\n").arg(t);
+      f_.Write(QString("0-%1.txt").arg(t), "kelp\r\n");
+    }
+    f_.Write("tab0.tbs", tabs.toUtf8());
+    Open();
+    f_.window->Core().commands().Run("FindinNotebook1");
+    auto* dialog = f_.window->findChild<QtFindDialog*>();
+    QVERIFY(dialog && dialog->isVisible());
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    int walks = 0;
+    const auto find = dialog->onFind;
+    dialog->onFind = [&](const std::string& text, bool matchCase, bool wholeWord) {
+      ++walks;
+      find(text, matchCase, wholeWord);
+    };
+    dialog->Query()->setText("kelp");
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    QCOMPARE(walks, 1);
+    QCOMPARE(dialog->List()->topLevelItemCount(), 400);
+
+    // A key arrives while the walk runs, at its first look for input. (Alt+S
+    // is tried under Xvfb: offscreen, no mnemonic key reaches its button.)
+    QTimer::singleShot(0, dialog, [&] { QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape); });
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    QVERIFY(dialog->List()->topLevelItemCount() < 400);
+    QVERIFY(dialog->Status()->text().startsWith("Stopped"));
+    QVERIFY(dialog->isVisible());
+    // Return while it runs presses the default button, now Stop.
+    QTimer::singleShot(0, dialog, [&] { QTest::keyClick(dialog->windowHandle(), Qt::Key_Return); });
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+    QVERIFY(dialog->List()->topLevelItemCount() < 400);
+    QVERIFY(dialog->Status()->text().startsWith("Stopped"));
+    QCOMPARE(walks, 3);
+    dialog->close();
+  }
+
   void terminationSignalClosesTheWindowAndSaves() {
     Open();
     SignalCloser closer(f_.window.get());

@@ -21,7 +21,8 @@ class FindDialog {
   // Lets the window draw the rows so far and take a Stop; false once the
   // user has stopped the search.
   virtual bool KeepGoing() = 0;
-  // The search is over: `found` rows, or stopped early.
+  // The search is over: `found` matches in all (more than the rows added
+  // when the list was full), or stopped early.
   virtual void Finished(int found, bool stopped) = 0;
 };
 

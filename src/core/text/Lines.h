@@ -24,6 +24,11 @@ std::string JoinListEntries(const std::vector<std::string>& entries);
 // a memchr per line costs more than the line.
 size_t FindLineBreak(std::string_view text, size_t from);
 
+// Where the line after a break at `end` starts: CR LF is one break.
+inline size_t AfterLineBreak(std::string_view text, size_t end) {
+  return end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? end + 2 : end + 1;
+}
+
 // Where the first run of `length` bytes `c` starts at or after `from`, or
 // npos. It looks at about one byte in `length`.
 size_t FindByteRun(std::string_view text, size_t from, char c, size_t length);
@@ -38,8 +43,7 @@ void ForEachLine(std::string_view text, Emit&& emit) {
   while (start < n) {
     size_t end = FindLineBreak(text, start);
     emit(text.substr(start, end - start));
-    if (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n') ++end;
-    start = end + 1;
+    start = AfterLineBreak(text, end);
   }
 }
 

@@ -1,26 +1,26 @@
 #include "tools/FindInNotebook.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "base/Commands.h"
 #include "base/Notebook.h"
 #include "base/Session.h"
 #include "text/ByteEscape.h"
+#include "text/Lines.h"
 
 namespace kelp {
 
 namespace {
 
 constexpr size_t kShownLineBytes = 200;
+// Rows listed at most; later matches are only counted, so a query of one
+// common letter neither floods the list nor grows without bound.
+constexpr size_t kListedRows = 10000;
 
 bool WordByte(unsigned char c) {
   return c == '_' || c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-}
-
-int CharsBefore(std::string_view line, size_t byte) {
-  int chars = 0;
-  for (size_t i = 0; i < byte; i += DisplayCharLength(line, i)) ++chars;
-  return chars;
 }
 
 // A line as shown in the list: cut at a character boundary.
@@ -35,44 +35,55 @@ std::string ShownLine(std::string_view line) {
   return std::string(line.substr(0, end)) + "...";
 }
 
-// The lines of a note's bytes, as the editor gets them.
-std::vector<std::string_view> NoteLines(std::string_view bytes) {
-  std::vector<std::string_view> out;
-  for (size_t start = 0;;) {
-    size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = bytes.size();
-    out.push_back(bytes.substr(start, end - start));
-    if (end == bytes.size()) return out;
-    start = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-  }
-}
-
 }  // namespace
+
+size_t ScanNote(std::string_view bytes, std::string_view text, FindOptions options, size_t keep,
+                const FoundInNote& found) {
+  // A line never holds a break or a NUL, so a text with one matches nowhere.
+  if (text.empty() || text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos) return 0;
+  bytes = UpToNul(bytes);
+  const FoldedText folded(text, options.matchCase);
+  // The line of the last match placed, and how far its characters are
+  // counted: lines are split only up to a match, and only while matches
+  // are kept.
+  int lineNo = 0;
+  size_t lineStart = 0, lineEnd = keep > 0 ? FindLineBreak(bytes, 0) : 0;
+  size_t counted = 0;  // a character start in the line, relative to lineStart
+  int charsCounted = 0;
+  size_t total = 0;
+  for (size_t at = 0; (at = folded.FindIn(bytes, at)) != std::string_view::npos;) {
+    const size_t after = at + text.size();
+    // The bytes around a match stand in its line or are its breaks, which
+    // are no word bytes, as the start and end of the text are not.
+    if (options.wholeWord && ((at > 0 && WordByte(static_cast<unsigned char>(bytes[at - 1]))) ||
+                              (after < bytes.size() && WordByte(static_cast<unsigned char>(bytes[after]))))) {
+      ++at;
+      continue;
+    }
+    if (total++ < keep) {
+      while (lineEnd < at) {
+        lineStart = AfterLineBreak(bytes, lineEnd);
+        lineEnd = FindLineBreak(bytes, lineStart);
+        ++lineNo;
+        counted = 0;
+        charsCounted = 0;
+      }
+      const std::string_view line = bytes.substr(lineStart, lineEnd - lineStart);
+      const size_t inLine = at - lineStart;
+      for (; counted < inLine; counted += DisplayCharLength(line, counted)) ++charsCounted;
+      int chars = 0;
+      const std::string_view rest = line.substr(inLine);
+      for (size_t i = 0; i < text.size(); i += DisplayCharLength(rest, i)) ++chars;
+      found({lineNo, charsCounted, charsCounted + chars}, line);
+    }
+    at = after;
+  }
+  return total;
+}
 
 std::vector<NoteMatch> FindAllInNote(std::string_view bytes, std::string_view text, FindOptions options) {
   std::vector<NoteMatch> out;
-  if (text.empty()) return out;
-  if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
-    bytes = bytes.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - bytes.data()));
-  const FoldedText folded(text);
-  const std::vector<std::string_view> lines = NoteLines(bytes);
-  for (size_t lineNo = 0; lineNo < lines.size(); ++lineNo) {
-    const std::string_view line = lines[lineNo];
-    for (size_t at = 0;;) {
-      at = options.matchCase ? line.find(text, at) : folded.FindIn(line, at);
-      if (at == std::string_view::npos) break;
-      const size_t after = at + text.size();
-      const bool whole = (at == 0 || !WordByte(static_cast<unsigned char>(line[at - 1]))) &&
-                         (after >= line.size() || !WordByte(static_cast<unsigned char>(line[after])));
-      if (!options.wholeWord || whole) {
-        const int from = CharsBefore(line, at);
-        out.push_back({static_cast<int>(lineNo), from, from + CharsBefore(line.substr(at), text.size())});
-        at = after;
-      } else {
-        ++at;
-      }
-    }
-  }
+  ScanNote(bytes, text, options, SIZE_MAX, [&](const NoteMatch& m, std::string_view) { out.push_back(m); });
   return out;
 }
 
@@ -99,6 +110,7 @@ void FindInNotebook::Find(const std::string& text, FindOptions options) {
   FileSystem& fs = notebook.Files();
   const std::vector<std::string> categories = session_.CategoryList();
   bool stopped = false;
+  size_t total = 0;
   for (int c = 0; c < static_cast<int>(categories.size()) && !stopped; ++c) {
     const std::vector<std::string> tabs = session_.TabsToVisit(c);
     for (int t = 0; t < static_cast<int>(tabs.size()) && !stopped; ++t) {
@@ -110,19 +122,16 @@ void FindInNotebook::Find(const std::string& text, FindOptions options) {
       } catch (const FileError&) {
         continue;  // an unreadable note is said when it is shown, not here
       }
-      const std::vector<NoteMatch> matches = FindAllInNote(bytes, text, options);
-      if (!matches.empty()) {
-        const std::vector<std::string_view> lines = NoteLines(bytes);
-        for (const NoteMatch& m : matches) {
-          rows_.push_back({c, t, m.line, m.fromChar, m.toChar, categories[static_cast<size_t>(c)],
-                           tabs[static_cast<size_t>(t)], ShownLine(lines[static_cast<size_t>(m.line)])});
-          dialog_.Add(rows_.back());
-        }
-      }
+      const size_t keep = kListedRows - std::min(kListedRows, rows_.size());
+      total += ScanNote(bytes, text, options, keep, [&](const NoteMatch& m, std::string_view line) {
+        rows_.push_back({c, t, m.line, m.fromChar, m.toChar, categories[static_cast<size_t>(c)],
+                         tabs[static_cast<size_t>(t)], ShownLine(line)});
+        dialog_.Add(rows_.back());
+      });
       if (!dialog_.KeepGoing()) stopped = true;
     }
   }
-  dialog_.Finished(static_cast<int>(rows_.size()), stopped);
+  dialog_.Finished(static_cast<int>(std::min<size_t>(total, INT_MAX)), stopped);
 }
 
 void FindInNotebook::ShowRow(int i) {

@@ -149,7 +149,7 @@ void Search::ShowMatchInNote(int category, int tab, const NoteMatch& match) {
   ShowMatch(category, tab, match, bytes);
 }
 
-void Search::ShowMatch(int category, int tab, const NoteMatch& match, std::string_view bytes) {
+void Search::ShowMatch(int category, int tab, const NoteMatch& found, std::string_view bytes) {
   const WindowState& st = session_.State();
   const bool shown = session_.HasShownTab() && category == st.CurrentCategory && tab == st.CurrentTab;
   // The shown note is left through the session, so it is saved first and a
@@ -162,14 +162,17 @@ void Search::ShowMatch(int category, int tab, const NoteMatch& match, std::strin
   if (commands_.IsChecked(CommandId::ToggleTableView)) {
     // The grid covers the editor, so the match is shown in its cell; a cell
     // of the header row cannot be current, and the column is shown instead.
-    const GridCell cell = CellOfLine(bytes, match.line);
+    const GridCell cell = CellOfLine(bytes, found.line);
     grid_.SetCurrentCell(cell.col, std::max(1, cell.row));
     grid_.Focus();
-    tableMatch_ = TableMatch{category, tab, match.line, grid_.CurrentCell()};
+    tableMatch_ = TableMatch{category, tab, found.line, grid_.CurrentCell()};
     return;
   }
 
   EditorView& editor = editor_;
+  // Text typed since the last save moves what the file has: the match is
+  // selected where its characters stand now.
+  const NoteMatch match = shown && st.NoteModified ? MatchInEditedText(bytes, editor.Text(), found) : found;
   int lineInText = 0;
   if (commands_.IsChecked(CommandId::ToggleWrapLines)) {
     const std::vector<int> starts = editor.WrapStarts(match.line);

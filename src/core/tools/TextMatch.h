@@ -11,10 +11,11 @@
 namespace kelp {
 
 // A text to look for, compared with ASCII-only case folding: the letters a
-// to z match A to Z, every other byte matches only itself.
+// to z match A to Z, every other byte matches only itself. With `matchCase`
+// every byte matches only itself.
 class FoldedText {
  public:
-  explicit FoldedText(std::string_view text);
+  explicit FoldedText(std::string_view text, bool matchCase = false);
   size_t size() const { return lower_.size(); }
   // The first place at or after `from` where the text stands in `hay`;
   // npos when there is none, and always for an empty text.
@@ -40,6 +41,13 @@ struct NoteMatch {
 // CR LF, CR and LF each end one, and nothing after a NUL counts. `text`
 // holds no line break, so a match never spans two lines.
 std::optional<NoteMatch> FindInNote(std::string_view bytes, const FoldedText& text, int startLine, int startChar);
+
+// Where a match found in a note file's bytes stands in `edited`, the text
+// the editor now holds (CR LF breaks) after typing that is not saved yet:
+// its characters where they are now, found by lining up the lines the two
+// share, then the bytes of the lines that differ. A match whose characters
+// were changed covers what stands in their place.
+NoteMatch MatchInEditedText(std::string_view fileBytes, std::string_view edited, const NoteMatch& match);
 
 // A table note's text lines and the grid's cells (one cell per line, a row
 // break at every line holding ten underscores): the cell a line fills, the
