@@ -92,9 +92,9 @@ TEST(LanguageTable, EveryTextNamesARealEntryAndStartsAsItsDesignText) {
       EXPECT_TRUE(also->kind == EntryKind::Item || also->kind == EntryKind::Submenu) << t.also;
     }
   }
-  // The tables of the design, plus our own strong encryption entry and the
-  // first start's bar.
-  EXPECT_EQ(perSection["MainMenu"], 92 + 1);
+  // The tables of the design, plus our own strong encryption entry, the
+  // save while typing and the first start's bar.
+  EXPECT_EQ(perSection["MainMenu"], 92 + 2);
   EXPECT_EQ(perSection["HintButtons"], 23);
   EXPECT_EQ(perSection["Dialogs"] + perSection["DialogButt"], 35 + 4);
   EXPECT_EQ(perSection.size(), 4u);

@@ -59,6 +59,8 @@ constexpr SettingRow kRows[] = {
     // Our own: the first start's offer of the sample and the help was
     // answered (or the user had notes already), so it is not made again.
     {S::WelcomeDone, "WelcomeDone", K::YesNo, 0, ""},
+    // Our own: the shown note is written a moment after typing pauses.
+    {S::SaveWhileTyping, "SaveWhileTyping", K::YesNo, 1, ""},
 };
 static_assert(std::size(kRows) == kSettingCount);
 

@@ -57,6 +57,7 @@ enum class SettingId {
   Language,
   KeyMask,
   WelcomeDone,
+  SaveWhileTyping,
   Count
 };
 

@@ -29,10 +29,11 @@ WindowCore::WindowCore(Ports ports)
       sample_(session_, ports.dialogs, commands_, ports.shell),
       finder_(session_, commands_, search_, ports.findDialog),
       recovery_(session_, ports.dialogs, files_, ports.shell, ports.clock),
-      welcome_(session_, commands_, language_, ports.frame) {
+      welcome_(session_, commands_, language_, ports.frame),
+      typingSave_(session_, commands_, ports.frame, ports.worker) {
   // The features that keep settings, in the order they read them.
   for (SettingsOwner* owner : std::initializer_list<SettingsOwner*>{
-           &options_, &table_, &subtabs_, &images_, &tabCommands_, &switching_, &folders_, &cipher_, &welcome_})
+           &options_, &table_, &subtabs_, &images_, &tabCommands_, &switching_, &folders_, &cipher_, &welcome_, &typingSave_})
     settings_.Own(*owner);
   settings_.ApplyDefaults();
   switching_.ending.Connect([this] { settings_.SaveSettings(); });

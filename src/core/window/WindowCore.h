@@ -25,6 +25,7 @@
 #include "window/NoteRecovery.h"
 #include "window/NoteSwitching.h"
 #include "window/SettingsFlow.h"
+#include "window/TypingSave.h"
 #include "window/Welcome.h"
 #include "window/WindowOptions.h"
 
@@ -54,6 +55,7 @@ class ListEditorView;
 class Progress;
 class TabStripView;
 class Trash;
+class Worker;
 enum class MouseButton;
 
 // Everything the core asks of the outside world.
@@ -84,6 +86,7 @@ struct Ports {
   PrintDialogs& printDialogs;
   Shell& shell;
   FindDialog& findDialog;
+  Worker& worker;                 // the saves while typing run here
 };
 
 class WindowCore {
@@ -166,6 +169,7 @@ class WindowCore {
   NoteRecovery& recovery() { return recovery_; }
   SettingsFlow& settingsFlow() { return settings_; }
   Welcome& welcome() { return welcome_; }
+  TypingSave& typingSave() { return typingSave_; }
 
  private:
   // Asks for the settings to be written a moment from now.
@@ -199,6 +203,7 @@ class WindowCore {
   FindInNotebook finder_;
   NoteRecovery recovery_;
   Welcome welcome_;
+  TypingSave typingSave_;
 };
 
 }  // namespace kelp
