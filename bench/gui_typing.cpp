@@ -51,7 +51,7 @@ std::string BigNote() {
 }
 
 constexpr int kKeyMs = 30;      // a fast typist: 33 keys a second
-constexpr int kBurstMs = 5000;  // two longest waits run out in each
+constexpr int kBurstMs = 5000;  // the longest wait runs out three times
 constexpr int kPauseMs = 1500;  // and one pause
 
 // Runs the event loop until `until` (ms on `clock`), as an idle window would.

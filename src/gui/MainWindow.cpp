@@ -421,6 +421,8 @@ void MainWindow::ShowNotice(const std::string& text) {
     statusBar()->addWidget(notice_, 1);
   }
   notice_->setText(FromBytes(text));
+  // A narrow window cuts the line; the whole of it is a hover away.
+  notice_->setToolTip(notice_->text());
   statusBar()->show();
 }
 

@@ -34,7 +34,7 @@ struct TypingSave : ::testing::Test {
 TEST_F(TypingSave, APauseWritesTheNoteOnceASecondAfterTheLastKey) {
   h.Start();
   h.editor.Type(" wor");
-  h.frame.Advance(600);
+  h.frame.Advance(400);
   h.editor.Type("ld");  // the pause starts again here
   h.frame.Advance(999);
   EXPECT_EQ(Note(), "hello");
@@ -48,20 +48,22 @@ TEST_F(TypingSave, APauseWritesTheNoteOnceASecondAfterTheLastKey) {
 }
 
 TEST_F(TypingSave, TypingThatGoesOnIsWrittenAtLeastEveryTwoSeconds) {
+  constexpr int kDue = kelp::TypingSave::kDueMs / 100;  // in steps of 100 ms
+  static_assert(kDue <= 20);
   h.Start();
-  std::vector<size_t> typedBy;  // the text's length at each step of 100 ms
+  std::vector<size_t> typedBy;  // the text's length at each step
   for (int step = 0; step <= 100; ++step) {
     h.frame.Advance(step == 0 ? 0 : 100);
-    // Whatever stood 2 s ago is on disk now.
-    if (step >= 20) EXPECT_GE(Note().size(), typedBy[step - 20]) << "at " << step * 100 << " ms";
+    // Whatever stood that long ago is on disk now.
+    if (step >= kDue) EXPECT_GE(Note().size(), typedBy[step - kDue]) << "at " << step * 100 << " ms";
     h.editor.Type("x");
     typedBy.push_back(h.editor.text.size());
   }
-  // Not a write per key: one each 2 s.
-  EXPECT_EQ(WritesOf(), 5);
+  // Not a write per key: one each time the longest wait runs out.
+  EXPECT_EQ(WritesOf(), 100 / kDue);
   h.frame.Advance(1000);
   EXPECT_EQ(Note(), h.editor.text);
-  EXPECT_EQ(WritesOf(), 6);
+  EXPECT_EQ(WritesOf(), 100 / kDue + 1);
 }
 
 TEST_F(TypingSave, NothingIsWrittenWhenTheTextIsWhatWasLastWritten) {

@@ -131,7 +131,7 @@ void TypingSave::Collect(bool draining) {
     if (!out->error.empty()) {
       // Said once, not at every pause; nothing else changes.
       if (!failureShown_)
-        Notice("Not saved while typing: " + out->error + ". The text is still here; Save or switching tabs tries again.");
+        Notice("Not saved while typing: " + out->error + ". The text stays here.");
       failureShown_ = true;
     } else if (out->saved) {
       session_.TakeWrittenStamp(out->saved->written);

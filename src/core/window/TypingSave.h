@@ -1,6 +1,6 @@
 #pragma once
 // Save while typing: the shown note is written about a second after typing
-// pauses, and at least every two seconds while it goes on, so a crash or a
+// pauses, and every second and a half while it goes on, so a crash or a
 // power cut loses at most the last moments. The window's thread only takes
 // a snapshot of the text; making its bytes, the write and the fsync run on
 // the worker, one write at a time, the newest text winning. The write is
@@ -24,9 +24,10 @@ class Worker;
 class TypingSave : public SettingsOwner {
  public:
   // How long typing pauses before the note is written, and the longest a
-  // change waits while typing goes on.
+  // change waits while typing goes on: with a write's own time (a large
+  // note's fsync can take a second) what is on disk stays within 3 s.
   static constexpr int kPauseMs = 1000;
-  static constexpr int kDueMs = 2000;
+  static constexpr int kDueMs = 1500;
 
   TypingSave(Session& session, Commands& commands, FrameView& frame, Worker& worker);
   ~TypingSave() override;
