@@ -1,4 +1,4 @@
-// Typing at the end of a 10 MB note in the real main window (offscreen),
+// Typing at the end of a 13 MB note in the real main window (offscreen),
 // with Save while typing on and off: each key's latency from the moment it
 // was due (so work the window's thread does meanwhile, a snapshot say,
 // counts when it holds a key up) to the key handled and painted. Keys come
@@ -39,7 +39,7 @@ class SilentDialogs : public Dialogs {
   int Choose(const std::string&, const std::vector<std::string>&, int safe) override { return safe; }
 };
 
-// About 10 MB in 10 000 sections of 20 lines.
+// About 13 MB in 10 000 sections of 20 lines.
 std::string BigNote() {
   std::string s;
   for (int i = 0; i < 10000; ++i) {
