@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
+#include <QStatusBar>
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -231,7 +233,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
                                              *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_, *images_,
                                              *colours_, *settings, *fonts_, *progress_,
                                              *printer_, *printDialogs_, *shell_, *findDialog_, *versionsDialog_,
-                                             *folderWatch_, *copies_});
+                                             *folderWatch_, *copies_, worker_});
   connect(images_, &ImageView::pressed, this,
           [this](MouseButton b, int x, int y) { core_->OnPicturePressed(b, x, y); });
   connect(images_, &ImageView::moved, this, [this](int x, int y) { core_->OnPictureMoved(x, y); });
@@ -473,16 +475,40 @@ void MainWindow::ShowState(const WindowPlace& place) {
   }
 }
 
-void MainWindow::CallSoon(int ms, std::function<void()> fn) {
-  soonCall_ = std::move(fn);
-  if (!soon_) {
-    soon_ = new QTimer(this);
-    soon_->setSingleShot(true);
-    connect(soon_, &QTimer::timeout, this, [this] {
-      if (auto fn = std::move(soonCall_)) fn();
+void MainWindow::CallSoon(SoonSlot slot, int ms, std::function<void()> fn) {
+  Soon& soon = soon_[static_cast<size_t>(slot)];
+  soon.call = std::move(fn);
+  if (!soon.timer) {
+    soon.timer = new QTimer(this);
+    soon.timer->setSingleShot(true);
+    connect(soon.timer, &QTimer::timeout, this, [&soon] {
+      if (auto fn = std::move(soon.call)) fn();
     });
   }
-  soon_->start(ms);
+  soon.timer->start(ms);
+}
+
+void MainWindow::CallOnWindowThread(std::function<void()> fn) {
+  // Queued: runs from this window's event loop, whichever thread posts it.
+  QMetaObject::invokeMethod(this, [fn = std::move(fn)] { fn(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::ShowNotice(const std::string& text) {
+  // Made on first need, so a window that never has a notice keeps its room.
+  if (text.empty()) {
+    if (notice_) statusBar()->hide();
+    return;
+  }
+  if (!notice_) {
+    notice_ = new QLabel(statusBar());
+    notice_->setObjectName("notice");
+    notice_->setTextFormat(Qt::PlainText);
+    statusBar()->addWidget(notice_, 1);
+  }
+  notice_->setText(FromBytes(text));
+  // A narrow window cuts the line; the whole of it is a hover away.
+  notice_->setToolTip(notice_->text());
+  statusBar()->show();
 }
 
 void MainWindow::SetToolkitLanguage(const std::string& code) {

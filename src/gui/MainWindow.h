@@ -7,8 +7,10 @@
 #include "ports/Ports.h"
 #include "ports/SettingsBackend.h"
 #include "base/FileSystem.h"
+#include "base/WorkerThread.h"
 
 class QComboBox;
+class QLabel;
 class QDialog;
 
 class QSystemTrayIcon;
@@ -101,7 +103,10 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   void RestoreWindow() override;
   WindowPlace Place() const override;
   void SetPlace(const WindowPlace& place) override;
-  void CallSoon(int ms, std::function<void()> fn) override;
+  using FrameView::CallSoon;
+  void CallSoon(SoonSlot slot, int ms, std::function<void()> fn) override;
+  void CallOnWindowThread(std::function<void()> fn) override;
+  void ShowNotice(const std::string& text) override;
   void SetToolkitLanguage(const std::string& code) override;
   void ShowWelcome(const WelcomeTexts& texts) override;
   void HideWelcome() override;
@@ -169,11 +174,14 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::unique_ptr<QtPrintDialogs> printDialogs_;
   std::unique_ptr<ButtonPictureCache> pictureCache_;
   CommandWidgets* commandWidgets_;
+  // Before the core, so it outlives every job the core gives it.
+  WorkerThread worker_;
   std::unique_ptr<WindowCore> core_;
   ShortcutFilter* shortcuts_ = nullptr;
   FileDropCatcher* dropCatcher_ = nullptr;
   QDialog* help_ = nullptr;
   WelcomeBar* welcome_ = nullptr;
+  QLabel* notice_ = nullptr;
   bool quitting_ = false;
   bool unattended_ = false;
   bool started_ = false;
@@ -182,8 +190,11 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   bool notebookOpened_ = false;
   bool placeSet_ = false;
   QRect storedPlace_;  // as the settings gave it, until fitted with the real frame
-  QTimer* soon_ = nullptr;
-  std::function<void()> soonCall_;
+  struct Soon {
+    QTimer* timer = nullptr;
+    std::function<void()> call;
+  };
+  Soon soon_[static_cast<size_t>(SoonSlot::Count)];
 };
 
 }  // namespace kelp::gui

@@ -33,17 +33,29 @@ NoteEditor::NoteEditor(QWidget* parent) : QPlainTextEdit(parent) {
   connect(document()->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this] { countedBlocks_ = 0; });
 }
 
-std::string NoteEditor::Text() const {
-  // Raw text keeps non-breaking spaces that toPlainText() would turn into
-  // blanks; its blocks are separated by U+2029. The separators become CR LF
-  // before escaped bytes are restored, which may spell a U+2029 themselves.
+namespace {
+
+// Raw text keeps non-breaking spaces that toPlainText() would turn into
+// blanks; its blocks are separated by U+2029. The separators become CR LF
+// before escaped bytes are restored, which may spell a U+2029 themselves.
+std::string RawTextToBytes(const QString& raw) {
   std::string note;
   {
-    const QByteArray utf8 = document()->toRawText().toUtf8();
+    const QByteArray utf8 = raw.toUtf8();
     note = ParagraphsToCrLf(View(utf8));
   }
   if (HoldsEscapedBytes(note)) DisplayUtf8ToBytesInPlace(note);
   return note;
+}
+
+}  // namespace
+
+std::string NoteEditor::Text() const { return RawTextToBytes(document()->toRawText()); }
+
+std::function<std::string()> NoteEditor::TextSnapshot() const {
+  // A QString may be read on another thread; its copy is all this thread
+  // makes.
+  return [raw = document()->toRawText()] { return RawTextToBytes(raw); };
 }
 
 void NoteEditor::SetText(const std::string& text) {

@@ -16,6 +16,7 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   explicit NoteEditor(QWidget* parent = nullptr);
 
   std::string Text() const override;
+  std::function<std::string()> TextSnapshot() const override;
   void SetText(const std::string& text) override;
   void SetReadOnly(bool readOnly) override;
   // While held the editor takes no typing, whatever the core asks; on release

@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -32,7 +35,9 @@
 #include "ports/Ports.h"
 #include "ports/Progress.h"
 #include "ports/VersionsDialog.h"
+#include "ports/Worker.h"
 #include "base/FileSystem.h"
+#include "base/WorkerThread.h"
 #include "text/ByteEscape.h"
 #include "text/Lines.h"
 #include "window/WindowCore.h"
@@ -354,10 +359,24 @@ class FakeCommandView : public CommandView {
 
 class FakeFrame : public FrameView {
  public:
-  // The call waiting on the event loop; a test runs it with RunSoon.
+  // The settings' call waiting on the event loop; a test runs it with RunSoon.
   std::function<void()> soon;
   int soonRequests = 0;
-  void CallSoon(int, std::function<void()> fn) override {
+  // The other slots' calls, on a clock of the test's: the delay each asked
+  // for and when it is due. RunTimer runs one now; Advance moves the clock
+  // on, running each call as its time comes.
+  struct Timer {
+    int ms = 0;
+    long due = 0;
+    std::function<void()> fn;
+  };
+  std::map<SoonSlot, Timer> timers;
+  long nowMs = 0;
+  void CallSoon(SoonSlot slot, int ms, std::function<void()> fn) override {
+    if (slot != SoonSlot::Settings) {
+      timers[slot] = {ms, nowMs + ms, std::move(fn)};
+      return;
+    }
     soon = std::move(fn);
     ++soonRequests;
   }
@@ -368,6 +387,61 @@ class FakeFrame : public FrameView {
     fn();
     return true;
   }
+  bool RunTimer(SoonSlot slot) {
+    auto it = timers.find(slot);
+    if (it == timers.end()) return false;
+    auto fn = std::move(it->second.fn);
+    timers.erase(it);
+    fn();
+    return true;
+  }
+  // As an event loop would, the calls posted meanwhile run first.
+  void Advance(long ms) {
+    const long until = nowMs + ms;
+    for (;;) {
+      RunPosted();
+      auto next = timers.end();
+      for (auto it = timers.begin(); it != timers.end(); ++it)
+        if (it->second.due <= until && (next == timers.end() || it->second.due < next->second.due)) next = it;
+      if (next == timers.end()) break;
+      nowMs = next->second.due;
+      RunTimer(next->first);
+    }
+    nowMs = until;
+    RunPosted();
+  }
+  // Calls posted from any thread, run by the test on its own with RunPosted
+  // (WaitForPosted waits, at most a minute, until one has come).
+  std::mutex postedMutex;
+  std::condition_variable postedCame;
+  std::deque<std::function<void()>> posted;
+  void CallOnWindowThread(std::function<void()> fn) override {
+    {
+      std::lock_guard lock(postedMutex);
+      posted.push_back(std::move(fn));
+    }
+    postedCame.notify_all();
+  }
+  int RunPosted() {
+    int n = 0;
+    for (;;) {
+      std::function<void()> fn;
+      {
+        std::lock_guard lock(postedMutex);
+        if (posted.empty()) return n;
+        fn = std::move(posted.front());
+        posted.pop_front();
+      }
+      fn();
+      ++n;
+    }
+  }
+  bool WaitForPosted() {
+    std::unique_lock lock(postedMutex);
+    return postedCame.wait_for(lock, std::chrono::minutes(1), [this] { return !posted.empty(); });
+  }
+  std::vector<std::string> notices;  // each one shown, in order ("" took it away)
+  void ShowNotice(const std::string& text) override { notices.push_back(text); }
   std::string caption;
   struct Popup { std::string menu; int x, y; };
   std::vector<Popup> popups;
@@ -723,6 +797,34 @@ class FakeProgress : public Progress {
   void End() override { ++ends; }
 };
 
+// Runs each job at once on the caller's thread; with `hold`, keeps them
+// until Wait or RunHeld; with a thread set, hands them to it.
+class FakeWorker : public Worker {
+ public:
+  bool hold = false;
+  std::deque<std::function<void()>> held;
+  std::unique_ptr<WorkerThread> thread;
+  int jobs = 0, waits = 0;
+  void Run(std::function<void()> job) override {
+    ++jobs;
+    if (thread) thread->Run(std::move(job));
+    else if (hold) held.push_back(std::move(job));
+    else job();
+  }
+  void Wait() override {
+    ++waits;
+    if (thread) thread->Wait();
+    RunHeld();
+  }
+  void RunHeld() {
+    while (!held.empty()) {
+      auto job = std::move(held.front());
+      held.pop_front();
+      job();
+    }
+  }
+};
+
 // A fresh folder per test, removed afterwards.
 class TempDir {
  public:
@@ -790,12 +892,13 @@ struct FakePorts {
   FakeVersionsDialog versionsDialog;
   FakeFolderWatch folderWatch;
   FakeCopiesView copies;
+  FakeWorker worker;
 
   Ports ports() {
     return Ports{fs,   trash,   dialogs,    editor,    tabs,      subtabs, categories,  commandView, frame,
                  grid, chooser, listEditor, clipboard, clock,     regional, fileDialogs, passwords,   images,
                  colours, settings, fonts, progress, printer, printDialogs, shell, findDialog, versionsDialog,
-                 folderWatch, copies};
+                 folderWatch, copies, worker};
   }
 };
 

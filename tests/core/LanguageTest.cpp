@@ -93,8 +93,8 @@ TEST(LanguageTable, EveryTextNamesARealEntryAndStartsAsItsDesignText) {
     }
   }
   // The tables of the design, plus our own strong encryption entry, the
-  // first start's bar and Earlier Versions.
-  EXPECT_EQ(perSection["MainMenu"], 92 + 1 + 1);
+  // save while typing, the first start's bar and Earlier Versions.
+  EXPECT_EQ(perSection["MainMenu"], 92 + 2 + 1);
   EXPECT_EQ(perSection["HintButtons"], 23);
   EXPECT_EQ(perSection["Dialogs"] + perSection["DialogButt"], 35 + 4 + 4);
   EXPECT_EQ(perSection.size(), 4u);

@@ -3,7 +3,15 @@
 // KELPMARK_TYPIST_TEXT as key presses, as a user would, then writes what the
 // editor holds to the file KELPMARK_TYPIST_DONE. The program itself is
 // unchanged; this only stands in for the keyboard.
+//
+// With KELPMARK_TYPIST_PACE_MS set it types one character each so many
+// milliseconds, from the event loop as a person would, and after each adds
+// a line "<characters typed> <wall clock in ms>" to KELPMARK_TYPIST_LOG.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -12,18 +20,46 @@
 #include <QTextCursor>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
+
+void TypeKey(QPlainTextEdit* editor, QChar c) {
+  const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+  QApplication::sendEvent(editor, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+  QApplication::sendEvent(editor, &release);
+}
 
 void TypeInto(QPlainTextEdit* editor, const QString& text) {
   editor->setFocus();
   editor->moveCursor(QTextCursor::End);
-  for (const QChar c : text) {
-    const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(editor, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(editor, &release);
-  }
+  for (const QChar c : text) TypeKey(editor, c);
+}
+
+// One key per tick; each line of the log is written whole, so a kill
+// between keys leaves whole lines.
+void TypeAtPace(QPlainTextEdit* editor, const QString& text, int paceMs) {
+  editor->setFocus();
+  editor->moveCursor(QTextCursor::End);
+  const int log = ::open(qgetenv("KELPMARK_TYPIST_LOG").constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(paceMs);
+  auto typed = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    if (*typed >= text.size()) {
+      timer->stop();
+      return;
+    }
+    editor->moveCursor(QTextCursor::End);
+    TypeKey(editor, text[*typed]);
+    ++*typed;
+    const QByteArray line =
+        QByteArray::number(*typed) + ' ' + QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + '\n';
+    if (log >= 0 && ::write(log, line.constData(), static_cast<size_t>(line.size())) < 0) timer->stop();
+  });
+  timer->start();
 }
 
 void WatchForTheEditor() {
@@ -49,6 +85,10 @@ void WatchForTheEditor() {
       const QString shown = editor->toPlainText();
       if (waitFor.startsWith(QLatin1Char('*')) ? !shown.contains(waitFor.mid(1)) : shown != waitFor) return;
       timer->stop();
+      if (const int pace = qEnvironmentVariableIntValue("KELPMARK_TYPIST_PACE_MS"); pace > 0) {
+        TypeAtPace(editor, QString::fromUtf8(qgetenv("KELPMARK_TYPIST_TEXT")), pace);
+        return;
+      }
       TypeInto(editor, QString::fromUtf8(qgetenv("KELPMARK_TYPIST_TEXT")));
       QFile done(QString::fromLocal8Bit(qgetenv("KELPMARK_TYPIST_DONE")));
       if (done.open(QIODevice::WriteOnly)) done.write(editor->toPlainText().toUtf8());

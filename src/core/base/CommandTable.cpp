@@ -125,6 +125,7 @@ constexpr CommandEntry kEntries[] = {
     {CommandId::None, "", "Options1", EntryKind::Separator, "", "", "", "", 0, ""},
     {CommandId::ToggleTabLock, "LockTabsPosition1", "Options1", EntryKind::Item, "Lock Tabs Position", "", "", "LockTabsPosition1Click", kCheckable, ""},
     {CommandId::ToggleTextLock, "LockText1", "Options1", EntryKind::Item, "Lock Text", "", "", "LockText1Click", kCheckable, ""},
+    {CommandId::ToggleSaveWhileTyping, "SaveWhileTyping1", "Options1", EntryKind::Item, "Save while t&yping", "", "", "SaveWhileTyping1Click", kCheckable, ""},
     {CommandId::None, "", "Options1", EntryKind::Separator, "", "", "", "", 0, ""},
     {CommandId::ChooseImageBackground, "BackgroundColor2", "Options1", EntryKind::Item, "Image &Background Color...", "", "", "Backgroundcolor1Click", 0, ""},
     {CommandId::None, "", "Options1", EntryKind::Separator, "", "", "", "", 0, ""},

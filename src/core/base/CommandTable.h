@@ -92,6 +92,7 @@ enum class CommandId {
   DecreaseFont,
   ToggleTabLock,
   ToggleTextLock,
+  ToggleSaveWhileTyping,
   ChooseImageBackground,
   UseBuiltInEnglish,
   LoadLanguageFile,

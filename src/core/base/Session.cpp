@@ -160,6 +160,7 @@ int Session::CategoryTabWidth() const {
 // ---------------------------------------------------------------- folder and lists
 
 void Session::OpenWorkingFolder() {
+  WaitForWrites();
   FileSystem& fs = notebook_.Files();
   if (!fs.ChangeDir(state_.WorkingDir)) {
     const std::string current = fs.CurrentDir();
@@ -226,6 +227,7 @@ std::optional<FileStamp>* Session::StampOfList(std::string_view name) {
 }
 
 void Session::BeforeWrite(std::string_view name) {
+  WaitForWrites();
   const auto* known = StampOfList(name);
   if (!known) return;
   if (notebook_.Files().Stamp(notebook_.PathOf(name)) == *known) return;
@@ -350,6 +352,7 @@ void Session::ShowCategories(std::vector<std::string> categories) {
 // ---------------------------------------------------------------- the note
 
 void Session::LoadNote() {
+  WaitForWrites();
   // The stamp before the read: a change landing in between then counts as
   // another program's at the next save (a copy too many, never one lost).
   const auto stamp = notebook_.Files().Stamp(notebook_.PathOf(CurrentNoteName()));
@@ -434,6 +437,7 @@ void Session::ApplyReadOnly() {
 }
 
 void Session::SaveNote() {
+  WaitForWrites();
   // Without a tab there is no note file the text could belong to.
   if (!HasShownTab()) return;
   if (unreadable_) {
@@ -443,24 +447,37 @@ void Session::SaveNote() {
   savingNote.Emit();
   if (!state_.NoteModified) return;
   const std::string name = CurrentNoteName();
+  const std::string text = NoteText();
+  // Another program's change to the file since it was loaded is kept beside
+  // it, whenever it landed; a failure to keep it stops the save with both
+  // versions where they were.
+  const auto [written, kept] = notebook_.WriteNoteUnlessChanged(name, text, shownStamp_, ChangedOutsideNames(name));
+  shownStamp_ = written;
+  editedSinceWrite_ = false;
+  noteWritten.Emit(text);
+  if (kept) views_.dialogs.Info(KeptMessage(name, *kept));
+}
+
+std::function<std::string(int)> Session::ChangedOutsideNames(const std::string& name) const {
   std::tm local {};
   const std::time_t t = now_();
   ::localtime_r(&t, &local);
   char when[32];
   std::strftime(when, sizeof when, "%Y-%m-%d %H-%M", &local);
   const std::string stem = name.substr(0, name.rfind('.')) + " (changed outside " + when + ")";
-  // Another program's change to the file since it was loaded is kept beside
-  // it, whenever it landed; a failure to keep it stops the save with both
-  // versions where they were.
-  const auto [written, kept] = notebook_.WriteNoteUnlessChanged(name, NoteText(), shownStamp_, [&stem](int n) {
-    return n == 1 ? stem + ".txt" : stem + " " + std::to_string(n) + ".txt";
-  });
-  shownStamp_ = written;
-  editedSinceWrite_ = false;
-  if (kept)
-    views_.dialogs.Info(notebook_.PathOf(name) + " was changed by another program while it was shown here." + "\r" +
-                        "Your text is saved in it; the other version is kept as " + FileNameOf(*kept) + "." + "\r" +
-                        "Help > Conflict Copies... shows it beside the note.");
+  return [stem](int n) { return n == 1 ? stem + ".txt" : stem + " " + std::to_string(n) + ".txt"; };
+}
+
+std::string Session::KeptMessage(const std::string& name, const std::string& kept) const {
+  return notebook_.PathOf(name) + " was changed by another program while it was shown here." + "\r" +
+         "Your text is saved in it; the other version is kept as " + FileNameOf(kept) + "." + "\r" +
+         "Help > Conflict Copies... shows it beside the note.";
+}
+
+std::function<std::string()> Session::NoteSnapshot() {
+  savingNote.Emit();
+  if (held_) return [text = *held_] { return text; };
+  return views_.editor.TextSnapshot();
 }
 
 void Session::ReloadNote() {

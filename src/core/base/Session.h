@@ -164,11 +164,15 @@ class Session : public ListWatch {
   // A note that could not be read is never saved over: it is shown as a
   // read-only line saying why, and edits do not mark it modified.
   void MarkModified() {
-    if (!unreadable_ && !notebook_.IsReadOnly()) state_.NoteModified = editedSinceWrite_ = true;
+    if (unreadable_ || notebook_.IsReadOnly()) return;
+    state_.NoteModified = editedSinceWrite_ = true;
+    edited.Emit();
   }
   // The shown note was changed since it was loaded or last written (the
   // modified flag stays set after a save; this does not).
   bool EditedSinceWrite() const { return state_.NoteModified && editedSinceWrite_; }
+  // The shown note was changed (typed, or by a command): at every change.
+  Signal<> edited;
   bool NoteUnreadable() const { return unreadable_; }
   bool TextLocked() const { return textLocked_; }
   // The 16 colours the colour chooser offers as its custom colours, shared
@@ -224,6 +228,29 @@ class Session : public ListWatch {
   void ReleaseHeldText();
   // SaveNote is about to read the editor.
   Signal<> savingNote;
+  // SaveNote wrote the shown note's file with this text.
+  Signal<const std::string&> noteWritten;
+
+  // The saves while typing write the shown note on another thread: the
+  // views give their edits back (as for SaveNote), and the text is taken
+  // as it stands, to be made into bytes there.
+  std::function<std::string()> NoteSnapshot();
+  // The shown note's file as it was loaded or last written, and the one a
+  // write made elsewhere has left; the next save expects it.
+  const std::optional<FileStamp>& ShownStamp() const { return shownStamp_; }
+  // A write made for the session elsewhere (typing's save); `whole`: no
+  // change came after the text it wrote.
+  void TakeWrittenStamp(const FileStamp& stamp, bool whole) {
+    shownStamp_ = stamp;
+    if (whole) editedSinceWrite_ = false;
+  }
+  // The names another program's version of note `name` is kept under, and
+  // what the user is told once it was.
+  std::function<std::string(int)> ChangedOutsideNames(const std::string& name) const;
+  std::string KeptMessage(const std::string& name, const std::string& kept) const;
+  // Runs before every save, load, list write and folder switch: a write
+  // still going on elsewhere ends first, so no two writes race.
+  void SetWriteWait(std::function<void()> wait) { writeWait_ = std::move(wait); }
   // The tab list or the shown tab changed without a new note being shown.
   Signal<> tabsChanged;
   // The shown note switched between text and table view.
@@ -255,6 +282,10 @@ class Session : public ListWatch {
   bool textLocked_ = false;
   bool textCovered_ = false;
   Clock now_;
+  std::function<void()> writeWait_;
+  void WaitForWrites() {
+    if (writeWait_) writeWait_();
+  }
   NotebookLock lock_;
   class EditorSurface : public TextSurface {
    public:

@@ -39,6 +39,11 @@ class EditorView {
  public:
   virtual ~EditorView() = default;
   virtual std::string Text() const = 0;
+  // The text as it stands now, to be made into bytes later on any thread:
+  // the window's thread only copies what the editor holds.
+  virtual std::function<std::string()> TextSnapshot() const {
+    return [text = Text()] { return text; };
+  }
   // Replacing the text raises the change event like a user edit does.
   virtual void SetText(const std::string& text) = 0;
   virtual void SetReadOnly(bool readOnly) = 0;
@@ -177,11 +182,22 @@ struct WelcomeTexts {
   std::string message, sample, help, close;
 };
 
+// The timers of FrameView::CallSoon: each waits on its own.
+enum class SoonSlot { Settings, TypingPause, TypingDue, Count };
+
 class FrameView {
  public:
   // `fn` runs from the event loop `ms` milliseconds from now; a later call
-  // replaces one still waiting (so a burst of requests runs it once).
-  virtual void CallSoon(int ms, std::function<void()> fn) = 0;
+  // for the same slot replaces one still waiting there (so a burst of
+  // requests runs it once), and leaves the other slots alone.
+  virtual void CallSoon(SoonSlot slot, int ms, std::function<void()> fn) = 0;
+  void CallSoon(int ms, std::function<void()> fn) { CallSoon(SoonSlot::Settings, ms, std::move(fn)); }
+  // Called from any thread: `fn` runs on the window's thread, from its
+  // event loop.
+  virtual void CallOnWindowThread(std::function<void()> fn) = 0;
+  // A line at the window's foot that does not stop the user (unlike a
+  // box); empty takes it away.
+  virtual void ShowNotice(const std::string& text) = 0;
   virtual ~FrameView() = default;
   virtual void SetCaption(const std::string& caption) = 0;
   // Opens a popup menu (by its name in the command table) at a screen position.

@@ -61,6 +61,8 @@ constexpr SettingRow kRows[] = {
     {S::WelcomeDone, "WelcomeDone", K::YesNo, 0, ""},
     // Our own: the most the earlier versions of one notebook's notes take.
     {S::HistoryLimitMB, "HistoryLimitMB", K::Integer, 200, "", false, 1, 1000000},
+    // Our own: the shown note is written a moment after typing pauses.
+    {S::SaveWhileTyping, "SaveWhileTyping", K::YesNo, 1, ""},
 };
 static_assert(std::size(kRows) == kSettingCount);
 

@@ -58,6 +58,7 @@ enum class SettingId {
   KeyMask,
   WelcomeDone,
   HistoryLimitMB,
+  SaveWhileTyping,
   Count
 };
 

@@ -98,6 +98,7 @@ constexpr TextEntry kTexts[] = {
     {TextId::MainMenu_DecreaseF, "MainMenu", "DecreaseF", "&Decrease", TextUse::Caption, "Decrease2", "Decrease1"},
     {TextId::MainMenu_LockTabsPosition, "MainMenu", "LockTabsPosition", "Lock Tabs Position", TextUse::Caption, "LockTabsPosition1", ""},
     {TextId::MainMenu_LockText, "MainMenu", "LockText", "Lock Text", TextUse::Caption, "LockText1", ""},
+    {TextId::MainMenu_SaveWhileTyping, "MainMenu", "SaveWhileTyping", "Save while t&yping", TextUse::Caption, "SaveWhileTyping1", ""},
     {TextId::MainMenu_MinOnTray, "MainMenu", "MinOnTray", "Minimize on Tray", TextUse::Caption, "MinimizeonTray1", ""},
     {TextId::MainMenu_ImageBackColor, "MainMenu", "ImageBackColor", "Image &Background Color...", TextUse::Caption, "BackgroundColor2", "Backgroundcolor1"},
     {TextId::MainMenu_HelpMenu, "MainMenu", "HelpMenu", "&Help", TextUse::Caption, "Help2", ""},

@@ -101,6 +101,7 @@ enum class TextId {
   MainMenu_DecreaseF,
   MainMenu_LockTabsPosition,
   MainMenu_LockText,
+  MainMenu_SaveWhileTyping,
   MainMenu_MinOnTray,
   MainMenu_ImageBackColor,
   MainMenu_HelpMenu,

@@ -34,12 +34,13 @@ WindowCore::WindowCore(Ports ports)
       welcome_(session_, commands_, language_, ports.frame),
       versions_(session_, ports.dialogs, ports.editor, commands_, language_, ports.versionsDialog, history_),
       outside_(session_, commands_, ports.editor, ports.folderWatch),
-      conflicts_(session_, commands_, ports.dialogs, ports.copies) {
+      conflicts_(session_, commands_, ports.dialogs, ports.copies),
+      typingSave_(session_, commands_, ports.frame, ports.worker) {
   session_.Files().SetWriteWatch(&history_);
   // The features that keep settings, in the order they read them.
   for (SettingsOwner* owner : std::initializer_list<SettingsOwner*>{
            &options_, &table_, &subtabs_, &images_, &tabCommands_, &switching_, &folders_, &cipher_, &welcome_,
-           &versions_})
+           &versions_, &typingSave_})
     settings_.Own(*owner);
   settings_.ApplyDefaults();
   switching_.ending.Connect([this] { settings_.SaveSettings(); });

@@ -25,6 +25,7 @@
 #include "window/NoteRecovery.h"
 #include "window/NoteSwitching.h"
 #include "window/SettingsFlow.h"
+#include "window/TypingSave.h"
 #include "window/Welcome.h"
 #include "window/WindowOptions.h"
 #include "history/EarlierVersions.h"
@@ -61,6 +62,7 @@ class Progress;
 class TabStripView;
 class Trash;
 class VersionsDialog;
+class Worker;
 enum class MouseButton;
 
 // Everything the core asks of the outside world.
@@ -94,6 +96,7 @@ struct Ports {
   VersionsDialog& versionsDialog;  // Earlier Versions
   FolderWatch& folderWatch;       // changes other programs make to the notebook
   CopiesView& copies;             // Conflict Copies: the list, a copy beside the note
+  Worker& worker;                 // the saves while typing run here
 };
 
 class WindowCore {
@@ -183,6 +186,7 @@ class WindowCore {
   EarlierVersions& versions() { return versions_; }
   OutsideChanges& outsideChanges() { return outside_; }
   ConflictCopies& conflictCopies() { return conflicts_; }
+  TypingSave& typingSave() { return typingSave_; }
 
  private:
   // Asks for the settings to be written a moment from now.
@@ -221,6 +225,7 @@ class WindowCore {
   EarlierVersions versions_;
   OutsideChanges outside_;
   ConflictCopies conflicts_;
+  TypingSave typingSave_;
 };
 
 }  // namespace kelp
