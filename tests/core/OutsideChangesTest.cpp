@@ -240,3 +240,25 @@ TEST(OutsideChanges, ANewConflictFileIsToldOnce) {
   EXPECT_TRUE(Contains(h.folderWatch.notices[0], "tab0.sync-conflict-20260102-102030-ABCDEFG.tbs"));
   EXPECT_FALSE(Contains(h.folderWatch.notices[0], "OLDOLD1"));
 }
+
+// Typing that the save while typing has written is no unsaved typing: a
+// change from outside after it is shown; a key after that write still keeps
+// ours.
+TEST(OutsideChanges, TypingWrittenWhileTypingIsNoUnsavedTyping) {
+  for (bool typedAfter : {false, true}) {
+    SCOPED_TRACE(typedAfter ? "typed after the write" : "nothing typed since");
+    Open h;
+    h.editor.Type("mine");
+    h.frame.Advance(1000);
+    ASSERT_EQ(h.dir.Read("0-0.txt"), ManyLines("line", 40) + "mine");
+    if (typedAfter) h.editor.Type("!");
+    h.dir.Write("0-0.txt", "theirs");
+    h.folderWatch.Fire();
+    EXPECT_EQ(h.editor.text, typedAfter ? ManyLines("line", 40) + "mine!" : "theirs");
+    h.core->OnTabClicked(1);
+    int copies = 0;
+    for (const auto& name : h.dir.Names()) copies += Contains(name, "(changed outside");
+    EXPECT_EQ(copies, typedAfter ? 1 : 0);
+    EXPECT_EQ(h.dir.Read("0-0.txt"), typedAfter ? ManyLines("line", 40) + "mine!" : "theirs");
+  }
+}
