@@ -2,30 +2,23 @@
 // kelpmark, each start its own process, on the X display in DISPLAY (Xvfb
 // with a window manager: `Xvfb :39 & DISPLAY=:39 openbox &`). This process
 // sends the key or click through XTest and waits for the screen's last
-// change: XDamage on the root window reports every drawing, and the
-// operation is over once nothing has been drawn for 300 ms while the
-// program used no CPU time. The figure is the time from the key (or the
-// fork of the start) to the last drawing. The caret's blinking is not
-// counted (a strip at most 12 pixels wide).
+// change: XDamage on the root window reports every drawing, the drawn area
+// is read back and compared with what was there (a repaint of the same
+// pixels is no change), and the operation is over once nothing has changed
+// for 300 ms while the program used no CPU time. The figure is the time
+// from the key (or the fork of the start) to the last change. The caret's
+// blinking is not counted (a strip at most 12 pixels wide).
 //
 // Floors, each timed the same way in the same run, taking turns with
-// kelpmark: a bare Qt program (this binary with --bare: a QMainWindow of
-// the same size, a QTabBar and a QPlainTextEdit; Ctrl+Right reads the next
-// file and sets it as the editor's text), and djpeg as its own process
+// kelpmark: a bare Qt program (bench_bare_editor: a QMainWindow of the same
+// size, a QTabBar and a QPlainTextEdit; Ctrl+Right reads the next file and
+// sets it as the editor's text), and djpeg as its own process
 // (`djpeg -outfile /dev/null`) for a picture's first show.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <QApplication>
-#include <QFile>
-#include <QMainWindow>
-#include <QPlainTextEdit>
-#include <QShortcut>
-#include <QTabBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +38,7 @@
 // After Qt: Xlib's macros (None, Bool, Status, ...) would break its headers.
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -56,50 +50,6 @@ namespace fs = std::filesystem;
 
 double MsBetween(Clock::time_point a, Clock::time_point b) {
   return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-// ------------------------------------------------------------ the bare floor
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// The toolkit alone doing what a tab show does: read the file, turn its
-// bytes into text, hand it to the editor.
-int RunBare(const std::vector<std::string>& files) {
-  int argc = 1;
-  char name[] = "bare";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  QMainWindow w;
-  auto* central = new QWidget(&w);
-  auto* layout = new QVBoxLayout(central);
-  auto* tabs = new QTabBar(central);
-  auto* editor = new QPlainTextEdit(central);
-  layout->addWidget(tabs);
-  layout->addWidget(editor);
-  w.setCentralWidget(central);
-  auto show = [&](int i) {
-    if (i < 0 || i >= int(files.size())) return;
-    const std::string bytes = ReadFile(files[size_t(i)]);
-    editor->setPlainText(QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))
-                             .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-  };
-  for (const std::string& f : files) tabs->addTab(QString::fromStdString(fs::path(f).filename().string()));
-  show(0);
-  QObject::connect(tabs, &QTabBar::currentChanged, show);
-  auto step = [tabs](int by) {
-    if (tabs->count() > 0) tabs->setCurrentIndex((tabs->currentIndex() + by + tabs->count()) % tabs->count());
-  };
-  auto* next = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Right")), &w);
-  QObject::connect(next, &QShortcut::activated, [step] { step(1); });
-  auto* prev = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Left")), &w);
-  QObject::connect(prev, &QShortcut::activated, [step] { step(-1); });
-  w.resize(760, 560);
-  w.move(100, 100);
-  w.show();
-  return app.exec();
 }
 
 // ------------------------------------------------------------ the X side
@@ -120,8 +70,9 @@ class XScreen {
   }
 
   // The time of the screen's last change from `since` on, once it has been
-  // still for `quiet` while `pid` used no CPU time; none when nothing was
-  // drawn within `limit`.
+  // still for `quiet` while `pid` used no CPU time; none when nothing
+  // changed within `limit`. A drawing that leaves the pixels as they were
+  // (a repaint of the same picture) is no change.
   std::optional<Clock::time_point> Settle(pid_t pid, Clock::time_point since, double quietMs = 300,
                                           double limitMs = 120000) {
     std::optional<Clock::time_point> last;
@@ -130,13 +81,17 @@ class XScreen {
     for (;;) {
       pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
       ::poll(&p, 1, 5);
-      const auto now = Clock::now();
+      bool changed = false;
       while (XPending(dpy_)) {
         XEvent e;
         XNextEvent(dpy_, &e);
         if (e.type != damageEvent_ + XDamageNotify) continue;
         const auto* d = reinterpret_cast<const XDamageNotifyEvent*>(&e);
         if (d->area.width <= 12) continue;  // a caret's blink
+        if (Differs(d->area.x, d->area.y, d->area.width, d->area.height)) changed = true;
+      }
+      const auto now = Clock::now();
+      if (changed) {
         last = now;
         still = now;
         cpu = CpuTicks(pid);
@@ -151,12 +106,17 @@ class XScreen {
     }
   }
 
+  // Forgets the events so far and takes the screen as it is now.
   void Drain() {
     XSync(dpy_, 0);
     while (XPending(dpy_)) {
       XEvent e;
       XNextEvent(dpy_, &e);
     }
+    if (shadow_) XDestroyImage(shadow_);
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy_, root_, &a);
+    shadow_ = XGetImage(dpy_, root_, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
   }
 
   // The top-level window of the process, by _NET_WM_PID.
@@ -191,6 +151,31 @@ class XScreen {
   }
 
  private:
+  // Whether the area now holds other pixels than the screen taken last;
+  // the taken screen is brought up to date.
+  bool Differs(int x, int y, int w, int h) {
+    if (!shadow_) return true;
+    x = std::max(0, x);
+    y = std::max(0, y);
+    w = std::min(w, shadow_->width - x);
+    h = std::min(h, shadow_->height - y);
+    if (w <= 0 || h <= 0) return false;
+    XImage* now = XGetImage(dpy_, root_, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    if (!now) return true;
+    bool differs = false;
+    const size_t pixel = size_t(shadow_->bits_per_pixel / 8), bytes = size_t(w) * pixel;
+    for (int row = 0; row < h; ++row) {
+      char* kept = shadow_->data + size_t(y + row) * size_t(shadow_->bytes_per_line) + size_t(x) * pixel;
+      const char* seen = now->data + size_t(row) * size_t(now->bytes_per_line);
+      if (std::memcmp(kept, seen, bytes) != 0) {
+        differs = true;
+        std::memcpy(kept, seen, bytes);
+      }
+    }
+    XDestroyImage(now);
+    return differs;
+  }
+
   // All the process's threads' user and system time, in clock ticks.
   static long CpuTicks(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -231,6 +216,7 @@ class XScreen {
   Window root_ = 0;
   int damageEvent_ = 0;
   Damage damage_ = 0;
+  XImage* shadow_ = nullptr;  // the screen as last seen
 };
 
 // ------------------------------------------------------------ processes
@@ -382,7 +368,7 @@ class Meter {
     return StartAndSettle({kelpmark_, nb.folder.string()}, p);
   }
   double StartBare(const std::vector<std::string>& files, Program& p) {
-    std::vector<std::string> argv = {self_, "--bare"};
+    std::vector<std::string> argv = {self_};
     argv.insert(argv.end(), files.begin(), files.end());
     return StartAndSettle(argv, p);
   }
@@ -439,7 +425,6 @@ std::string OwnDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "--bare") == 0) return RunBare(std::vector<std::string>(argv + 2, argv + argc));
   // The parts to run: those named (startup tabs categories big picture wrap), or all.
   const std::vector<std::string> parts(argv + 1, argv + argc);
   auto wanted = [&parts](const char* part) {
@@ -454,7 +439,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot open the display, or it has no XDamage or XTest\n");
     return 1;
   }
-  const std::string self = OwnDir() + "/bench_gui_outside";
+  const std::string self = OwnDir() + "/bench_bare_editor";
   const char* bin = std::getenv("KELPMARK_BIN");
   const std::string kelpmark = bin ? bin : OwnDir() + "/../kelpmark";
   char name[] = "/tmp/kelpmark-outside-XXXXXX";
@@ -508,9 +493,12 @@ int main(int argc, char** argv) {
       Line("start-up, empty notebook, complete first frame", emptyStart, "bare Qt window", Median(b));
     }
   }
-  // Growth: each count's start-up against the empty notebook's; the cost per
-  // 1 000 should stay the same from the smallest count to the largest.
+  // Growth: each count's start-up against the empty notebook's, and what
+  // each 1 000 more cost from the count before: linear growth keeps that
+  // the same from the smallest count to the largest.
   auto growth = [&](const char* what, const std::vector<int>& counts, bool tabs) {
+    double before = emptyStart;
+    int fewer = 0;
     for (const int n : counts) {
       Notebook nb;
       nb.folder = work / (std::string(what) + std::to_string(n));
@@ -540,7 +528,10 @@ int main(int argc, char** argv) {
       if (!check(label, starts) || !check(label, keys)) continue;
       const double s = Median(starts);
       Line(label, s, "empty notebook", emptyStart);
-      std::printf("%-46s %9.2f ms for each 1 000 %s\n", "", (s - emptyStart) * 1000.0 / n, what);
+      std::printf("%-46s %9.2f ms for each 1 000 %s more than %d\n", "", (s - before) * 1000.0 / (n - fewer), what,
+                  fewer);
+      before = s;
+      fewer = n;
       if (tabs) {
         std::snprintf(label, sizeof label, "next tab (Ctrl+Right), %d tabs", n);
         std::printf("%-46s %9.1f ms\n", label, Median(keys));
@@ -551,35 +542,42 @@ int main(int argc, char** argv) {
   if (wanted("tabs")) growth("tabs", {1000, 10000, 50000}, true);
   if (wanted("categories")) growth("categories", {10, 1000, 10000}, false);
 
-  // A 100 MB note: opened at the start, switched to, typed in, against the
-  // bare program doing the same.
+  // Big notes: opened at the start, switched to (Ctrl+Right from a one-line
+  // note), typed in, against the bare program doing the same. 60 MB is
+  // about the largest note the window edits; one of 100 MB is shown
+  // read-only, its beginning only, so it takes no key.
   if (wanted("big")) {
-    Notebook nbOpen = notebook("big", {"one line\r\n", BigNote(100u << 20)});
-    nbOpen.tab = 1;
-    Notebook nbSwitch = nbOpen;
-    nbSwitch.tab = 0;
-    const std::string small = (nbOpen.folder / "0-0.txt").string(), big = (nbOpen.folder / "0-1.txt").string();
-    std::vector<double> ko, bo, ks, bs, kt, bt;
-    for (int run = 0; run < std::max(3, runs / 2); ++run) {
-      Program p;
-      ko.push_back(meter.StartKelpmark(nbOpen, p));
-      kt.push_back(meter.Key(p, XK_x, false));
-      Stop(p);
-      bo.push_back(meter.StartBare({big, small}, p));
-      bt.push_back(meter.Key(p, XK_x, false));
-      Stop(p);
-      meter.StartKelpmark(nbSwitch, p);
-      ks.push_back(meter.Key(p, XK_Right, true));
-      Stop(p);
-      meter.StartBare({small, big}, p);
-      bs.push_back(meter.Key(p, XK_Right, true));
-      Stop(p);
-    }
-    if (check("100 MB", ko) && check("100 MB", bo) && check("100 MB", ks) && check("100 MB", bs) &&
-        check("100 MB", kt) && check("100 MB", bt)) {
-      Line("100 MB note, opened at start-up", Median(ko), "bare window given it", Median(bo));
-      Line("100 MB note, switched to (Ctrl+Right)", Median(ks), "bare tab switch", Median(bs));
-      Line("100 MB note, a key typed", Median(kt), "bare editor", Median(bt));
+    for (const size_t mb : {60u, 100u}) {
+      const bool editable = mb < 64;
+      Notebook nbOpen = notebook("big" + std::to_string(mb), {"one line\r\n", BigNote(mb << 20)});
+      nbOpen.tab = 1;
+      Notebook nbSwitch = nbOpen;
+      nbSwitch.tab = 0;
+      const std::string small = (nbOpen.folder / "0-0.txt").string(), big = (nbOpen.folder / "0-1.txt").string();
+      std::vector<double> ko, bo, ks, bs, kt, bt;
+      for (int run = 0; run < std::max(3, runs / 2); ++run) {
+        Program p;
+        ko.push_back(meter.StartKelpmark(nbOpen, p));
+        if (editable) kt.push_back(meter.Key(p, XK_x, false));
+        Stop(p);
+        bo.push_back(meter.StartBare({big, small}, p));
+        if (editable) bt.push_back(meter.Key(p, XK_x, false));
+        Stop(p);
+        meter.StartKelpmark(nbSwitch, p);
+        ks.push_back(meter.Key(p, XK_Right, true));
+        Stop(p);
+        meter.StartBare({small, big}, p);
+        bs.push_back(meter.Key(p, XK_Right, true));
+        Stop(p);
+      }
+      const std::string size = std::to_string(mb) + " MB note";
+      if (check(size.c_str(), ko) && check(size.c_str(), bo) && check(size.c_str(), ks) && check(size.c_str(), bs) &&
+          check(size.c_str(), kt) && check(size.c_str(), bt)) {
+        const char* shown = editable ? "" : " (its beginning, read-only)";
+        Line(size + ", opened at start-up" + shown, Median(ko), "bare window given it all", Median(bo));
+        Line(size + ", switched to" + shown, Median(ks), "bare tab switch", Median(bs));
+        if (editable) Line(size + ", a key typed", Median(kt), "bare editor", Median(bt));
+      }
     }
   }
 
