@@ -528,8 +528,10 @@ int main(int argc, char** argv) {
       if (!check(label, starts) || !check(label, keys)) continue;
       const double s = Median(starts);
       Line(label, s, "empty notebook", emptyStart);
-      std::printf("%-46s %9.2f ms for each 1 000 %s more than %d\n", "", (s - before) * 1000.0 / (n - fewer), what,
-                  fewer);
+      // Over a step of a few items the machine's noise is all a slope would show.
+      if (n - fewer >= 500)
+        std::printf("%-46s %9.2f ms for each 1 000 %s more than %d\n", "", (s - before) * 1000.0 / (n - fewer), what,
+                    fewer);
       before = s;
       fewer = n;
       if (tabs) {
