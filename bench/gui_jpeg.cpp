@@ -1,7 +1,9 @@
 // A 4000 x 3000 photo in an image note: reading and decoding the file and
 // the first paint of the image surface, against libjpeg decoding the same
-// file on its own (into its plain RGB rows) in the same run; and a drag step
-// against a repaint that fills the area first.
+// file on its own (into its plain RGB rows) in the same run; the same picture
+// shown again from the kept decode; and a drag step against a repaint that
+// fills the area first. In-process, offscreen: the X server's part of a
+// paint is not in these figures (bench_gui_outside has it).
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include "BenchUtil.h"
 #include "image/ImageView.h"
 #include "image/JpegDecoder.h"
+#include "image/PictureCache.h"
 #include "image/PictureLoader.h"
 
 using namespace kelp;
@@ -100,10 +103,15 @@ int main(int argc, char** argv) {
   bench::PosixWrite(turned, PhotoJpeg(6));
   std::printf("4000 x 3000 JPEG: %zu bytes\n", bench::PosixRead(upright).size());
 
-  ImageView view;
-  view.resize(1284, 804);  // a 1280 x 800 note area
-  view.SetBackColor(0);
-  view.Show();
+  // The first show of a picture: a cache that keeps nothing. Shown again:
+  // the window's own cache.
+  PictureCache keepsNothing(0);
+  ImageView view(nullptr, &keepsNothing), kept;
+  for (ImageView* v : {&view, &kept}) {
+    v->resize(1284, 804);  // a 1280 x 800 note area
+    v->SetBackColor(0);
+    v->Show();
+  }
   QApplication::processEvents();
 
   constexpr int kRuns = 11;
@@ -111,10 +119,11 @@ int main(int argc, char** argv) {
     if (LibjpegDecode(upright) == 0) std::abort();
   });
 
-  auto showPicture = [&view](const std::string& path) {
-    const PictureLoad load = view.LoadPicture(path, PictureKind::Jpeg);
+  auto showPicture = [&view](const std::string& path, ImageView* on = nullptr) {
+    ImageView& v = on ? *on : view;
+    const PictureLoad load = v.LoadPicture(path, PictureKind::Jpeg);
     if (load.outcome != PictureLoad::Outcome::Loaded) std::abort();
-    view.DrawPicture({0, 0});
+    v.DrawPicture({0, 0});
     QApplication::processEvents();  // the first paint, done before we return
   };
   const double decode = bench::MedianSeconds(kRuns, [&] {
@@ -122,6 +131,12 @@ int main(int argc, char** argv) {
   });
   const double shown = bench::MedianSeconds(kRuns, [&] { showPicture(upright); });
   const double turnedShown = bench::MedianSeconds(kRuns, [&] { showPicture(turned); });
+  showPicture(upright, &kept);
+  const double again = bench::MedianSeconds(kRuns, [&] {
+    kept.Hide();  // the subtab left, as a click elsewhere does
+    kept.Show();
+    showPicture(upright, &kept);
+  });
   // A drag step: the picture drawn once at a new place, against PaintPicture
   // (the whole area filled, then the picture drawn).
   int step = 0;
@@ -142,6 +157,7 @@ int main(int argc, char** argv) {
   bench::Report("read + decode (RGB32)", decode, baseline, "libjpeg decode");
   bench::Report("read + decode + first paint", shown, baseline, "libjpeg decode");
   bench::Report("same, EXIF orientation 6 (turned)", turnedShown, baseline, "libjpeg decode");
+  bench::Report("shown again (kept decoded)", again, baseline, "libjpeg decode");
   bench::Report("one drag step, 1280 x 800 area", drag, full, "fill + draw");
   return 0;
 }

@@ -51,6 +51,7 @@
 #include "WelcomeBar.h"
 #include "image/ImageView.h"
 #include "base/HeldFiles.h"
+#include "base/Notebook.h"
 #include "settings/SettingsFile.h"
 #include "window/ScreenFit.h"
 #include "window/WindowCore.h"
@@ -338,6 +339,18 @@ void MainWindow::OpenFirstNotebook() {
   QTimer::singleShot(0, commandWidgets_, [w = commandWidgets_] { w->RefreshButtonPictures(); });
 }
 
+bool MainWindow::FirstNoteIsSmall() const {
+  // About what the editor takes in a few milliseconds.
+  constexpr uint64_t kSmall = 64 << 10;
+  const WindowState& state = core_->session().State();
+  if (state.WorkingDir.empty() || !files_) return false;
+  std::string folder = state.WorkingDir;
+  if (folder.back() != '/') folder += '/';
+  // No file: a new notebook, whose first note is empty.
+  const auto stamp = files_->Stamp(folder + Notebook::NoteName(state.LastUsedCategory, state.LastUsedTab));
+  return !stamp || stamp->size <= kSmall;
+}
+
 void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(FromBytes(caption)); }
 
 void MainWindow::ShowPopup(MenuId menu, int x, int y) {
@@ -620,9 +633,15 @@ void MainWindow::PlaceImageSurface() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  // Qt paints the frame while it handles the exposure; the note comes after.
-  if (watched == windowHandle() && event->type() == QEvent::Expose && !notebookOpened_)
-    QTimer::singleShot(0, this, [this] { OpenFirstNotebook(); });
+  // Qt paints the frame while it handles the exposure. A small note is put
+  // in before, so the first frame is the whole window and nothing is drawn
+  // twice; a large one comes after, so the window shows at once.
+  if (watched == windowHandle() && event->type() == QEvent::Expose && !notebookOpened_) {
+    if (FirstNoteIsSmall())
+      OpenFirstNotebook();
+    else
+      QTimer::singleShot(0, this, [this] { OpenFirstNotebook(); });
+  }
   if ((watched == editor_ || watched == grid_) &&
       (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
     PlaceImageSurface();

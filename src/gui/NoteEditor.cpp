@@ -26,6 +26,7 @@ NoteEditor::NoteEditor(QWidget* parent) : QPlainTextEdit(parent) {
   advances_.SetFont(font());
   connect(document(), &QTextDocument::contentsChange, this, [this](int from, int, int) {
     cachedBlock_ = -1;
+    lookedUp_ = QTextBlock();
     // Blocks from the edited one on are counted again.
     countedBlocks_ = std::min(countedBlocks_, document()->findBlock(from).blockNumber());
   });
@@ -268,10 +269,28 @@ bool NoteEditor::SurelyOneLine(const QTextBlock& block, int room) const {
   return SurelyUnwrappedBefore(block.text(), std::numeric_limits<int>::max(), room);
 }
 
+QTextBlock NoteEditor::BlockNumbered(int number) const {
+  // The subtab scan asks for blocks in ascending order, a few apart; each
+  // findBlockByNumber searches the whole document again.
+  constexpr int kWalk = 64;
+  if (lookedUp_.isValid() && number >= lookedUpNumber_ && number - lookedUpNumber_ <= kWalk) {
+    QTextBlock b = lookedUp_;
+    for (int k = lookedUpNumber_; k < number && b.isValid(); ++k) b = b.next();
+    if (b.isValid()) {
+      lookedUp_ = b;
+      lookedUpNumber_ = number;
+      return b;
+    }
+  }
+  lookedUp_ = document()->findBlockByNumber(number);
+  lookedUpNumber_ = number;
+  return lookedUp_;
+}
+
 std::vector<int> NoteEditor::WrapStartsBefore(int textLine, int before) const {
   std::vector<int> out;
   if (!Wrapping()) return out;
-  const QTextBlock block = document()->findBlockByNumber(textLine);
+  const QTextBlock block = BlockNumbered(textLine);
   auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
   if (!block.isValid() || !layout) return out;
   PrepareWrapping();

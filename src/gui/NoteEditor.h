@@ -1,5 +1,6 @@
 #pragma once
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <optional>
 
 #include "AsciiAdvances.h"
@@ -81,6 +82,8 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   int LineStart(int i) const;
   // The block holding display line i and the line's index in its layout.
   QTextBlock BlockOfLine(int i, int& lineInBlock) const;
+  // Block `number`, walked to from the one asked for last when it is near.
+  QTextBlock BlockNumbered(int number) const;
 
   // The size the widget was told before it was first shown.
   QSize presizedFor_;
@@ -103,6 +106,9 @@ class NoteEditor : public QPlainTextEdit, public EditorView {
   // Text of the last block a whole wrapped line was read from.
   mutable int cachedBlock_ = -1;
   mutable QString cachedBlockText_;
+  // The block BlockNumbered found last; forgotten at each edit.
+  mutable QTextBlock lookedUp_;
+  mutable int lookedUpNumber_ = -1;
 };
 
 }  // namespace kelp::gui

@@ -9,8 +9,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
+#include <functional>
 
 #include "image/ImageView.h"
+#include "image/PictureCache.h"
 #include "views/PictureGeometry.h"
 
 Q_DECLARE_METATYPE(kelp::MouseButton)
@@ -246,6 +249,71 @@ class ImageViewTest : public QObject {
     view_->DrawPicture({-300, 50});
     QTRY_COMPARE(Screen().copy(0, 50, 400, 200), picture.copy(300, 0, 400, 200));
     QCOMPARE(Screen().pixel(200, 10), kBlue);
+  }
+  void aPictureShownAgainIsNotDecodedAgain() {
+    // Each case shows the file, hides the surface (the subtab left), then
+    // changes the file as given and shows it again.
+    struct Case {
+      const char* what;
+      std::function<void(const QString&)> change;
+      bool sameDecode;
+    };
+    const Case cases[] = {
+        {"unchanged", [](const QString&) {}, true},
+        {"written over", [this](const QString& path) { QVERIFY(Gradient(100, 40).save(path, "BMP")); }, false},
+        {"replaced by a rename",
+         [this](const QString& path) {
+           QVERIFY(Gradient(60, 50).save(dir_.filePath("new.bmp"), "BMP"));
+           QVERIFY(std::rename(QFile::encodeName(dir_.filePath("new.bmp")).constData(), QFile::encodeName(path).constData()) == 0);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+      PictureCache cache(1 << 20);
+      ImageView view(nullptr, &cache);
+      const std::string path = Save("again.bmp", Gradient(100, 50));
+      QCOMPARE(view.LoadPicture(path, PictureKind::Bitmap).outcome, PictureLoad::Outcome::Loaded);
+      // Held here, so that a new decode cannot land at the same address.
+      const QImage first = view.Picture();
+      view.Hide();
+      c.change(QFile::decodeName(QByteArray::fromStdString(path)));
+      const PictureLoad again = view.LoadPicture(path, PictureKind::Bitmap);
+      QVERIFY2(again.outcome == PictureLoad::Outcome::Loaded, c.what);
+      QVERIFY2((view.Picture().constBits() == first.constBits()) == c.sameDecode, c.what);
+      // What is shown is the file as it is now.
+      QImage onDisk;
+      QVERIFY(onDisk.load(QFile::decodeName(QByteArray::fromStdString(path)), "BMP"));
+      QVERIFY2(view.Picture() == onDisk.convertToFormat(QImage::Format_RGB32), c.what);
+      QCOMPARE(cache.Count(), 1);
+    }
+  }
+
+  void theCacheKeepsTheLastUsedPicturesWithinItsBudget() {
+    const QImage picture = Gradient(100, 50);  // 20 000 bytes
+    const FileStamp stamp{1, 2, 3, 4, 5};
+    PictureCache cache(2 * picture.sizeInBytes() + 100);
+    cache.Keep("a", stamp, picture);
+    cache.Keep("b", stamp, picture);
+    QVERIFY(cache.Find("a", stamp));  // a is now the more recent
+    cache.Keep("c", stamp, picture);
+    QVERIFY(cache.Find("a", stamp));
+    QVERIFY(!cache.Find("b", stamp));
+    QVERIFY(cache.Find("c", stamp));
+    QCOMPARE(cache.HeldBytes(), 2 * picture.sizeInBytes());
+    // Another stamp is another file: the stale picture goes.
+    FileStamp later = stamp;
+    later.modifiedNs += 1;
+    QVERIFY(!cache.Find("a", later));
+    QCOMPARE(cache.Count(), 1);
+    // Kept again under the same path: one entry, the new picture.
+    const QImage other = Gradient(100, 40);
+    cache.Keep("c", later, other);
+    QCOMPARE(cache.Count(), 1);
+    QCOMPARE(cache.Find("c", later)->size(), other.size());
+    // Larger than the whole budget: not kept, and nothing else is pushed out.
+    cache.Keep("huge", stamp, Gradient(400, 300));
+    QVERIFY(!cache.Find("huge", stamp));
+    QCOMPARE(cache.Count(), 1);
   }
 };
 

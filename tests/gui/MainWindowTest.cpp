@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
+#include <optional>
 
 #include "GuiFixture.h"
 
@@ -190,6 +191,27 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(f_.window->Editor().document()->blockCount(), int(note.count('\n')) + 1);
     QVERIFY(!f_.window->Editor().isReadOnly());
     QCOMPARE(f_.window->UpperTabs().count(), 3);
+  }
+
+  // A small first note is in the window's first frame: the editor's first
+  // paint already draws it, nothing is drawn twice.
+  void aSmallFirstNoteIsInTheFirstFrame() {
+    f_.Write("0-0.txt", "a short first note\r\n");
+    QDir::setCurrent(f_.dir->path());
+    f_.window = std::make_unique<MainWindow>(&f_.dialogs, nullptr, &TestSettings());
+    struct FirstPaint : QObject {
+      QPlainTextEdit* editor = nullptr;
+      std::optional<QString> text;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !text) text = editor->toPlainText();
+        return false;
+      }
+    } first;
+    first.editor = &f_.window->Editor();
+    f_.window->Editor().viewport()->installEventFilter(&first);
+    f_.window->ShowThenStart();
+    QTRY_VERIFY(first.text.has_value());
+    QCOMPARE(*first.text, QString("a short first note\n"));
   }
 
   // A new notebook: a bar above the tabs offers the sample and the help, and

@@ -201,6 +201,33 @@ class NoteEditorTest : public QObject {
     QVERIFY(truth[1 * befores.size() + 1].empty());
   }
 
+  // Lines asked for one after another, then again after edits above them:
+  // each answer is that of the line now at that number.
+  void wrapStartsFollowEditsOfTheLinesAsked() {
+    const std::string wide = Repeat("word ", 60), narrow = "short";
+    NoteEditor editor;
+    editor.resize(400, 300);
+    editor.SetWordWrap(true);
+    editor.SetText(narrow + "\r\n" + wide + "\r\n" + narrow + "\r\n" + wide + "\r\n");
+    const int all = std::numeric_limits<int>::max();
+    QVERIFY(editor.WrapStartsBefore(0, all).empty());
+    QVERIFY(!editor.WrapStartsBefore(1, all).empty());
+    QVERIFY(editor.WrapStartsBefore(2, all).empty());
+    // One line more at the top: the wide lines are 2 and 4 now.
+    QTextCursor top(editor.document());
+    top.insertText(QString::fromStdString(narrow) + QLatin1Char('\n'));
+    const bool wraps[] = {false, false, true, false, true};
+    // Asked from the line asked last on, as a scan goes on after an edit.
+    for (const int i : {2, 3, 4, 0, 1})
+      QVERIFY2(editor.WrapStartsBefore(i, all).empty() != wraps[i], qPrintable(QString::number(i)));
+    // And one less: back to 1 and 3.
+    top.movePosition(QTextCursor::Start);
+    top.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    top.removeSelectedText();
+    for (const int i : {1, 2, 3, 0})
+      QVERIFY2(editor.WrapStartsBefore(i, all).empty() != (i % 2 == 1), qPrintable(QString::number(i)));
+  }
+
   // With wrapping, lines that surely fit are not laid out; the display line
   // numbers are those of a layout of every line all the same, also after
   // an edit and a change of width.

@@ -438,6 +438,30 @@ class PictureLoaderTest : public QObject {
     QCOMPARE(Decode(EncodeJpeg(Quadrants(96, 64), opt)).image.size(), QSize(64, 96));
   }
 
+  // A photo's size: its rows live in memory the decoder asks the kernel
+  // for itself. The pixels are the picture's, upright or turned, and a
+  // copy outlives the decode's own picture.
+  void largePicturesDecodeToTheirPixels() {
+    const QImage stored = Quadrants(2400, 1600);
+    for (const int o : {1, 6}) {
+      JpegOptions opt;
+      if (o != 1) opt.app1 = ExifWithOrientation(o, false);
+      QImage kept;
+      {
+        const JpegDecode d = Decode(EncodeJpeg(stored, opt));
+        QCOMPARE(d.image.format(), QImage::Format_RGB32);
+        kept = d.image;
+      }
+      const int diff = MaxDiffAwayFromEdges(Upright(stored, o), kept);
+      QVERIFY2(diff <= kJpegTolerance, qPrintable(QString("orientation %1: differs by %2").arg(o).arg(diff)));
+      // Drawn on, the copy is the one changed.
+      QImage drawn = kept;
+      drawn.setPixel(0, 0, qRgb(1, 2, 3));
+      QCOMPARE(drawn.pixel(0, 0), qRgb(1, 2, 3));
+      QVERIFY(kept.pixel(0, 0) != qRgb(1, 2, 3));
+    }
+  }
+
   void damagedExifIsIgnored() {
     const QByteArray good = ExifWithOrientation(6, true);
     struct Case {

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "Bytes.h"
+#include "image/PictureCache.h"
 #include "image/PictureLoader.h"
 
 namespace kelp::gui {
@@ -21,7 +22,8 @@ MouseButton ButtonOf(Qt::MouseButton b) {
 
 }  // namespace
 
-ImageView::ImageView(QWidget* parent) : QFrame(parent) {
+ImageView::ImageView(QWidget* parent, PictureCache* cache)
+    : QFrame(parent), cache_(cache ? *cache : PictureCache::Shared()) {
   setObjectName(QStringLiteral("Panel1"));
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setLineWidth(kFrameWidth);
@@ -35,15 +37,12 @@ ImageView::ImageView(QWidget* parent) : QFrame(parent) {
 }
 
 PictureLoad ImageView::LoadPicture(const std::string& path, PictureKind kind) {
-  LoadedPicture loaded = LoadPictureFile(path, kind);
+  LoadedPicture loaded = LoadPictureFile(path, kind, cache_);
   PictureLoad out;
   out.outcome = loaded.outcome;
   if (loaded.outcome == PictureLoad::Outcome::Failed) out.error = ToBytes(loaded.error);
   if (loaded.outcome != PictureLoad::Outcome::Loaded) return out;
-  // Converted once here, so that no paint converts it again.
-  const QImage::Format fast =
-      loaded.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-  picture_ = loaded.image.format() == fast ? std::move(loaded.image) : loaded.image.convertToFormat(fast);
+  picture_ = std::move(loaded.image);
   drawn_ = false;
   out.size = {picture_.width(), picture_.height()};
   return out;

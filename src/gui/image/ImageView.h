@@ -11,14 +11,17 @@
 
 namespace kelp::gui {
 
+class PictureCache;
+
 class ImageView : public QFrame, public ImageSurface {
   Q_OBJECT
  public:
   static constexpr int kFrameWidth = 2;
 
   // Hidden, black, with the hand pointer; a right click asks for the
-  // context menu through customContextMenuRequested.
-  explicit ImageView(QWidget* parent = nullptr);
+  // context menu through customContextMenuRequested. Pictures are kept
+  // decoded in `cache` (the process's shared one when none is given).
+  explicit ImageView(QWidget* parent = nullptr, PictureCache* cache = nullptr);
 
   PictureLoad LoadPicture(const std::string& path, PictureKind kind) override;
   void Show() override;
@@ -49,6 +52,7 @@ class ImageView : public QFrame, public ImageSurface {
  private:
   QRect PictureRect() const;  // in widget coordinates
 
+  PictureCache& cache_;
   QImage picture_;
   QColor back_{Qt::black};
   PixelPoint at_;

@@ -1,8 +1,11 @@
 #include "image/JpegDecoder.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -91,6 +94,21 @@ void CmykToRgb32(uchar* row, int width, bool inverted) {
   }
 }
 
+// A picture's rows in memory of its own, in 2 MB pages where the kernel
+// gives them on request: a photo's 48 MB otherwise costs some 12 000 page
+// faults on its first write, a fifth of the decode's time. Small pictures
+// and a refused allocation get Qt's own.
+QImage LargePageImage(int width, int height, QImage::Format format = QImage::Format_RGB32) {
+  constexpr size_t kPage = size_t(2) << 20;
+  const size_t stride = size_t(width) * 4;
+  const size_t bytes = stride * size_t(height);
+  if (bytes < 4 * kPage) return QImage(width, height, format);
+  void* memory = std::aligned_alloc(kPage, (bytes + kPage - 1) / kPage * kPage);
+  if (!memory) return QImage(width, height, format);
+  ::madvise(memory, bytes, MADV_HUGEPAGE);
+  return QImage(static_cast<uchar*>(memory), width, height, qsizetype(stride), format, std::free, memory);
+}
+
 // Returns false after a libjpeg error, its message in job->err.message.
 // Only trivially destructible locals: the jump may land here from any jpeg_
 // call below.
@@ -129,7 +147,7 @@ bool DecodeRun(DecodeJob* job) {
   jpeg_start_decompress(cinfo);
   const int width = static_cast<int>(cinfo->output_width);
   const int height = static_cast<int>(cinfo->output_height);
-  job->image = QImage(width, height, QImage::Format_RGB32);
+  job->image = LargePageImage(width, height);
   if (job->image.isNull()) {
     job->tooLarge = true;
     jpeg_destroy_decompress(cinfo);
@@ -200,7 +218,7 @@ QImage ApplyOrientation(const QImage& stored, int orientation) {
   if (orientation < 2 || orientation > 8 || stored.isNull() || stored.depth() != 32) return stored;
   const int w = stored.width(), h = stored.height();
   const bool swap = orientation >= 5;
-  QImage out(swap ? h : w, swap ? w : h, stored.format());
+  QImage out = LargePageImage(swap ? h : w, swap ? w : h, stored.format());
   if (out.isNull()) return stored;
   // Where the stored pixel (x, y) is seen: a start and a step per x and per
   // y, in pixels of the output.

@@ -12,6 +12,7 @@
 
 #include "Bytes.h"
 #include "image/JpegDecoder.h"
+#include "image/PictureCache.h"
 #include "image/WmfPlayer.h"
 #include "views/PictureGeometry.h"
 
@@ -35,29 +36,35 @@ LoadedPicture Loaded(QImage image) {
   return out;
 }
 
-// The whole file, read with POSIX calls so that any byte name opens. What
-// to answer instead when it cannot be had: NotFound when there is no
-// regular file under that name, Failed when there is one we cannot read.
-std::optional<LoadedPicture> ReadWhole(const std::string& path, QByteArray& bytes) {
-  const QString shown = FromBytes(path);
-  auto cannot = [&shown](int error) {
-    return Failed(QStringLiteral("Cannot open file %1: %2").arg(shown, QString::fromLocal8Bit(std::strerror(error))));
-  };
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+QString Shown(const std::string& path) { return FromBytes(path); }
+
+LoadedPicture CannotOpen(const std::string& path, int error) {
+  return Failed(QStringLiteral("Cannot open file %1: %2").arg(Shown(path), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// Opened with POSIX calls so that any byte name opens. What to answer
+// instead when it cannot be had: NotFound when there is no regular file
+// under that name, Failed when there is one we cannot read.
+std::optional<LoadedPicture> OpenRegular(const std::string& path, int& fd, struct stat& st) {
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG || errno == ELOOP) return LoadedPicture{};
-    return cannot(errno);
+    return CannotOpen(path, errno);
   }
-  struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return LoadedPicture{};  // a folder, a pipe or a device is no picture file
   }
   if (st.st_size > kMaxFileBytes) {
     ::close(fd);
-    return Failed(QStringLiteral("Cannot open file %1: larger than 1 GiB").arg(shown));
+    return Failed(QStringLiteral("Cannot open file %1: larger than 1 GiB").arg(Shown(path)));
   }
-  bytes.resize(qsizetype(st.st_size));
+  return std::nullopt;
+}
+
+// The rest of the opened file; closes it.
+std::optional<LoadedPicture> ReadOpened(const std::string& path, int fd, off_t size, QByteArray& bytes) {
+  bytes.resize(qsizetype(size));
   qsizetype done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
@@ -65,7 +72,7 @@ std::optional<LoadedPicture> ReadWhole(const std::string& path, QByteArray& byte
     if (n < 0) {
       const int e = errno;
       ::close(fd);
-      return cannot(e);
+      return CannotOpen(path, e);
     }
     if (n == 0) break;  // shrank while we read: decode what is there
     done += n;
@@ -73,6 +80,13 @@ std::optional<LoadedPicture> ReadWhole(const std::string& path, QByteArray& byte
   bytes.resize(done);
   ::close(fd);
   return std::nullopt;
+}
+
+std::optional<LoadedPicture> ReadWhole(const std::string& path, QByteArray& bytes) {
+  int fd = -1;
+  struct stat st {};
+  if (auto instead = OpenRegular(path, fd, st)) return instead;
+  return ReadOpened(path, fd, st.st_size, bytes);
 }
 
 }  // namespace
@@ -113,5 +127,30 @@ LoadedPicture LoadPictureFile(const std::string& path, PictureKind kind) {
 }
 
 LoadedPicture LoadPictureFile(const std::string& path) { return LoadPictureFile(path, PictureKindOf(path)); }
+
+LoadedPicture LoadPictureFile(const std::string& path, PictureKind kind, PictureCache& cache) {
+  if (kind == PictureKind::None) return {};
+  int fd = -1;
+  struct stat st {};
+  if (auto instead = OpenRegular(path, fd, st)) return *instead;
+  const FileStamp stamp = StampOf(st);
+  if (std::optional<QImage> kept = cache.Find(path, stamp)) {
+    ::close(fd);
+    return Loaded(std::move(*kept));
+  }
+  QByteArray bytes;
+  if (auto instead = ReadOpened(path, fd, st.st_size, bytes)) return *instead;
+  LoadedPicture loaded = DecodePicture(bytes, kind);
+  if (loaded.outcome != PictureLoad::Outcome::Loaded) return loaded;
+  // Converted once here, so that neither a paint nor a later show converts it again.
+  const QImage::Format fast =
+      loaded.image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  if (loaded.image.format() != fast) loaded.image = loaded.image.convertToFormat(fast);
+  // Kept only when the file is still the one the stamp was taken of: one
+  // written while we read it is decoded again next time.
+  struct stat after {};
+  if (::stat(path.c_str(), &after) == 0 && StampOf(after) == stamp) cache.Keep(path, stamp, loaded.image);
+  return loaded;
+}
 
 }  // namespace kelp::gui

@@ -23,6 +23,12 @@ struct LoadedPicture {
 LoadedPicture LoadPictureFile(const std::string& path);
 LoadedPicture LoadPictureFile(const std::string& path, PictureKind kind);
 
+// The same through a cache of decoded pictures, each in the form painted
+// fastest (RGB32, or premultiplied ARGB32 when it has transparent parts):
+// a file unchanged since it was decoded is neither read nor decoded again.
+class PictureCache;
+LoadedPicture LoadPictureFile(const std::string& path, PictureKind kind, PictureCache& cache);
+
 // The decoders on bytes in memory.
 LoadedPicture DecodePicture(const QByteArray& bytes, PictureKind kind);
 
