@@ -88,7 +88,11 @@ done
 api() { curl -s -m 5 -H "X-API-Key: $key" "http://127.0.0.1:${gui[$1]}/rest/$2"; }
 # Settled: both idle with nothing needed, each sees the other complete,
 # and both folders hold the same names, sizes and times twice running.
-listing() { (cd "$work/$1/notebook" && find . -path ./.stfolder -prune -o -type f -printf '%p %s %T@\n' | sort); }
+# A pull the engine gave up on (the file changed under it) leaves its
+# temporary file behind until its own clean-up a day later: not a note.
+listing() {
+  (cd "$work/$1/notebook" && find . -path ./.stfolder -prune -o -type f ! -name '.syncthing.*.tmp' -printf '%p %s %T@\n' | sort)
+}
 settled_once() {
   for s in a b; do
     o=$([ $s = a ] && echo b || echo a)
@@ -261,8 +265,8 @@ EOF
   if [ -z "$problems" ]; then echo "PASS  every note on $s is named by the lists"
   else echo "NOTE  notes on $s that no list names (listed by Conflict Copies): $problems"; fi
 done
-diff -r -x .stfolder "$work/a/notebook" "$work/b/notebook" > /dev/null
-check "both copies are the same" $? "$(diff -rq -x .stfolder "$work/a/notebook" "$work/b/notebook" | head -5)"
+diff -r -x .stfolder -x ".syncthing.*.tmp" "$work/a/notebook" "$work/b/notebook" > /dev/null
+check "both copies are the same" $? "$(diff -rq -x .stfolder -x ".syncthing.*.tmp" "$work/a/notebook" "$work/b/notebook" | head -5)"
 echo "lists on a: categori=[$(tr -d '\r' < "$work/a/notebook/categori" | paste -sd,)]" \
   "$(for f in "$work"/a/notebook/tab*.tbs; do echo -n "$(basename "$f")=[$(tr -d '\r' < "$f" | paste -sd,)] "; done)"
 [ $failures = 0 ] && echo "all checks passed" || echo "$failures check(s) failed"
