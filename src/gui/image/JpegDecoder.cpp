@@ -356,6 +356,8 @@ void JpegRows::DecodeTo(int rows) {
     return;
   }
   failed_ = true;
+  // The rows read before the error are the picture's own.
+  done_ = std::max(done_, static_cast<int>(job_->cinfo.output_scanline));
   for (int y = done_; y < image_.height(); ++y)
     std::memset(job_->bits + qsizetype(y) * job_->stride, 0x80, size_t(job_->stride));
   done_ = image_.height();
