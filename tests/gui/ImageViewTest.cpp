@@ -14,6 +14,7 @@
 
 #include "image/ImageView.h"
 #include "image/PictureCache.h"
+#include "image/PictureLoader.h"
 #include "views/PictureGeometry.h"
 
 Q_DECLARE_METATYPE(kelp::MouseButton)
@@ -286,6 +287,32 @@ class ImageViewTest : public QObject {
       QVERIFY2(view.Picture() == onDisk.convertToFormat(QImage::Format_RGB32), c.what);
       QCOMPARE(cache.Count(), 1);
     }
+  }
+
+  // A JPEG is shown before all its rows are decoded: whatever a paint
+  // shows, at first or dragged straight to the bottom, is decoded first;
+  // the rest follows while idle, and then the cache has it.
+  void aJpegShowsItsRowsBeforeTheRestIsDecoded() {
+    const QString file = dir_.filePath("tall.jpg");
+    QVERIFY(Gradient(500, 1200).save(file, "JPG", 95));
+    const std::string path = QFile::encodeName(file).toStdString();
+    const QImage whole = LoadPictureFile(path).image;
+    QCOMPARE(whole.size(), QSize(500, 1200));
+    PictureCache cache(1 << 24);
+    view_ = std::make_unique<ImageView>(nullptr, &cache);
+    view_->resize(404, 304);
+    const PictureLoad load = view_->LoadPicture(path, PictureKind::Jpeg);
+    QCOMPARE(load.outcome, PictureLoad::Outcome::Loaded);
+    view_->Show();
+    pan_.Center(view_->Size(), load.size);
+    view_->DrawPicture(pan_.Origin());
+    // Painted before the event loop has run once.
+    QCOMPARE(Area(), whole.copy(0, 0, 400, 300));
+    QCOMPARE(cache.Count(), 0);
+    view_->DrawPicture({-100, -900});
+    QCOMPARE(Area(), whole.copy(100, 900, 400, 300));
+    QTRY_COMPARE(cache.Count(), 1);
+    QCOMPARE(view_->Picture(), whole);
   }
 
   void theCacheKeepsTheLastUsedPicturesWithinItsBudget() {

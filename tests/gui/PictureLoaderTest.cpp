@@ -17,6 +17,7 @@
 #include <jpeglib.h>
 
 #include "image/JpegDecoder.h"
+#include "image/PictureCache.h"
 #include "image/PictureLoader.h"
 #include "image/WmfPlayer.h"
 
@@ -552,6 +553,85 @@ class PictureLoaderTest : public QObject {
         const JpegDecode d = Decode(bad);
         QVERIFY(d.image.isNull() != d.error.isEmpty());
       }
+  }
+
+  // A photo's first show decodes only the rows on screen: rows asked for
+  // are there and the rest wait; decoded in any steps the picture is the
+  // whole decode's, for every kind of file.
+  void jpegDecodedRowByRowIsTheWholeDecode() {
+    using C = JpegOptions::Colour;
+    struct Case {
+      const char* what;
+      C colour;
+      bool progressive;
+    };
+    const Case cases[] = {
+        {"baseline RGB", C::Rgb, false},
+        {"progressive RGB", C::Rgb, true},
+        {"greyscale", C::Grey, false},
+        {"CMYK", C::Cmyk, false},
+    };
+    for (const auto& c : cases) {
+      JpegOptions o;
+      o.colour = c.colour;
+      o.progressive = c.progressive;
+      const QByteArray bytes = EncodeJpeg(Quadrants(96, 512, c.colour == C::Grey), o);
+      std::unique_ptr<JpegRows> rows = JpegRows::Start(bytes);
+      QVERIFY2(rows, c.what);
+      QCOMPARE(rows->Image().size(), QSize(96, 512));
+      rows->DecodeTo(40);
+      QVERIFY2(rows->Done() >= 40 && rows->Done() < 512, c.what);
+      for (int step : {1, 7, 100}) rows->DecodeTo(rows->Done() + step);
+      rows->DecodeTo(512);
+      QVERIFY2(rows->Finished() && !rows->Failed(), c.what);
+      QVERIFY2(rows->Image() == Decode(bytes).image, c.what);
+    }
+    // Turned upright it needs every row: DecodeJpeg does that.
+    JpegOptions turned;
+    turned.app1 = ExifWithOrientation(6, false);
+    QVERIFY(!JpegRows::Start(EncodeJpeg(Quadrants(), turned)));
+    QVERIFY(!JpegRows::Start(QByteArray()));
+    QVERIFY(!JpegRows::Start("\x89PNG\r\n\x1a\n0000000000000000"));
+    // Damaged files: where the whole decode fails, the row decode fails
+    // too (at its start, or later with the rest grey); where it gives a
+    // picture, the same picture.
+    std::mt19937 rng(7);
+    const QByteArray good = EncodeJpeg(Quadrants(96, 256), {});
+    int failedLater = 0;
+    for (int round = 0; round < 300; ++round) {
+      QByteArray bad = good;
+      for (int i = 1 + int(rng() % 6); i > 0; --i) bad[int(rng() % quint32(bad.size()))] = char(rng());
+      const JpegDecode whole = Decode(bad);
+      std::unique_ptr<JpegRows> rows = JpegRows::Start(bad);
+      if (!rows) {
+        QVERIFY(whole.image.isNull());
+        continue;
+      }
+      rows->DecodeTo(50);
+      rows->DecodeTo(rows->Image().height());  // damage may change the size
+      QVERIFY(rows->Finished());
+      QCOMPARE(rows->Failed(), whole.image.isNull());
+      if (rows->Failed()) ++failedLater;
+      else QVERIFY(rows->Image() == whole.image);
+    }
+    qInfo("%d damaged files failed after their start", failedLater);
+  }
+
+  // Through the cache a JPEG comes with its rows still to decode; the
+  // cache has it once every row is there.
+  void aJpegIsKeptOnceItsLastRowIsDecoded() {
+    const std::string path = Write("photo.jpg", EncodeJpeg(Quadrants(96, 512), {}));
+    PictureCache cache(1 << 22);
+    LoadedPicture l = LoadPictureFile(path, PictureKind::Jpeg, cache);
+    QCOMPARE(l.outcome, PictureLoad::Outcome::Loaded);
+    QVERIFY(l.pending && l.pending->rows->Done() < 512);
+    QVERIFY(!l.pending->DecodeTo(100, cache));
+    QCOMPARE(cache.Count(), 0);
+    QVERIFY(l.pending->DecodeTo(512, cache));
+    QCOMPARE(cache.Count(), 1);
+    const LoadedPicture again = LoadPictureFile(path, PictureKind::Jpeg, cache);
+    QVERIFY(!again.pending);
+    QCOMPARE(again.image.constBits(), l.image.constBits());
   }
 
   // ---------------------------------------------------------- files

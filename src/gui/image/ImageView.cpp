@@ -3,8 +3,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimerEvent>
 
 #include "Bytes.h"
+#include "image/JpegDecoder.h"
 #include "image/PictureCache.h"
 #include "image/PictureLoader.h"
 
@@ -44,8 +46,30 @@ PictureLoad ImageView::LoadPicture(const std::string& path, PictureKind kind) {
   if (loaded.outcome != PictureLoad::Outcome::Loaded) return out;
   picture_ = std::move(loaded.image);
   drawn_ = false;
+  pending_ = std::move(loaded.pending);
+  if (pending_) rest_.start(0, this);
+  else rest_.stop();
   out.size = {picture_.width(), picture_.height()};
   return out;
+}
+
+const QImage& ImageView::Picture() const {
+  if (pending_) {
+    pending_->DecodeTo(picture_.height(), cache_);
+    pending_.reset();
+    rest_.stop();
+  }
+  return picture_;
+}
+
+void ImageView::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != rest_.timerId()) return QFrame::timerEvent(event);
+  // About a millisecond of a photo's decode: a key or a drag waits no longer.
+  constexpr int kRowsPerSlice = 64;
+  if (!pending_ || pending_->DecodeTo(pending_->rows->Done() + kRowsPerSlice, cache_)) {
+    pending_.reset();
+    rest_.stop();
+  }
 }
 
 void ImageView::Show() {
@@ -104,6 +128,9 @@ void ImageView::paintEvent(QPaintEvent* event) {
   }
   drawFrame(&p);
   if (!pic.isEmpty()) {
+    // The rows this paint shows must be decoded first.
+    const QRect shown = event->region().boundingRect() & area & pic;
+    if (pending_ && !shown.isEmpty()) pending_->DecodeTo(shown.bottom() - pic.top() + 1, cache_);
     p.setClipRect(area);
     p.drawImage(pic.topLeft(), picture_);
   }

@@ -3,8 +3,10 @@
 // (Panel1 round PaintBox1). It holds the loaded picture and draws it where
 // the core says; mouse presses, moves and releases on the paint area are
 // only reported, the core decides what a drag does.
+#include <QBasicTimer>
 #include <QFrame>
 #include <QImage>
+#include <memory>
 
 #include "ports/ImageSurface.h"
 #include "ports/Ports.h"
@@ -12,6 +14,7 @@
 namespace kelp::gui {
 
 class PictureCache;
+struct PendingPicture;
 
 class ImageView : public QFrame, public ImageSurface {
   Q_OBJECT
@@ -32,7 +35,8 @@ class ImageView : public QFrame, public ImageSurface {
   void FillBackground() override;
   void DrawPicture(PixelPoint at) override;
 
-  const QImage& Picture() const { return picture_; }
+  // Every row decoded.
+  const QImage& Picture() const;
   QColor BackColor() const { return back_; }
   // The paint area in widget coordinates.
   QRect PaintArea() const { return contentsRect(); }
@@ -48,6 +52,7 @@ class ImageView : public QFrame, public ImageSurface {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
 
  private:
   QRect PictureRect() const;  // in widget coordinates
@@ -58,6 +63,10 @@ class ImageView : public QFrame, public ImageSurface {
   PixelPoint at_;
   bool drawn_ = false;      // DrawPicture has placed the picture
   bool fillAll_ = false;    // FillBackground is waiting for the next paint
+  // A JPEG's rows still to decode: a paint decodes those it shows, the
+  // rest follow a slice at a time while the event loop is idle.
+  mutable std::shared_ptr<PendingPicture> pending_;
+  mutable QBasicTimer rest_;
 };
 
 }  // namespace kelp::gui

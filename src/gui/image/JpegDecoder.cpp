@@ -70,6 +70,8 @@ struct DecodeJob {
   int orientation;
   bool tooLarge;
   JDIMENSION width, height;  // as the header gives them
+  uchar* bits;
+  qsizetype stride;
 };
 
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
@@ -109,10 +111,12 @@ QImage LargePageImage(int width, int height, QImage::Format format = QImage::For
   return QImage(static_cast<uchar*>(memory), width, height, qsizetype(stride), format, std::free, memory);
 }
 
-// Returns false after a libjpeg error, its message in job->err.message.
-// Only trivially destructible locals: the jump may land here from any jpeg_
-// call below.
-bool DecodeRun(DecodeJob* job) {
+// Reads the header and starts the output pass into job->image, whose rows
+// are then read by ReadRows. Returns false after a libjpeg error (its
+// message in job->err.message) or when the picture is too large; the
+// decompressor is gone then. Only trivially destructible locals: the jump
+// may land here from any jpeg_ call below.
+bool BeginRun(DecodeJob* job) {
   jpeg_decompress_struct* cinfo = &job->cinfo;
   if (setjmp(job->err.jump)) {
     jpeg_destroy_decompress(cinfo);
@@ -145,29 +149,69 @@ bool DecodeRun(DecodeJob* job) {
     return false;
   }
   jpeg_start_decompress(cinfo);
-  const int width = static_cast<int>(cinfo->output_width);
-  const int height = static_cast<int>(cinfo->output_height);
-  job->image = LargePageImage(width, height);
+  job->image = LargePageImage(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height));
   if (job->image.isNull()) {
     job->tooLarge = true;
     jpeg_destroy_decompress(cinfo);
     return false;
   }
+  // Taken once: the rows are written through it while copies of the
+  // picture are already shown.
+  job->bits = job->image.bits();
+  job->stride = job->image.bytesPerLine();
+  return true;
+}
+
+// Reads rows until `upTo` are done, then at the last one finishes and
+// destroys the decompressor. False after a libjpeg error, the
+// decompressor destroyed.
+bool ReadRows(DecodeJob* job, int upTo) {
+  jpeg_decompress_struct* cinfo = &job->cinfo;
+  if (setjmp(job->err.jump)) {
+    jpeg_destroy_decompress(cinfo);
+    return false;
+  }
+  const int width = static_cast<int>(cinfo->output_width);
+  const int height = static_cast<int>(cinfo->output_height);
+  const int last = std::min(upTo, height);
   // Both output forms are four bytes a pixel: libjpeg writes straight into
   // the picture's rows.
+  const bool cmyk = cinfo->out_color_space == JCS_CMYK;
   const bool inverted = cinfo->saw_Adobe_marker;
-  while (cinfo->output_scanline < cinfo->output_height) {
+  while (static_cast<int>(cinfo->output_scanline) < last) {
     JSAMPROW rows[kRowsPerRead];
     const int first = static_cast<int>(cinfo->output_scanline);
     const int want = std::min(kRowsPerRead, height - first);
-    for (int i = 0; i < want; ++i) rows[i] = job->image.scanLine(first + i);
+    for (int i = 0; i < want; ++i) rows[i] = job->bits + qsizetype(first + i) * job->stride;
     const int got = static_cast<int>(jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(want)));
     if (cmyk)
       for (int i = 0; i < got; ++i) CmykToRgb32(rows[i], width, inverted);
   }
-  jpeg_finish_decompress(cinfo);
-  jpeg_destroy_decompress(cinfo);
+  if (static_cast<int>(cinfo->output_scanline) >= height) {
+    jpeg_finish_decompress(cinfo);
+    jpeg_destroy_decompress(cinfo);
+  }
   return true;
+}
+
+bool DecodeRun(DecodeJob* job) {
+  return BeginRun(job) && ReadRows(job, static_cast<int>(job->height));
+}
+
+void PrepareJob(DecodeJob* job, const unsigned char* data, size_t size) {
+  std::memset(&job->cinfo, 0, sizeof job->cinfo);
+  std::memset(&job->err, 0, sizeof job->err);
+  std::memset(&job->progress, 0, sizeof job->progress);
+  job->data = data;
+  job->size = size;
+  job->orientation = 1;
+  job->tooLarge = false;
+  job->width = job->height = 0;
+  job->cinfo.err = jpeg_std_error(&job->err.pub);
+  job->err.pub.error_exit = ErrorExit;
+  job->err.pub.emit_message = EmitMessage;
+  job->err.pub.output_message = OutputMessage;
+  job->progress.progress_monitor = Progress;
 }
 
 quint16 Read16(const unsigned char* p, bool bigEndian) {
@@ -264,19 +308,7 @@ JpegDecode DecodeJpeg(const unsigned char* data, size_t size) {
     return result;
   }
   auto job = std::make_unique<DecodeJob>();
-  std::memset(&job->cinfo, 0, sizeof job->cinfo);
-  std::memset(&job->err, 0, sizeof job->err);
-  std::memset(&job->progress, 0, sizeof job->progress);
-  job->data = data;
-  job->size = size;
-  job->orientation = 1;
-  job->tooLarge = false;
-  job->width = job->height = 0;
-  job->cinfo.err = jpeg_std_error(&job->err.pub);
-  job->err.pub.error_exit = ErrorExit;
-  job->err.pub.emit_message = EmitMessage;
-  job->err.pub.output_message = OutputMessage;
-  job->progress.progress_monitor = Progress;
+  PrepareJob(job.get(), data, size);
 
   if (!DecodeRun(job.get())) {
     if (job->tooLarge)
@@ -293,6 +325,42 @@ JpegDecode DecodeJpeg(const unsigned char* data, size_t size) {
   result.orientation = job->orientation;
   result.image = ApplyOrientation(job->image, job->orientation);
   return result;
+}
+
+struct JpegRows::Job : DecodeJob {};
+
+std::unique_ptr<JpegRows> JpegRows::Start(QByteArray bytes) {
+  if (bytes.isEmpty()) return nullptr;
+  std::unique_ptr<JpegRows> out(new JpegRows);
+  out->bytes_ = std::move(bytes);
+  out->job_ = std::make_unique<Job>();
+  Job* job = out->job_.get();
+  PrepareJob(job, reinterpret_cast<const unsigned char*>(out->bytes_.constData()), size_t(out->bytes_.size()));
+  if (!BeginRun(job)) return nullptr;
+  if (job->orientation != 1) {
+    jpeg_destroy_decompress(&job->cinfo);
+    return nullptr;
+  }
+  out->image_ = job->image;
+  return out;
+}
+
+JpegRows::~JpegRows() {
+  if (job_ && !Finished() && !failed_) jpeg_destroy_decompress(&job_->cinfo);
+}
+
+void JpegRows::DecodeTo(int rows) {
+  if (Finished() || rows <= done_) return;
+  if (ReadRows(job_.get(), rows)) {
+    done_ = static_cast<int>(job_->cinfo.output_scanline);
+    return;
+  }
+  failed_ = true;
+  // The rows read before the error are the picture's own.
+  done_ = std::max(done_, static_cast<int>(job_->cinfo.output_scanline));
+  for (int y = done_; y < image_.height(); ++y)
+    std::memset(job_->bits + qsizetype(y) * job_->stride, 0x80, size_t(job_->stride));
+  done_ = image_.height();
 }
 
 }  // namespace kelp::gui

@@ -1,8 +1,10 @@
 #pragma once
 // JPEG pictures of image notes, decoded by libjpeg at full size.
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <cstddef>
+#include <memory>
 
 namespace kelp::gui {
 
@@ -33,5 +35,37 @@ int ExifOrientation(const unsigned char* payload, size_t size);
 // about the main diagonal, 6 turned a quarter clockwise, 7 mirrored about
 // the other diagonal, 8 turned a quarter anticlockwise.
 QImage ApplyOrientation(const QImage& stored, int orientation);
+
+// A JPEG decoded a few rows at a time, top down, so that the rows on
+// screen can be shown before the rest is decoded: a photo's first show
+// then neither waits for the whole decode nor touches all its memory.
+class JpegRows {
+ public:
+  // Null when the header cannot be read, or when the picture must be
+  // turned upright (which needs every row): DecodeJpeg then does it all.
+  static std::unique_ptr<JpegRows> Start(QByteArray bytes);
+  ~JpegRows();
+  JpegRows(const JpegRows&) = delete;
+  JpegRows& operator=(const JpegRows&) = delete;
+
+  // Full size, RGB32; rows from Done() on are not decoded yet.
+  const QImage& Image() const { return image_; }
+  int Done() const { return done_; }
+  bool Finished() const { return done_ >= image_.height(); }
+  // Decodes at least the first `rows` rows. After a libjpeg error the
+  // rest is grey, as libjpeg fills a cut file, and Failed() says so.
+  void DecodeTo(int rows);
+  bool Failed() const { return failed_; }
+
+  struct Job;
+
+ private:
+  JpegRows() = default;
+  std::unique_ptr<Job> job_;
+  QByteArray bytes_;  // libjpeg reads from these
+  QImage image_;
+  int done_ = 0;
+  bool failed_ = false;
+};
 
 }  // namespace kelp::gui

@@ -140,6 +140,17 @@ LoadedPicture LoadPictureFile(const std::string& path, PictureKind kind, Picture
   }
   QByteArray bytes;
   if (auto instead = ReadOpened(path, fd, st.st_size, bytes)) return *instead;
+  // A JPEG is shown as soon as its rows on screen are decoded.
+  if (kind == PictureKind::Jpeg) {
+    if (std::unique_ptr<JpegRows> rows = JpegRows::Start(bytes)) {
+      LoadedPicture out = Loaded(rows->Image());
+      out.pending = std::make_shared<PendingPicture>();
+      out.pending->rows = std::move(rows);
+      out.pending->path = path;
+      out.pending->stamp = stamp;
+      return out;
+    }
+  }
   LoadedPicture loaded = DecodePicture(bytes, kind);
   if (loaded.outcome != PictureLoad::Outcome::Loaded) return loaded;
   // Converted once here, so that neither a paint nor a later show converts it again.
@@ -151,6 +162,20 @@ LoadedPicture LoadPictureFile(const std::string& path, PictureKind kind, Picture
   struct stat after {};
   if (::stat(path.c_str(), &after) == 0 && StampOf(after) == stamp) cache.Keep(path, stamp, loaded.image);
   return loaded;
+}
+
+PendingPicture::~PendingPicture() = default;
+
+bool PendingPicture::DecodeTo(int upTo, PictureCache& cache) {
+  rows->DecodeTo(upTo);
+  if (!rows->Finished()) return false;
+  if (!kept) {
+    kept = true;
+    struct stat after {};
+    if (!rows->Failed() && ::stat(path.c_str(), &after) == 0 && StampOf(after) == stamp)
+      cache.Keep(path, stamp, rows->Image());
+  }
+  return true;
 }
 
 }  // namespace kelp::gui
