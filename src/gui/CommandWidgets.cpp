@@ -66,6 +66,7 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox, cons
         auto* menu = new QMenu(window);
         menu->setObjectName(name);
         menu->setMinimumSize(1, 1);  // as a submenu's, below
+        FillOnShow(menu);
         popups_[name] = menu;
         containers[name] = menu;
         break;
@@ -93,10 +94,15 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox, cons
         // would be 0 x 0: Qt then never maps its window again, and the
         // menu stays closed once entries show.
         menu->setMinimumSize(1, 1);
+        FillOnShow(menu);
         QWidget* owner = containers.value(parent);
         QAction* act = nullptr;
-        if (auto* bar = qobject_cast<QMenuBar*>(owner)) act = bar->addMenu(menu);
-        else if (auto* m = qobject_cast<QMenu*>(owner)) act = m->addMenu(menu);
+        if (auto* bar = qobject_cast<QMenuBar*>(owner)) {
+          act = bar->addMenu(menu);
+        } else if (auto* m = qobject_cast<QMenu*>(owner)) {
+          act = menu->menuAction();
+          unfilled_[m].append(act);
+        }
         menus_[name] = menu;
         containers[name] = menu;
         if (act) actions_[name] = act;
@@ -114,12 +120,16 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox, cons
           radiosParent = parent;
         }
         if (radios) act->setActionGroup(radios);
-        if (auto* m = qobject_cast<QMenu*>(containers.value(parent))) m->addAction(act);
+        if (auto* m = qobject_cast<QMenu*>(containers.value(parent))) unfilled_[m].append(act);
         actions_[name] = act;
         break;
       }
       case EntryKind::Separator:
-        if (auto* m = qobject_cast<QMenu*>(containers.value(parent))) m->addSeparator();
+        if (auto* m = qobject_cast<QMenu*>(containers.value(parent))) {
+          auto* sep = new QAction(m);
+          sep->setSeparator(true);
+          unfilled_[m].append(sep);
+        }
         break;
       case EntryKind::Button:
       case EntryKind::DropDown: {
@@ -161,6 +171,27 @@ CommandWidgets::CommandWidgets(QMainWindow* window, QComboBox* categoryBox, cons
     act->setMenu(popups_.value(Q(e.opens)));
     if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(act))) b->setPopupMode(QToolButton::MenuButtonPopup);
   }
+}
+
+void CommandWidgets::FillOnShow(QMenu* menu) {
+  // Before any other handler of the signal: the menu is sized after it.
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] { Fill(menu); });
+}
+
+void CommandWidgets::Fill(QMenu* menu) {
+  const auto it = unfilled_.find(menu);
+  if (it == unfilled_.end()) return;
+  const QList<QAction*> entries = std::move(*it);
+  unfilled_.erase(it);
+  menu->addActions(entries);
+}
+
+QMenu* CommandWidgets::Popup(const QString& name) {
+  QMenu* menu = popups_.value(name);
+  // Its user may hand it to the desktop (the tray), which reads the entries
+  // without showing it here.
+  if (menu) Fill(menu);
+  return menu;
 }
 
 void CommandWidgets::Bind(Commands& commands) {

@@ -40,7 +40,8 @@ class CommandWidgets : public QObject, public CommandView {
   // next start when they are not what this start showed.
   void RefreshButtonPictures();
 
-  QMenu* Popup(const QString& name) const { return popups_.value(name); }
+  // A popup, filled. The main menu's menus are filled when they first open.
+  QMenu* Popup(const QString& name);
   QAction* Action(const QString& name) const { return actions_.value(name); }
   QToolBar* Bar(const QString& name) const { return bars_.value(name); }
   QMenu* Menu(const QString& name) const { return menus_.value(name); }
@@ -53,6 +54,11 @@ class CommandWidgets : public QObject, public CommandView {
 
  private:
   void ApplyVisibility(const QString& name);
+  // Entries go into a menu when it first opens: adding ~150 entries to
+  // unshown menus would hold up the first frame. Their actions exist from
+  // the start, so marks, captions and visibility are kept all along.
+  void FillOnShow(QMenu* menu);
+  void Fill(QMenu* menu);
   // A button's picture at start: the kept one, else the theme's.
   QIcon StartPicture(const QString& name, std::string_view entry) const;
   // Hides tool bar separators that would stand at an end or next to another.
@@ -65,6 +71,7 @@ class CommandWidgets : public QObject, public CommandView {
   QHash<QString, QMenu*> popups_;
   QHash<QString, QToolBar*> bars_;
   QHash<QString, bool> wantVisible_;
+  QHash<QMenu*, QList<QAction*>> unfilled_;  // entries of menus not yet opened, in order
   QList<std::pair<QString, QToolBar*>> buttons_;  // buttons with their bars, in table order
   const ButtonPictureCache* pictureCache_ = nullptr;
   QByteArray pictureKey_;                   // what kept pictures must have been made for

@@ -121,6 +121,33 @@ FrameWidths FrameOrGuess(const QWidget& w) {
   return {edge, title, edge, edge};
 }
 
+// The Find and Earlier Versions windows are made when first asked for:
+// building them would hold up the first frame.
+class LazyFind : public FindDialog {
+ public:
+  explicit LazyFind(std::function<FindDialog&()> make) : make_(std::move(make)) {}
+  void Show() override { make_().Show(); }
+  void Clear() override { make_().Clear(); }
+  void Add(const FoundRow& row) override { make_().Add(row); }
+  bool KeepGoing() override { return make_().KeepGoing(); }
+  void Finished(int found, bool stopped) override { make_().Finished(found, stopped); }
+
+ private:
+  std::function<FindDialog&()> make_;
+};
+
+class LazyVersions : public VersionsDialog {
+ public:
+  explicit LazyVersions(std::function<VersionsDialog&()> make) : make_(std::move(make)) {}
+  std::optional<int> ChooseVersion(const VersionsDialogTexts& texts, const std::vector<VersionRow>& rows,
+                                   const std::function<std::string(int)>& preview) override {
+    return make_().ChooseVersion(texts, rows, preview);
+  }
+
+ private:
+  std::function<VersionsDialog&()> make_;
+};
+
 }  // namespace
 
 // Files dropped anywhere on the window are the window's: the editor would
@@ -207,8 +234,8 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
 
   clipboard_ = std::make_unique<QtClipboard>();
   shell_ = std::make_unique<QtShell>();
-  findDialog_ = new QtFindDialog(this);
-  versionsDialog_ = new QtVersionsDialog(this);
+  findPort_ = std::make_unique<LazyFind>([this]() -> FindDialog& { return Find(); });
+  versionsPort_ = std::make_unique<LazyVersions>([this]() -> VersionsDialog& { return Versions(); });
   clock_ = std::make_unique<QtClock>();
   regional_ = std::make_unique<QtRegional>();
   fileDialogs_ = std::make_unique<QtFileDialogs>(this);
@@ -233,7 +260,7 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
                                              *commandWidgets_, *this, *grid_, *tabDialogs_, *tabDialogs_,
                                              *clipboard_, *clock_, *regional_, *fileDialogs_, *passwords_, *images_,
                                              *colours_, *settings, *fonts_, *progress_,
-                                             *printer_, *printDialogs_, *shell_, *findDialog_, *versionsDialog_,
+                                             *printer_, *printDialogs_, *shell_, *findPort_, *versionsPort_,
                                              *folderWatch_, *copies_, worker_});
   connect(images_, &ImageView::pressed, this,
           [this](MouseButton b, int x, int y) { core_->OnPicturePressed(b, x, y); });
@@ -244,10 +271,6 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
     core_->OnPicturePopup(global.x(), global.y());
   });
   connect(editor_, &NoteEditor::pressed, this, [this] { core_->OnEditorPressed(); });
-  findDialog_->onFind = [this](const std::string& text, bool matchCase, bool wholeWord) {
-    core_->OnFindInNotebook(text, {matchCase, wholeWord});
-  };
-  findDialog_->onRow = [this](int row) { core_->OnFoundRowChosen(row); };
   commandWidgets_->Bind(core_->commands());
   if (auto state = StateHomeOfThisUser()) core_->SetKeptNotesFolder(*state + "/kelpmark");
   if (auto data = DataHomeOfThisUser()) core_->SetHistoryFolder(*data + "/kelpmark/history");
@@ -281,6 +304,22 @@ MainWindow::MainWindow(Dialogs* dialogs, FileSystem* files, SettingsBackend* set
   qApp->installEventFilter(shortcuts_);
   dropCatcher_ = new FileDropCatcher(*this);
   qApp->installEventFilter(dropCatcher_);
+}
+
+QtFindDialog& MainWindow::Find() {
+  if (!findDialog_) {
+    findDialog_ = new QtFindDialog(this);
+    findDialog_->onFind = [this](const std::string& text, bool matchCase, bool wholeWord) {
+      core_->OnFindInNotebook(text, {matchCase, wholeWord});
+    };
+    findDialog_->onRow = [this](int row) { core_->OnFoundRowChosen(row); };
+  }
+  return *findDialog_;
+}
+
+QtVersionsDialog& MainWindow::Versions() {
+  if (!versionsDialog_) versionsDialog_ = new QtVersionsDialog(this);
+  return *versionsDialog_;
 }
 
 MainWindow::~MainWindow() {

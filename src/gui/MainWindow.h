@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "base/FreedesktopTrash.h"
+#include "ports/FindDialog.h"
 #include "ports/Ports.h"
+#include "ports/VersionsDialog.h"
 #include "ports/SettingsBackend.h"
 #include "base/FileSystem.h"
 #include "base/WorkerThread.h"
@@ -145,6 +147,9 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
  protected:
 
  private:
+  QtFindDialog& Find();
+  QtVersionsDialog& Versions();
+
   std::unique_ptr<PosixFileSystem> ownFiles_;
   FileSystem* files_ = nullptr;
   std::unique_ptr<QtDialogs> ownDialogs_;
@@ -160,8 +165,10 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   QtFolderWatch* folderWatch_ = nullptr;
   std::unique_ptr<QtCopiesView> copies_;
   AboutBox* about_ = nullptr;
-  QtFindDialog* findDialog_ = nullptr;
-  QtVersionsDialog* versionsDialog_ = nullptr;
+  QtFindDialog* findDialog_ = nullptr;          // made on first use, through findPort_
+  QtVersionsDialog* versionsDialog_ = nullptr;  // likewise, through versionsPort_
+  std::unique_ptr<FindDialog> findPort_;
+  std::unique_ptr<VersionsDialog> versionsPort_;
   QSystemTrayIcon* tray_ = nullptr;
   bool trayActive_ = false;
   std::unique_ptr<QtClock> clock_;

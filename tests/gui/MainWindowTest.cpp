@@ -42,6 +42,7 @@
 #include "ShortcutFilter.h"
 #include "SignalCloser.h"
 #include "TabStrip.h"
+#include "base/CommandTable.h"
 #include "window/WindowCore.h"
 #include "window/WorkingFolders.h"
 
@@ -174,6 +175,39 @@ class MainWindowTest : public QObject {
     QVERIFY(!f_.window->Core().commands().IsChecked(kelp::CommandId::ToggleWrapLines));
     QTest::keyClick(options, Qt::Key_Return);
     QVERIFY(f_.window->Core().commands().IsChecked(kelp::CommandId::ToggleWrapLines));
+  }
+
+  // A menu's entries go in when it first opens: each menu then holds the
+  // table's rows for it, in order, and a mark set before is shown.
+  void eachMenuHoldsItsEntriesInOrderOnceOpened() {
+    Open();
+    f_.window->Core().commands().Run(kelp::CommandId::ToggleWrapLines);
+    QAction* wrap = f_.window->CommandBar().Action("Wraplines2");
+    QVERIFY(wrap && wrap->isChecked());
+    int menus = 0;
+    for (const kelp::CommandEntry& m : kelp::CommandTable()) {
+      if (m.kind != kelp::EntryKind::Submenu) continue;
+      const QString name = QString::fromUtf8(m.name.data(), qsizetype(m.name.size()));
+      QMenu* menu = f_.window->CommandBar().Menu(name);
+      QVERIFY2(menu, qPrintable(name));
+      QStringList want;
+      for (const kelp::CommandEntry& e : kelp::CommandTable()) {
+        if (e.parent != m.name) continue;
+        if (e.kind == kelp::EntryKind::Separator) want << "-";
+        else if (e.kind == kelp::EntryKind::Item || e.kind == kelp::EntryKind::Submenu)
+          want << QString::fromUtf8(e.name.data(), qsizetype(e.name.size()));
+      }
+      menu->popup(QPoint(100, 100));
+      QVERIFY(QTest::qWaitForWindowExposed(menu));
+      QStringList got;
+      for (QAction* act : menu->actions())
+        got << (act->isSeparator() ? QString("-") : act->menu() ? act->menu()->objectName() : act->objectName());
+      menu->close();
+      QCOMPARE(got, want);
+      ++menus;
+    }
+    QVERIFY(menus > 5);
+    QVERIFY(wrap->isChecked());
   }
 
   // The window is on screen before a large first note is read, and takes
