@@ -302,9 +302,9 @@ std::string SectionedNote() {
   return s;
 }
 
-// A 4000 x 3000 photo, quality 90, 4:2:0, with some grain, as a camera writes one.
+// A 6000 x 4000 (24 MP) photo, quality 90, 4:2:0, with some grain, as a camera writes one.
 std::string PhotoJpeg() {
-  constexpr int kWidth = 4000, kHeight = 3000;
+  constexpr int kWidth = 6000, kHeight = 4000;
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
