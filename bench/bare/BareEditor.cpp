@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
   QObject::connect(next, &QShortcut::activated, [step] { step(1); });
   auto* prev = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Left")), &w);
   QObject::connect(prev, &QShortcut::activated, [step] { step(-1); });
+  // Keys go to the text, as in an editor's window: else the tab bar, first
+  // in the focus chain, takes them and a key typed draws nothing.
+  editor->setFocus();
   w.resize(760, 560);
   w.move(100, 100);
   w.show();
