@@ -573,8 +573,11 @@ int main(int argc, char** argv) {
         Stop(p);
       }
       const std::string size = std::to_string(mb) + " MB note";
-      if (check(size.c_str(), ko) && check(size.c_str(), bo) && check(size.c_str(), ks) && check(size.c_str(), bs) &&
-          check(size.c_str(), kt) && check(size.c_str(), bt)) {
+      // Each its own name, so that a failure says which.
+      const bool drawn = check((size + ", opened").c_str(), ko) & check((size + ", bare opened").c_str(), bo) &
+                         check((size + ", switched to").c_str(), ks) & check((size + ", bare switch").c_str(), bs) &
+                         check((size + ", a key").c_str(), kt) & check((size + ", bare key").c_str(), bt);
+      if (drawn) {
         const char* shown = editable ? "" : " (its beginning, read-only)";
         Line(size + ", opened at start-up" + shown, Median(ko), "bare window given it all", Median(bo));
         Line(size + ", switched to" + shown, Median(ks), "bare tab switch", Median(bs));

@@ -79,6 +79,15 @@ int main() {
       for (int t = 0; t < kTabsPerCategory; ++t) total += fs.Read(h.dir.file(Notebook::NoteName(c, t))).size();
     if (total != bytes) std::printf("read %zu bytes, not %zu\n", total, bytes);
   });
+  // As the search walks: one buffer kept for every note, no stat first.
+  const double readKept = bench::MedianSeconds(3, [&] {
+    size_t total = 0;
+    std::string buffer;
+    for (int c = 0; c < kCategories; ++c)
+      for (int t = 0; t < kTabsPerCategory; ++t)
+        if (const auto got = fs.ReadInto(h.dir.file(Notebook::NoteName(c, t)), buffer)) total += got->size();
+    if (total != bytes) std::printf("read %zu bytes, not %zu\n", total, bytes);
+  });
 
   // A word that never occurs, and one whose start and end letters occur
   // together all the time ("the lazy dog" is in the text).
@@ -117,6 +126,7 @@ int main() {
     const std::string findWhat = "Find in Notebook, no match, \"" + text + "\"";
     bench::Report(findWhat.c_str(), findAll, theirsAll, "LC_ALL=C grep -F -i");
   }
-  std::printf("of which reading every note with the notebook's reader: %.3f ms\n", readOnly * 1e3);
+  std::printf("of which reading every note with the notebook's reader: %.3f ms, into one kept buffer: %.3f ms\n",
+              readOnly * 1e3, readKept * 1e3);
   return 0;
 }

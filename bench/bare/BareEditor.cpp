@@ -3,6 +3,7 @@
 // into text, hand it to the editor. Linked with Qt Widgets only, so its
 // start loads no more than a bare Qt program does.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QShortcut>
@@ -53,6 +54,19 @@ int main(int argc, char** argv) {
   QObject::connect(next, &QShortcut::activated, [step] { step(1); });
   auto* prev = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Left")), &w);
   QObject::connect(prev, &QShortcut::activated, [step] { step(-1); });
+  // Keys go to the text, as in an editor's window: else the tab bar, first
+  // in the focus chain, takes them and a key typed draws nothing. The editor
+  // would keep Ctrl+Left/Right for moving by words; here they switch tabs.
+  editor->setFocus();
+  struct TabKeys : QObject {
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() != QEvent::ShortcutOverride) return false;
+      const auto* k = static_cast<QKeyEvent*>(e);
+      return k->modifiers() == Qt::ControlModifier && (k->key() == Qt::Key_Right || k->key() == Qt::Key_Left);
+    }
+  };
+  editor->installEventFilter(new TabKeys(editor));
   w.resize(760, 560);
   w.move(100, 100);
   w.show();

@@ -733,6 +733,11 @@ class FaultyFileSystem : public PosixFileSystem {
     if (reads++ == failReadAt || (!failReadsOf.empty() && p == failReadsOf)) throw FileError(FileError::Kind::Open, p);
     return PosixFileSystem::Read(p, limit);
   }
+  std::optional<std::string_view> ReadInto(const std::string& p, std::string& buffer, uint64_t limit) override {
+    if (!Exists(p)) return std::nullopt;
+    if (reads++ == failReadAt || (!failReadsOf.empty() && p == failReadsOf)) throw FileError(FileError::Kind::Open, p);
+    return PosixFileSystem::ReadInto(p, buffer, limit);
+  }
   std::string ReadOwn(const std::string& p, uint64_t limit) override {
     if (reads++ == failReadAt || (!failReadsOf.empty() && p == failReadsOf)) throw FileError(FileError::Kind::Open, p);
     return PosixFileSystem::ReadOwn(p, limit);

@@ -255,6 +255,47 @@ TEST(FileLayer, ReadsTakeOnlyRegularFilesOfBoundedSize) {
   EXPECT_THROW(fs.ReadOwn(dir.file("fifo"), kMaxReadBytes), FileError);
 }
 
+// A walk reads every note into one kept buffer: each file gets its own bytes
+// whatever the buffer held before, the rules are Read's, and where Exists
+// says no file stands there is nothing to read.
+TEST(FileLayer, AReadIntoAKeptBufferKeepsReadsRules) {
+  TempDir dir;
+  PosixFileSystem fs;
+  ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  fsys::create_symlink("/dev/zero", dir.file("zero"));
+  fsys::create_symlink("gone", dir.file("dangling"));
+  fsys::create_directory(dir.file("folder"));
+  dir.Write("big", std::string(4096, 'x'));
+  std::string buffer;
+  for (const char* name : {"fifo", "zero"})
+    EXPECT_THROW(fs.ReadInto(dir.file(name), buffer), FileError) << name;
+  try {
+    fs.ReadInto(dir.file("big"), buffer, 4095);
+    ADD_FAILURE() << "a file over the limit was read";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.file("big") + ": larger than 4095 bytes");
+  }
+  for (const char* name : {"folder", "missing", "dangling", "big/under"})
+    EXPECT_EQ(fs.ReadInto(dir.file(name), buffer), std::nullopt) << name;
+
+  dir.Write("small", "ab\r\n");
+  dir.Write("empty", "");
+  dir.Write("larger", std::string(100000, 'y'));
+  struct Case { const char* name; std::string bytes; };
+  const Case reads[] = {{"big", std::string(4096, 'x')}, {"small", "ab\r\n"}, {"empty", ""},
+                        {"larger", std::string(100000, 'y')}, {"small", "ab\r\n"}};
+  for (const auto& c : reads) {
+    const auto got = fs.ReadInto(dir.file(c.name), buffer);
+    ASSERT_TRUE(got) << c.name;
+    EXPECT_EQ(*got, c.bytes) << c.name;
+  }
+  // A file whose size says 0 but has bytes is read to its end, by either read.
+  const auto status = fs.ReadInto("/proc/self/status", buffer);
+  ASSERT_TRUE(status);
+  EXPECT_NE(status->find("Name:"), std::string_view::npos);
+  EXPECT_NE(fs.Read("/proc/self/status").find("Name:"), std::string::npos);
+}
+
 // Every file error says why, not only which file.
 TEST(FileLayer, ErrorsCarryTheSystemsReason) {
   TempDir dir;

@@ -75,7 +75,10 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, FileStamp* wr
   return (::close(fd) == 0) && ok;
 }
 
-std::string ReadOpened(const std::string& path, int fd, uint64_t limit) {
+// The checks every read makes of the file opened as `fd`: its size, or a
+// throw (the descriptor closed). With `folder`, a folder is no error: it is
+// closed and said there.
+size_t CheckOpened(const std::string& path, int fd, uint64_t limit, bool* folder = nullptr) {
   if (fd < 0) {
     // A symlink where only a file may stand (O_NOFOLLOW) says ELOOP.
     if (errno == ELOOP) throw FileError::Because(FileError::Kind::Open, path, "a symbolic link stands at its name");
@@ -87,6 +90,11 @@ std::string ReadOpened(const std::string& path, int fd, uint64_t limit) {
     ::close(fd);
     throw FileError::FromErrno(FileError::Kind::Open, path, error);
   }
+  if (folder && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    *folder = true;
+    return 0;
+  }
   // A FIFO would wait for a writer for ever, a device never ends.
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -96,26 +104,43 @@ std::string ReadOpened(const std::string& path, int fd, uint64_t limit) {
     ::close(fd);
     throw FileError::Because(FileError::Kind::Open, path, "larger than " + SizeText(limit));
   }
-  std::string out;
-  out.reserve(static_cast<size_t>(st.st_size));
-  char buf[1 << 16];
+  return static_cast<size_t>(st.st_size);
+}
+
+// Reads the opened file straight into `buffer` from its start, growing it
+// only when the file is larger than it; returns the bytes read. One byte
+// more than the size is asked for, so a short read is the end and a file
+// that grew is read on. Closes `fd`.
+size_t ReadAllInto(const std::string& path, int fd, size_t size, uint64_t limit, std::string& buffer) {
+  size_t have = 0;
+  size_t want = size + 1;
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (buffer.size() < want) buffer.resize(want);
+    const size_t ask = want - have;
+    const ssize_t n = ::read(fd, buffer.data() + have, ask);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
       ::close(fd);
       throw FileError::FromErrno(FileError::Kind::Open, path, error);
     }
-    if (n == 0) break;
+    have += static_cast<size_t>(n);
     // A file that grows while it is read stops at the limit too.
-    if (out.size() + static_cast<size_t>(n) > limit) {
+    if (have > limit) {
       ::close(fd);
       throw FileError::Because(FileError::Kind::Open, path, "larger than " + SizeText(limit));
     }
-    out.append(buf, static_cast<size_t>(n));
+    if (n == 0 || static_cast<size_t>(n) < ask) break;
+    want = have + std::max<size_t>(have / 2, 1 << 16);
   }
   ::close(fd);
+  return have;
+}
+
+std::string ReadOpened(const std::string& path, int fd, uint64_t limit) {
+  const size_t size = CheckOpened(path, fd, limit);
+  std::string out;
+  out.resize(ReadAllInto(path, fd, size, limit, out));
   return out;
 }
 
@@ -144,6 +169,16 @@ std::string PosixFileSystem::Read(const std::string& path, uint64_t limit) {
 
 std::string PosixFileSystem::ReadOwn(const std::string& path, uint64_t limit) {
   return ReadOpened(path, ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW), limit);
+}
+
+std::optional<std::string_view> PosixFileSystem::ReadInto(const std::string& path, std::string& buffer, uint64_t limit) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  // Only a failed open can mean nothing is there: asked then, not per file.
+  if (fd < 0 && !Exists(path)) return std::nullopt;
+  bool folder = false;
+  const size_t size = CheckOpened(path, fd, limit, &folder);
+  if (folder) return std::nullopt;
+  return std::string_view(buffer.data(), ReadAllInto(path, fd, size, limit, buffer));
 }
 
 NameKind PosixFileSystem::KindAt(const std::string& path) {

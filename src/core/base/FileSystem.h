@@ -81,6 +81,16 @@ class FileSystem {
   // Throws FileError(Open).
   virtual std::string Read(const std::string& path, uint64_t limit) = 0;
   std::string Read(const std::string& path) { return Read(path, kMaxReadBytes); }
+  // Read's file, or nullopt where Exists would say there is none, into
+  // `buffer`, which is kept for the next call: a walk over many files then
+  // allocates and clears nothing per file. The bytes are the view's; the
+  // buffer may hold more.
+  virtual std::optional<std::string_view> ReadInto(const std::string& path, std::string& buffer,
+                                                   uint64_t limit = kMaxReadBytes) {
+    if (!Exists(path)) return std::nullopt;
+    buffer = Read(path, limit);
+    return std::string_view(buffer);
+  }
   // Replaces the file atomically; throws FileError(Create) and leaves the old file.
   virtual void Write(const std::string& path, std::string_view bytes) = 0;
   // Replaces the file only as long as it is still `expected` (nullopt: no
@@ -139,6 +149,8 @@ class PosixFileSystem : public FileSystem {
   using FileSystem::Read;
   bool Exists(const std::string& path) override;
   std::string Read(const std::string& path, uint64_t limit) override;
+  std::optional<std::string_view> ReadInto(const std::string& path, std::string& buffer,
+                                           uint64_t limit = kMaxReadBytes) override;
   void Write(const std::string& path, std::string_view bytes) override;
   SaveOutcome WriteUnlessChanged(const std::string& path, std::string_view bytes,
                                  const std::optional<FileStamp>& expected,

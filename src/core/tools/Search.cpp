@@ -120,15 +120,15 @@ void Search::SearchFrom(const Place& from) {
   progress_.Begin(texts_.Text(TextId::Dialogs_Search), "\"" + searchText_ + "\"", total);
 
   int line = from.line, character = from.character;
+  std::string buffer;  // one for every note read
   for (int c = from.category; c < categories; ++c) {
     const int tabs = tabCounts[static_cast<size_t>(c - from.category)];
     for (int t = c == from.category ? from.tab : 0; t < tabs; ++t) {
       const std::string path = notebook.PathOf(Notebook::NoteName(c, t));
-      if (fs.Exists(path)) {
-        const std::string bytes = fs.Read(path);
-        if (auto match = FindInNote(bytes, text, line, character)) {
+      if (const auto bytes = fs.ReadInto(path, buffer)) {
+        if (auto match = FindInNote(*bytes, text, line, character)) {
           running.End();
-          ShowMatch(c, t, *match, bytes);
+          ShowMatch(c, t, *match, *bytes);
           return;
         }
       }

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "text/ByteEscape.h"
 #include "text/Lines.h"
 #include "text/TableText.h"
@@ -222,7 +226,6 @@ bool FoldedText::MatchesAt(const char* p) const {
 size_t FoldedText::FindIn(std::string_view hay, size_t from) const {
   const size_t n = lower_.size();
   if (n == 0 || hay.size() < n || from > hay.size() - n) return npos;
-  const auto* s = reinterpret_cast<const unsigned char*>(hay.data());
   const size_t last = hay.size() - n;  // the last place a match can start
   // A byte b fits a byte of the text when (b | mask) == lower: for a letter
   // exactly its two cases do, for any other byte only itself. Places whose
@@ -231,10 +234,29 @@ size_t FoldedText::FindIn(std::string_view hay, size_t from) const {
   const unsigned char firstByte = static_cast<unsigned char>(lower_[0]);
   const unsigned char lastMask = static_cast<unsigned char>(mask_[n - 1]);
   const unsigned char lastByte = static_cast<unsigned char>(lower_[n - 1]);
-  // A round of places at a time, in a loop of fixed length without
-  // branches, which the compiler turns into vector compares.
   constexpr size_t kRound = 32;
   size_t i = from;
+#if defined(__SSE2__)
+  // Sixteen places per compare; the bits of the places that fit are walked
+  // one by one, so a round costs a few instructions when none does.
+  const __m128i fm = _mm_set1_epi8(static_cast<char>(firstMask)), fb = _mm_set1_epi8(static_cast<char>(firstByte));
+  const __m128i lm = _mm_set1_epi8(static_cast<char>(lastMask)), lb = _mm_set1_epi8(static_cast<char>(lastByte));
+  const auto fitting = [&](const char* p) {
+    const __m128i a = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), fm);
+    const __m128i b = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 1)), lm);
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, fb), _mm_cmpeq_epi8(b, lb))));
+  };
+  for (; i + kRound <= last + 1; i += kRound) {
+    const char* p = hay.data() + i;
+    for (uint32_t bits = fitting(p) | (fitting(p + 16) << 16); bits != 0; bits &= bits - 1) {
+      const int k = __builtin_ctz(bits);
+      if (MatchesAt(p + k)) return i + static_cast<size_t>(k);
+    }
+  }
+#else
+  // A round of places at a time, in a loop of fixed length without
+  // branches, which the compiler turns into vector compares.
+  const auto* s = reinterpret_cast<const unsigned char*>(hay.data());
   for (; i + kRound <= last + 1; i += kRound) {
     const unsigned char* first = s + i;
     const unsigned char* lastOf = first + n - 1;
@@ -247,6 +269,7 @@ size_t FoldedText::FindIn(std::string_view hay, size_t from) const {
     for (size_t k = 0; k < kRound; ++k)
       if (fits[k] && MatchesAt(hay.data() + i + k)) return i + k;
   }
+#endif
   for (; i <= last; ++i)
     if (MatchesAt(hay.data() + i)) return i;
   return npos;
