@@ -304,8 +304,9 @@ TEST_F(TypingSave, OnARealThreadTheFileIsAlwaysATextThatWasShown) {
     const std::string shown = h.editor.text;
     h.frame.Advance(1000);
     if (round % 2 == 0) {
-      // Its word comes back from the thread.
-      ASSERT_TRUE(h.frame.WaitForPosted());
+      // Its word comes back from the thread (Advance may have taken it
+      // already, when the write was quick).
+      h.worker.thread->Wait();
       h.frame.RunPosted();
       EXPECT_EQ(Note(), shown);
     } else {
