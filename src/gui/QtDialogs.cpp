@@ -170,9 +170,14 @@ QFont WithItsStyleName(const FontSpec& spec) {
 }  // namespace
 
 std::optional<FontSpec> QtFontDialog::ChooseFont(const FontSpec& font) {
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, WithItsStyleName(font), parent_);
-  if (!ok) return std::nullopt;
+  QFontDialog dlg(WithItsStyleName(font), parent_);
+  // What the dialog shows at first may not be the font itself (an italic
+  // of a family with no slanted face shows its upright one): confirmed as it
+  // opened, the font stays as it was.
+  const QFont shown = dlg.currentFont();
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  const QFont chosen = dlg.selectedFont();
+  if (chosen == shown) return font;
   FontSpec out = FromQFont(chosen, font.colour);
   // A family that more than one foundry makes comes back named with its
   // foundry ("Nimbus Sans [urw]"): the same family, kept as it was named.
