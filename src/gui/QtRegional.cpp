@@ -9,6 +9,7 @@
 #include <locale.h>
 #include <vector>
 
+#include "text/PatternPieces.h"
 #include "text/StrftimePattern.h"
 
 namespace kelp::gui {
@@ -17,11 +18,8 @@ namespace {
 
 // One piece of a Qt format: a field in our letters, literal text, or a
 // field we leave out (time zone, milliseconds).
-struct Piece {
-  enum Kind { Field, Literal, Dropped } kind;
-  std::string text;  // ours for a field, UTF-8 for literal text
-  char qtLetter = 0;  // the Qt letter of a field
-};
+// Ours for a field, UTF-8 for literal text; a field's source is its Qt letter.
+using Piece = PatternPiece;
 
 // The case Qt gives the AM/PM text for an "A", "AP", "a" or "ap" field.
 enum class AmPmCase { None, AsGiven, Upper, Lower };
@@ -136,49 +134,6 @@ ParsedFormat Parse(const QString& f) {
   return out;
 }
 
-bool IsBlankOrComma(char c) { return c == ' ' || c == ','; }
-
-// Leaves the dropped fields out, with what only framed them: brackets left
-// empty, and blanks and commas at the ends of the whole.
-std::vector<Piece> WithoutDropped(std::vector<Piece> pieces) {
-  std::vector<Piece> kept;
-  for (auto& p : pieces) {
-    if (p.kind == Piece::Dropped) continue;
-    if (p.kind == Piece::Literal && !kept.empty() && kept.back().kind == Piece::Literal) kept.back().text += p.text;
-    else kept.push_back(std::move(p));
-  }
-  for (auto& p : kept) {
-    if (p.kind != Piece::Literal) continue;
-    for (const char* empty : {"()", "( )"}) {
-      for (size_t at; (at = p.text.find(empty)) != std::string::npos;) p.text.erase(at, std::strlen(empty));
-    }
-  }
-  if (!kept.empty() && kept.front().kind == Piece::Literal) {
-    std::string& t = kept.front().text;
-    size_t n = 0;
-    while (n < t.size() && IsBlankOrComma(t[n])) ++n;
-    t.erase(0, n);
-  }
-  if (!kept.empty() && kept.back().kind == Piece::Literal) {
-    std::string& t = kept.back().text;
-    while (!t.empty() && IsBlankOrComma(t.back())) t.pop_back();
-  }
-  std::erase_if(kept, [](const Piece& p) { return p.kind == Piece::Literal && p.text.empty(); });
-  return kept;
-}
-
-// Literal text in our letters: quoted when a character in it would be read
-// as a field or a separator.
-std::string QuoteLiteral(const std::string& text) {
-  if (text.find_first_of("dmyhst/:'") == std::string::npos) return text;
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += "''";
-    else out += c;
-  }
-  return out + "'";
-}
-
 std::string Trimmed(const std::string& s) {
   return QString::fromStdString(s).trimmed().toStdString();
 }
@@ -273,7 +228,7 @@ RegionalSettings QtRegional::Settings() const {
   n.dateSeparator = SeparatorIn(Parse(shortDate).pieces, [](const Piece&, const Piece&) { return true; });
   if (n.dateSeparator.empty()) n.dateSeparator = "/";
   n.timeSeparator = SeparatorIn(Parse(locale.timeFormat(QLocale::ShortFormat)).pieces,
-                                [](const Piece& a, const Piece& b) { return a.text[0] == 'h' && b.qtLetter == 'm'; });
+                                [](const Piece& a, const Piece& b) { return a.text[0] == 'h' && b.source == 'm'; });
   const QString timeSeparator = QString::fromStdString(n.timeSeparator);
   if (timeSeparator.isEmpty() || std::any_of(timeSeparator.begin(), timeSeparator.end(), [](QChar c) { return c.isLetter(); }))
     n.timeSeparator = ":";

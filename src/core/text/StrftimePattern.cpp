@@ -1,5 +1,7 @@
 #include "text/StrftimePattern.h"
 
+#include "text/PatternPieces.h"
+
 #include <cstring>
 #include <vector>
 
@@ -9,11 +11,8 @@ namespace {
 
 constexpr std::string_view kPosixAmPm = "%I:%M:%S %p";
 
-struct Piece {
-  enum Kind { Field, Literal, Dropped } kind;
-  std::string text;  // the pattern letters of a field, the bytes of literal text
-  char conversion = 0;  // a field's strftime letter
-};
+// A field's source letter is its strftime conversion.
+using Piece = PatternPiece;
 
 struct Pieces {
   std::vector<Piece> list;
@@ -89,43 +88,6 @@ void Read(std::string_view format, std::string_view ampm, int depth, Pieces& out
   }
 }
 
-bool IsBlankOrComma(char c) { return c == ' ' || c == ','; }
-
-// The time zone goes with what only framed it: brackets left empty, and
-// blanks and commas at the ends of the whole.
-std::vector<Piece> WithoutDropped(std::vector<Piece> pieces) {
-  std::vector<Piece> kept;
-  for (auto& p : pieces) {
-    if (p.kind == Piece::Dropped) continue;
-    if (p.kind == Piece::Literal && !kept.empty() && kept.back().kind == Piece::Literal) kept.back().text += p.text;
-    else kept.push_back(std::move(p));
-  }
-  for (auto& p : kept) {
-    if (p.kind != Piece::Literal) continue;
-    for (const char* empty : {"()", "( )"})
-      for (size_t at; (at = p.text.find(empty)) != std::string::npos;) p.text.erase(at, std::strlen(empty));
-  }
-  if (!kept.empty() && kept.front().kind == Piece::Literal) {
-    std::string& t = kept.front().text;
-    size_t n = 0;
-    while (n < t.size() && IsBlankOrComma(t[n])) ++n;
-    t.erase(0, n);
-  }
-  if (!kept.empty() && kept.back().kind == Piece::Literal) {
-    std::string& t = kept.back().text;
-    while (!t.empty() && IsBlankOrComma(t.back())) t.pop_back();
-  }
-  std::erase_if(kept, [](const Piece& p) { return p.kind == Piece::Literal && p.text.empty(); });
-  return kept;
-}
-
-std::string Quoted(const std::string& text) {
-  if (text.find_first_of("dmyhst/:'") == std::string::npos) return text;
-  std::string out = "'";
-  for (const char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
-
 bool IsHour(char c) { return c == 'H' || c == 'I'; }
 
 std::optional<std::vector<Piece>> PiecesOf(std::string_view format, std::string_view ampm) {
@@ -158,9 +120,9 @@ std::optional<std::string> PatternFromStrftime(std::string_view format, std::str
   if (!pieces) return std::nullopt;
   bool amPm = false, hour24 = false, hour12 = false;
   for (const Piece& p : *pieces) {
-    amPm = amPm || p.conversion == 'p';
-    hour24 = hour24 || p.conversion == 'H';
-    hour12 = hour12 || p.conversion == 'I';
+    amPm = amPm || p.source == 'p';
+    hour24 = hour24 || p.source == 'H';
+    hour12 = hour12 || p.source == 'I';
   }
   // The letters write a 12-hour clock exactly when the pattern holds AM/PM.
   if ((hour12 && !amPm) || (hour24 && amPm)) return std::nullopt;
@@ -168,13 +130,13 @@ std::optional<std::string> PatternFromStrftime(std::string_view format, std::str
   bool afterHour = false;
   for (const Piece& p : *pieces) {
     if (p.kind == Piece::Literal) {
-      out += Quoted(p.text);
+      out += QuoteLiteral(p.text);
       continue;
     }
     // An m after an hour reads as minutes, anywhere else as the month.
-    if (p.conversion == 'M' && !afterHour) return std::nullopt;
-    if (p.conversion == 'm' && afterHour) return std::nullopt;
-    afterHour = IsHour(p.conversion);
+    if (p.source == 'M' && !afterHour) return std::nullopt;
+    if (p.source == 'm' && afterHour) return std::nullopt;
+    afterHour = IsHour(p.source);
     out += p.text;
   }
   if (out.empty()) return std::nullopt;
@@ -196,7 +158,7 @@ std::string StrftimeTimeSeparator(std::string_view format, std::string_view ampm
   if (!pieces) return {};
   const auto& l = *pieces;
   for (size_t k = 1; k + 1 < l.size(); ++k)
-    if (l[k].kind == Piece::Literal && IsHour(l[k - 1].conversion) && l[k + 1].conversion == 'M')
+    if (l[k].kind == Piece::Literal && IsHour(l[k - 1].source) && l[k + 1].source == 'M')
       return AsSeparator(l[k].text);
   return {};
 }
