@@ -16,6 +16,7 @@
 #include <string>
 
 #include "BenchUtil.h"
+#include "GuiBench.h"
 #include "MainWindow.h"
 #include "NoteEditor.h"
 #include "TabStrip.h"
@@ -27,25 +28,8 @@ using namespace kelp;
 
 namespace {
 
-class SilentDialogs : public Dialogs {
- public:
-  std::optional<std::string> Prompt(const std::string&, const std::string&, const std::string&) override { return {}; }
-  void Info(const std::string&) override {}
-  bool Confirm(const std::string&) override { return false; }
-  void Error(const std::string& m) override { std::fprintf(stderr, "error: %s\n", m.c_str()); }
-  int Choose(const std::string&, const std::vector<std::string>&, int safe) override { return safe; }
-};
-
-// About 10 MB in 10 000 sections of 20 lines.
-std::string SectionedNote() {
-  std::string s;
-  for (int i = 0; i < 10000; ++i) {
-    s += "__________ section " + std::to_string(i) + "\r\n";
-    for (int j = 0; j < 20; ++j)
-      s += "A line of a long note, number " + std::to_string(j) + ", with some words to wrap around.\r\n";
-  }
-  return s;
-}
+using bench::SilentDialogs;
+using bench::SectionedNote;
 
 std::string TableNote(int rows) {
   std::string s;

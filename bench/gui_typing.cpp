@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchUtil.h"
+#include "GuiBench.h"
 #include "MainWindow.h"
 #include "NoteEditor.h"
 #include "ports/Ports.h"
@@ -30,25 +31,8 @@ using namespace kelp;
 
 namespace {
 
-class SilentDialogs : public Dialogs {
- public:
-  std::optional<std::string> Prompt(const std::string&, const std::string&, const std::string&) override { return {}; }
-  void Info(const std::string&) override {}
-  bool Confirm(const std::string&) override { return false; }
-  void Error(const std::string& m) override { std::fprintf(stderr, "error: %s\n", m.c_str()); }
-  int Choose(const std::string&, const std::vector<std::string>&, int safe) override { return safe; }
-};
-
-// About 13 MB in 10 000 sections of 20 lines.
-std::string BigNote() {
-  std::string s;
-  for (int i = 0; i < 10000; ++i) {
-    s += "__________ section " + std::to_string(i) + "\r\n";
-    for (int j = 0; j < 20; ++j)
-      s += "A line of a long note, number " + std::to_string(j) + ", with some words to wrap around.\r\n";
-  }
-  return s;
-}
+using bench::SilentDialogs;
+using bench::SectionedNote;
 
 constexpr int kKeyMs = 30;      // a fast typist: 33 keys a second
 constexpr int kBurstMs = 5000;  // the longest wait runs out three times
@@ -95,7 +79,7 @@ int main(int argc, char** argv) {
   const bench::OwnSettings settings;
   QApplication app(argc, argv);
   QTemporaryDir dir;
-  const std::string note = BigNote();
+  const std::string note = SectionedNote();
   std::ofstream(dir.filePath("tab0.tbs").toStdString(), std::ios::binary) << "big\r\n";
   std::ofstream(dir.filePath("0-0.txt").toStdString(), std::ios::binary) << note;
   std::printf("note %.1f MB; a key each %d ms, bursts of %d ms, pauses of %d ms\n", note.size() / 1048576.0, kKeyMs,
