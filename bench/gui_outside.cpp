@@ -64,6 +64,7 @@ class XScreen {
     int major = 0, minor = 0, opcode = 0;
     if (!XTestQueryExtension(dpy_, &opcode, &error, &major, &minor)) return false;
     root_ = DefaultRootWindow(dpy_);
+    showChanges_ = std::getenv("BENCH_CHANGES") != nullptr;
     damage_ = XDamageCreate(dpy_, root_, XDamageReportRawRectangles);
     XSync(dpy_, 0);
     return true;
@@ -88,7 +89,13 @@ class XScreen {
         if (e.type != damageEvent_ + XDamageNotify) continue;
         const auto* d = reinterpret_cast<const XDamageNotifyEvent*>(&e);
         if (d->area.width <= 12) continue;  // a caret's blink
-        if (Differs(d->area.x, d->area.y, d->area.width, d->area.height)) changed = true;
+        if (Differs(d->area.x, d->area.y, d->area.width, d->area.height)) {
+          changed = true;
+          // BENCH_CHANGES=1 tells each change: which drawing came last.
+          if (showChanges_)
+            std::fprintf(stderr, "  change at %7.1f ms: %dx%d at %d,%d\n", MsBetween(since, Clock::now()),
+                         d->area.width, d->area.height, d->area.x, d->area.y);
+        }
       }
       const auto now = Clock::now();
       if (changed) {
@@ -213,6 +220,7 @@ class XScreen {
   }
 
   Display* dpy_ = nullptr;
+  bool showChanges_ = false;
   Window root_ = 0;
   int damageEvent_ = 0;
   Damage damage_ = 0;

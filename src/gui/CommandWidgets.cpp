@@ -208,7 +208,9 @@ void CommandWidgets::Bind(Commands& commands) {
       });
     }
   }
+  binding_ = true;
   commands.SetView(this);
+  binding_ = false;
   for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) ApplyVisibility(it.key());
   for (auto it = bars_.cbegin(); it != bars_.cend(); ++it) ApplyVisibility(it.key());
   TidySeparators();
@@ -316,7 +318,8 @@ void CommandWidgets::SetVisible(const std::string& entry, bool visible) {
   const QString name = QString::fromStdString(entry);
   wantVisible_[name] = visible;
   ApplyVisibility(name);
-  TidySeparators();
+  // The whole table's pass (before and while binding) tidies once at its end.
+  if (commands_ && !binding_) TidySeparators();
 }
 
 }  // namespace kelp::gui

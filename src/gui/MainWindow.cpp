@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "ProgramIcon.h"
 
 #include "QtCopiesView.h"
 #include "QtFolderWatch.h"
@@ -76,16 +77,12 @@ class CategoryCombo : public QComboBox {
   }
 };
 
-// The program's icon, set on first need: reading its pictures would
-// otherwise hold up the first frame.
+// Once for the whole program: every window and box shows it.
 void SetProgramIcon() {
   static bool set = false;
   if (set) return;
   set = true;
-  QIcon icon;
-  icon.addFile(QStringLiteral(":/icons/kelpmark-48.png"));
-  icon.addFile(QStringLiteral(":/icons/kelpmark-128.png"));
-  QApplication::setWindowIcon(icon);
+  QApplication::setWindowIcon(ProgramIcon());
 }
 
 ScreenBox BoxOf(const QRect& r) { return {r.left(), r.top(), r.width(), r.height()}; }
@@ -344,15 +341,25 @@ void MainWindow::ShowThenStart() {
   // Settings first: they give the window its place and look before it is drawn.
   PrepareStart();
   if (!placeSet_) FitFirstSize();
+  // Before the window is mapped, so the window manager frames it once.
+  SetProgramIcon();
   show();
   commandWidgets_->LoadButtonPictures();
-  // The note waits for the first frame; read at once, a large one would keep
-  // the window undrawn until it is in. A window that is never exposed
-  // (minimised, in the tray) does not wait; nor does one whose frame is slow.
   QWindow* window = windowHandle();
   if (window && isVisible() && !isMinimized() && !window->isExposed()) {
+    // The window manager takes a few milliseconds to map the window: a
+    // small note is read meanwhile, so the first frame is the whole window
+    // and nothing is drawn twice. A large one waits for the first frame,
+    // which it would keep undrawn until it is in. A window that is never
+    // exposed (minimised, in the tray) does not wait; nor does one whose
+    // frame is slow.
+    waitingForFrame_ = true;
     window->installEventFilter(this);
-    QTimer::singleShot(1000, this, [this] { OpenFirstNotebook(); });
+    if (FirstNoteIsSmall()) OpenFirstNotebook();
+    QTimer::singleShot(1000, this, [this] {
+      WindowFramed();
+      OpenFirstNotebook();
+    });
   } else {
     QTimer::singleShot(0, this, [this] { OpenFirstNotebook(); });
   }
@@ -362,17 +369,25 @@ void MainWindow::Start() {
   if (PrepareStart()) OpenFirstNotebook();
 }
 
-void MainWindow::OpenFirstNotebook() {
-  if (notebookOpened_) return;
-  notebookOpened_ = true;
+void MainWindow::WindowFramed() {
+  if (!waitingForFrame_) return;
+  waitingForFrame_ = false;
   if (windowHandle()) windowHandle()->removeEventFilter(this);
   // The frame is known once the window is drawn.
   KeepOnScreen();
+}
+
+void MainWindow::OpenFirstNotebook() {
+  if (notebookOpened_) return;
+  notebookOpened_ = true;
   SetProgramIcon();
   // Size the widgets now, so wrapped lines are counted at the width they will have.
   layout()->activate();
   centralWidget()->layout()->activate();
   core_->OpenFirstNotebook();
+  // What opening changed (a strip shown, a bar's height) is laid out before
+  // the frame: a move after it would draw the window a second time.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   editor_->HoldInput(false);
   // The theme's own pictures once the note is in.
   QTimer::singleShot(0, commandWidgets_, [w = commandWidgets_] { w->RefreshButtonPictures(); });
@@ -672,14 +687,11 @@ void MainWindow::PlaceImageSurface() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  // Qt paints the frame while it handles the exposure. A small note is put
-  // in before, so the first frame is the whole window and nothing is drawn
-  // twice; a large one comes after, so the window shows at once.
-  if (watched == windowHandle() && event->type() == QEvent::Expose && !notebookOpened_) {
-    if (FirstNoteIsSmall())
-      OpenFirstNotebook();
-    else
-      QTimer::singleShot(0, this, [this] { OpenFirstNotebook(); });
+  // Qt paints the frame while it handles the exposure; a large first note
+  // is read after it, so the window shows at once.
+  if (watched == windowHandle() && event->type() == QEvent::Expose && waitingForFrame_) {
+    WindowFramed();
+    if (!notebookOpened_) QTimer::singleShot(0, this, [this] { OpenFirstNotebook(); });
   }
   if ((watched == editor_ || watched == grid_) &&
       (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))

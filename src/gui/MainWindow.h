@@ -130,6 +130,9 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   bool PrepareStart();
   // The notebook and its first note, once the window is drawn.
   void OpenFirstNotebook();
+  // The window manager has framed the window: the stored place is fitted
+  // with the real frame.
+  void WindowFramed();
   // Whether the note the start will show is small enough to go into the
   // window's first frame: the note named by the last used tab, read now.
   bool FirstNoteIsSmall() const;
@@ -198,6 +201,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   std::string namedFolder_;
   std::unique_ptr<QTranslator> toolkitTexts_;
   bool notebookOpened_ = false;
+  bool waitingForFrame_ = false;  // shown, not yet exposed
   bool placeSet_ = false;
   QRect storedPlace_;  // as the settings gave it, until fitted with the real frame
   struct Soon {

@@ -165,10 +165,6 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
   header->setMinimumSectionSize(4);
   header->setDefaultSectionSize(kStartColumnWidth);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  // The fixed header row: white, with its lines always drawn.
-  header->setStyleSheet(QStringLiteral(
-      "QHeaderView::section { background-color: white; color: black; padding-left: 2px;"
-      " border: none; border-right: 1px solid #a0a0a0; border-bottom: 1px solid #a0a0a0; }"));
   verticalHeader()->setMinimumSectionSize(1);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   ApplyFont();
@@ -185,6 +181,17 @@ TableGrid::TableGrid(QWidget* parent) : QTableView(parent) {
     editChanged_ = true;
     Forward(index.column(), index.row() + 1, ToBytes(text));
   });
+}
+
+void TableGrid::showEvent(QShowEvent* event) {
+  // The fixed header row: white, with its lines always drawn. Set when the
+  // grid first shows: made with the grid, the sheet cost every start about a
+  // millisecond, and most notebooks never show a table.
+  if (horizontalHeader()->styleSheet().isEmpty())
+    horizontalHeader()->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background-color: white; color: black; padding-left: 2px;"
+        " border: none; border-right: 1px solid #a0a0a0; border-bottom: 1px solid #a0a0a0; }"));
+  QTableView::showEvent(event);
 }
 
 void TableGrid::SetFont(const FontSpec& f) {

@@ -228,24 +228,38 @@ class MainWindowTest : public QObject {
   }
 
   // A small first note is in the window's first frame: the editor's first
-  // paint already draws it, nothing is drawn twice.
+  // paint already draws it where it stays, nothing is drawn twice.
   void aSmallFirstNoteIsInTheFirstFrame() {
     f_.Write("0-0.txt", "a short first note\r\n");
     QDir::setCurrent(f_.dir->path());
     f_.window = std::make_unique<MainWindow>(&f_.dialogs, nullptr, &TestSettings());
     struct FirstPaint : QObject {
+      QMainWindow* window = nullptr;
       QPlainTextEdit* editor = nullptr;
+      QWidget* strip = nullptr;
       std::optional<QString> text;
+      QRect editorAt, stripAt;
       bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && !text) text = editor->toPlainText();
+        if (e->type() == QEvent::Paint && !text) {
+          text = editor->toPlainText();
+          editorAt = QRect(editor->mapTo(window, QPoint(0, 0)), editor->size());
+          stripAt = QRect(strip->mapTo(window, QPoint(0, 0)), strip->size());
+        }
         return false;
       }
     } first;
+    first.window = f_.window.get();
     first.editor = &f_.window->Editor();
+    first.strip = &f_.window->LowerTabs();
     f_.window->Editor().viewport()->installEventFilter(&first);
     f_.window->ShowThenStart();
     QTRY_VERIFY(first.text.has_value());
     QCOMPARE(*first.text, QString("a short first note\n"));
+    // What opening the notebook changed is laid out before that frame: a
+    // move after it would draw the window a second time.
+    QTest::qWait(50);
+    QCOMPARE(QRect(first.editor->mapTo(first.window, QPoint(0, 0)), first.editor->size()), first.editorAt);
+    QCOMPARE(QRect(first.strip->mapTo(first.window, QPoint(0, 0)), first.strip->size()), first.stripAt);
   }
 
   // A new notebook: a bar above the tabs offers the sample and the help, and
