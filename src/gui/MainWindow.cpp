@@ -375,6 +375,13 @@ void MainWindow::WindowFramed() {
   if (windowHandle()) windowHandle()->removeEventFilter(this);
   // The frame is known once the window is drawn.
   KeepOnScreen();
+  if (notebookOpened_) RefreshPicturesSoon();
+}
+
+void MainWindow::RefreshPicturesSoon() {
+  // The theme's own pictures once the note is in and the first frame drawn:
+  // reading them takes milliseconds, which would hold up the exposure.
+  QTimer::singleShot(0, commandWidgets_, [w = commandWidgets_] { w->RefreshButtonPictures(); });
 }
 
 void MainWindow::OpenFirstNotebook() {
@@ -389,8 +396,7 @@ void MainWindow::OpenFirstNotebook() {
   // the frame: a move after it would draw the window a second time.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   editor_->HoldInput(false);
-  // The theme's own pictures once the note is in.
-  QTimer::singleShot(0, commandWidgets_, [w = commandWidgets_] { w->RefreshButtonPictures(); });
+  if (!waitingForFrame_) RefreshPicturesSoon();
 }
 
 bool MainWindow::FirstNoteIsSmall() const {

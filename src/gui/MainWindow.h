@@ -133,6 +133,7 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   // The window manager has framed the window: the stored place is fitted
   // with the real frame.
   void WindowFramed();
+  void RefreshPicturesSoon();
   // Whether the note the start will show is small enough to go into the
   // window's first frame: the note named by the last used tab, read now.
   bool FirstNoteIsSmall() const;
