@@ -182,8 +182,8 @@ void Session::OpenWorkingFolder() {
     const int choice = views_.dialogs.Choose(
         why + "\r" +
             "Kept read-only, nothing you do in this window is written. Opened anyway, both windows write the "
-            "same files and neither sees what the other changes: a tab or category change made in one can be "
-            "undone by the other, or leave it showing and saving the wrong notes.",
+            "same files: each picks up what the other saves, and a note typed in both at once keeps the other "
+            "window's text as a copy beside it.",
         {"Keep read-only", "Open anyway"}, 0);
     if (choice != 1)
       readOnly = std::string(held ? "The notebook is open in another Kelpmark window" : "The notebook could not be locked") +
