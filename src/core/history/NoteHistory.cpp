@@ -1,5 +1,7 @@
 #include "history/NoteHistory.h"
 
+#include <utility>
+
 #include <sodium.h>
 
 #include <algorithm>
@@ -151,14 +153,7 @@ bool NoteHistory::IsNoteName(std::string_view s) {
 
 NoteHistory::NoteHistory(Now now) : now_(std::move(now)) {}
 
-NoteHistory::~NoteHistory() {
-  {
-    std::unique_lock lock(queueMutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
-}
+NoteHistory::~NoteHistory() = default;
 
 void NoteHistory::SetRoot(std::string root) {
   while (root.size() > 1 && root.back() == '/') root.pop_back();
@@ -251,18 +246,14 @@ void NoteHistory::Removed(const std::string& folder, const std::string& name) {
 }
 
 void NoteHistory::Enqueue(Task task) {
-  {
-    std::unique_lock lock(queueMutex_);
-    queue_.push_back(std::move(task));
-    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
-  }
-  wake_.notify_one();
+  std::unique_lock lock(queueMutex_);
+  queue_.push_back(std::move(task));
+  // Given while the queue is held, so a Flush from another thread never
+  // finds a task waiting that no Drain will take.
+  if (!std::exchange(drainQueued_, true)) worker_.Run([this] { Drain(); });
 }
 
-void NoteHistory::Flush() {
-  std::unique_lock lock(queueMutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
-}
+void NoteHistory::Flush() { worker_.Wait(); }
 
 std::optional<std::string> NoteHistory::TakeNotice() {
   std::unique_lock lock(queueMutex_);
@@ -278,26 +269,18 @@ void NoteHistory::Fail(const std::string& why) {
 
 // ---------------------------------------------------------------- the worker
 
-void NoteHistory::Work() {
-  std::unique_lock lock(queueMutex_);
-  while (true) {
-    wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-    if (queue_.empty() && stop_) return;
-    // Everything waiting at once, so a renumbering of many tabs writes the
-    // index once.
-    std::vector<Task> batch;
+void NoteHistory::Drain() {
+  // Everything waiting at once, so a renumbering of many tabs writes the
+  // index once.
+  std::vector<Task> batch;
+  {
+    std::unique_lock lock(queueMutex_);
     batch.swap(queue_);
-    busy_ = true;
-    lock.unlock();
-    {
-      std::unique_lock books(bookMutex_);
-      for (auto& task : batch) Apply(task);
-      for (auto& [folder, book] : books_) Save(book);
-    }
-    lock.lock();
-    busy_ = false;
-    if (queue_.empty()) idle_.notify_all();
+    drainQueued_ = false;
   }
+  std::unique_lock books(bookMutex_);
+  for (auto& task : batch) Apply(task);
+  for (auto& [folder, book] : books_) Save(book);
 }
 
 NoteHistory::Book& NoteHistory::BookOf(const std::string& folder) {

@@ -16,7 +16,6 @@
 // files are written on a thread of its own, so a save waits only for a
 // stat (and, the first time a note is written in a run, a read of the file
 // as it stood, so a version written elsewhere can come back).
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,11 +23,11 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/FileSystem.h"
 #include "base/NoteWriteWatch.h"
+#include "base/WorkerThread.h"
 #include "text/DatePattern.h"
 
 namespace kelp {
@@ -120,7 +119,7 @@ class NoteHistory : public NoteWriteWatch {
   };
 
   void Enqueue(Task task);
-  void Work();
+  void Drain();
   void Apply(Task& task);
   Book& BookOf(const std::string& folder);
   void Load(Book& book);
@@ -139,10 +138,8 @@ class NoteHistory : public NoteWriteWatch {
   PosixFileSystem fs_;
 
   std::mutex queueMutex_;
-  std::condition_variable wake_, idle_;
   std::vector<Task> queue_;
-  bool busy_ = false, stop_ = false;
-  std::thread worker_;
+  bool drainQueued_ = false;  // a Drain is given to the worker and has not yet taken the queue
   // What this program last wrote at each note path: a file that differs was
   // written by someone else, and is recorded before it is overwritten.
   std::map<std::string, FileStamp> ours_;
@@ -153,6 +150,9 @@ class NoteHistory : public NoteWriteWatch {
 
   std::mutex bookMutex_;  // the books, and fs_'s identity cache
   std::map<std::string, Book> books_;  // by notebook folder
+
+  // Last: it goes first, letting the tasks given end while all they use is there.
+  WorkerThread worker_;
 };
 
 }  // namespace kelp
