@@ -1,9 +1,11 @@
 #pragma once
-// Small helpers for the benchmarks: median wall time of repeated runs.
+// Small helpers for the benchmarks: median wall time of repeated runs, and
+// the notes they are timed on.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +68,40 @@ class OwnSettings {
  private:
   std::string path_;
 };
+
+// Lines of 3-14 words, some capitalised, up to `bytes`, from `seed` (which
+// goes on, so each call makes another note).
+inline std::string WordyNote(uint64_t& seed, size_t bytes) {
+  static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "notes",
+                                       "meeting", "list", "garden", "apple", "Market", "friday", "telephone",
+                                       "number", "address", "letter", "paper", "Kelp", "tide", "harbour"};
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<uint32_t>(seed >> 33);
+  };
+  std::string s;
+  s.reserve(bytes + 128);
+  while (s.size() < bytes) {
+    const int words = 3 + static_cast<int>(next() % 12);
+    for (int w = 0; w < words; ++w) {
+      if (w) s += ' ';
+      s += kWords[next() % std::size(kWords)];
+    }
+    s += "\r\n";
+  }
+  return s;
+}
+
+// About 13 MB in 10 000 sections of 20 lines.
+inline std::string SectionedNote() {
+  std::string s;
+  for (int i = 0; i < 10000; ++i) {
+    s += "__________ section " + std::to_string(i) + "\r\n";
+    for (int j = 0; j < 20; ++j)
+      s += "A line of a long note, number " + std::to_string(j) + ", with some words to wrap around.\r\n";
+  }
+  return s;
+}
 
 inline void Report(const char* what, double seconds, double baseline, const char* baselineName) {
   std::printf("%-48s %9.3f ms   baseline (%s) %9.3f ms   ratio %.2f\n", what, seconds * 1e3, baselineName,

@@ -8,11 +8,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <vector>
 
 #include <jpeglib.h>
 
+#include "BenchJpeg.h"
 #include "BenchUtil.h"
 #include "image/ImageView.h"
 #include "image/JpegDecoder.h"
@@ -25,48 +25,6 @@ using namespace kelp::gui;
 namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
-
-// Smooth light and shade with some grain, compressed as a camera would
-// (quality 90, 4:2:0); orientation 6 adds an EXIF block that turns it.
-std::string PhotoJpeg(int orientation) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = kWidth;
-  c.image_height = kHeight;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  if (orientation != 1) {
-    const unsigned char exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0,
-                                  1,   0,   0,   0,   static_cast<unsigned char>(orientation), 0, 0, 0, 0, 0, 0, 0};
-    jpeg_write_marker(&c, JPEG_APP0 + 1, exif, sizeof exif);
-  }
-  std::mt19937 rng(7);
-  std::vector<unsigned char> row(kWidth * 3);
-  while (c.next_scanline < c.image_height) {
-    const int y = int(c.next_scanline);
-    for (int x = 0; x < kWidth; ++x) {
-      const int grain = int(rng() % 24);
-      row[3 * x] = static_cast<unsigned char>((x * 200 / kWidth + grain) & 0xff);
-      row[3 * x + 1] = static_cast<unsigned char>((y * 180 / kHeight + (x / 97 % 5) * 10 + grain) & 0xff);
-      row[3 * x + 2] = static_cast<unsigned char>((120 + ((x + y) / 61 % 7) * 15 + grain) & 0xff);
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string bytes(reinterpret_cast<char*>(out), size);
-  std::free(out);
-  return bytes;
-}
 
 // libjpeg alone: the file read, decoded into its default RGB rows, in a
 // buffer of its own each time as a picture is.
@@ -99,8 +57,8 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const std::string upright = QFile::encodeName(dir.filePath("photo.jpg")).toStdString();
   const std::string turned = QFile::encodeName(dir.filePath("turned.jpg")).toStdString();
-  bench::PosixWrite(upright, PhotoJpeg(1));
-  bench::PosixWrite(turned, PhotoJpeg(6));
+  bench::PosixWrite(upright, bench::PhotoJpeg(kWidth, kHeight, 1));
+  bench::PosixWrite(turned, bench::PhotoJpeg(kWidth, kHeight, 6));
   std::printf("4000 x 3000 JPEG: %zu bytes\n", bench::PosixRead(upright).size());
 
   // The first show of a picture: a cache that keeps nothing. Shown again:

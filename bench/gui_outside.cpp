@@ -33,7 +33,8 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
+#include "BenchJpeg.h"
+#include "BenchUtil.h"
 
 // After Qt: Xlib's macros (None, Bool, Status, ...) would break its headers.
 #include <X11/Xlib.h>
@@ -299,55 +300,6 @@ std::string BigNote(size_t bytes) {
   return s;
 }
 
-// About 10 MB in 10 000 sections of 20 lines.
-std::string SectionedNote() {
-  std::string s;
-  for (int i = 0; i < 10000; ++i) {
-    s += "__________ section " + std::to_string(i) + "\r\n";
-    for (int j = 0; j < 20; ++j)
-      s += "A line of a long note, number " + std::to_string(j) + ", with some words to wrap around.\r\n";
-  }
-  return s;
-}
-
-// A 6000 x 4000 (24 MP) photo, quality 90, 4:2:0, with some grain, as a camera writes one.
-std::string PhotoJpeg() {
-  constexpr int kWidth = 6000, kHeight = 4000;
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = kWidth;
-  c.image_height = kHeight;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  unsigned seed = 7;
-  std::vector<unsigned char> row(kWidth * 3);
-  while (c.next_scanline < c.image_height) {
-    const int y = int(c.next_scanline);
-    for (int x = 0; x < kWidth; ++x) {
-      seed = seed * 1103515245u + 12345u;
-      const int grain = int(seed >> 16) % 24;
-      row[3 * x] = static_cast<unsigned char>((x * 200 / kWidth + grain) & 0xff);
-      row[3 * x + 1] = static_cast<unsigned char>((y * 180 / kHeight + (x / 97 % 5) * 10 + grain) & 0xff);
-      row[3 * x + 2] = static_cast<unsigned char>((120 + ((x + y) / 61 % 7) * 15 + grain) & 0xff);
-    }
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::string bytes(reinterpret_cast<char*>(out), size);
-  std::free(out);
-  return bytes;
-}
-
 struct Notebook {
   fs::path folder;
   // What the settings say: the tab it opens on, wrap.
@@ -598,7 +550,7 @@ int main(int argc, char** argv) {
   // on a text subtab; the image subtab again, against that text subtab.
   if (wanted("picture")) {
     const fs::path photo = work / "photo.jpg";
-    Write(photo, PhotoJpeg());
+    Write(photo, kelp::bench::PhotoJpeg(6000, 4000));  // 24 MP, as a camera writes one
     const Notebook nb = notebook("picture", {"Text one\r\nbody\r\n__________\r\nPhoto\r\n#IMAGE=" + photo.string() +
                                              "\r\n__________\r\nText two\r\nsome text\r\n"});
     // The subtabs' middles on the strip along the window's bottom edge.
@@ -622,7 +574,7 @@ int main(int argc, char** argv) {
   // 10 MB in 10 000 sections: Ctrl+Right from a one-line note to it, wrap
   // on against wrap off, each its own process, taking turns.
   if (wanted("wrap")) {
-    Notebook nb = notebook("wrap", {"one line\r\n", SectionedNote()});
+    Notebook nb = notebook("wrap", {"one line\r\n", kelp::bench::SectionedNote()});
     std::vector<double> on, off;
     for (int round = 0; round < std::max(2, runs / 3); ++round)
       for (const bool wrap : {false, true}) {

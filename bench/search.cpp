@@ -22,28 +22,6 @@ constexpr int kCategories = 100;
 constexpr int kTabsPerCategory = 100;
 constexpr size_t kNoteBytes = 50 * 1000;
 
-// Lines of words, some capitalised, from a fixed seed.
-std::string MakeNote(uint64_t& seed) {
-  static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "notes",
-                                       "meeting", "list", "garden", "apple", "Market", "friday", "telephone",
-                                       "number", "address", "letter", "paper", "Kelp", "tide", "harbour"};
-  auto next = [&seed] {
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<uint32_t>(seed >> 33);
-  };
-  std::string s;
-  s.reserve(kNoteBytes + 128);
-  while (s.size() < kNoteBytes) {
-    const int words = 3 + static_cast<int>(next() % 12);
-    for (int w = 0; w < words; ++w) {
-      if (w) s += ' ';
-      s += kWords[next() % std::size(kWords)];
-    }
-    s += "\r\n";
-  }
-  return s;
-}
-
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
 }  // namespace
@@ -58,7 +36,7 @@ int main() {
     std::string tabs;
     for (int t = 0; t < kTabsPerCategory; ++t) {
       tabs += "tab " + std::to_string(t) + "\r\n";
-      const std::string note = MakeNote(seed);
+      const std::string note = bench::WordyNote(seed, kNoteBytes);
       bytes += note.size();
       h.dir.Write(Notebook::NoteName(c, t), note);
     }

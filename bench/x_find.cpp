@@ -11,6 +11,8 @@
 // Needs an X display with a window manager (Xvfb and openbox) and xdotool:
 //   DISPLAY=:N build/bench/bench_x_find [program ...] [--quiet seconds] [--runs n]
 // Each program named (default: build/kelpmark) is measured in the same run.
+#include "BenchUtil.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
@@ -42,27 +44,6 @@ constexpr size_t kNoteBytes = 50 * 1000;
 const char* const kMiss = "seaweed forest";
 const char* const kHit = "harbourmaster";  // only at the end of the last note
 
-std::string MakeNote(uint64_t& seed) {
-  static const char* const kWords[] = {"the", "quick", "brown", "fox", "jumps", "over", "lazy", "dog", "notes",
-                                       "meeting", "list", "garden", "apple", "Market", "friday", "telephone",
-                                       "number", "address", "letter", "paper", "Kelp", "tide", "harbour"};
-  auto next = [&seed] {
-    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<uint32_t>(seed >> 33);
-  };
-  std::string s;
-  s.reserve(kNoteBytes + 128);
-  while (s.size() < kNoteBytes) {
-    const int words = 3 + static_cast<int>(next() % 12);
-    for (int w = 0; w < words; ++w) {
-      if (w) s += ' ';
-      s += kWords[next() % std::size(kWords)];
-    }
-    s += "\r\n";
-  }
-  return s;
-}
-
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
@@ -77,7 +58,7 @@ void MakeNotebook(const fs::path& dir) {
     std::string tabs;
     for (int t = 0; t < kTabsPerCategory; ++t) {
       tabs += "tab " + std::to_string(t) + "\r\n";
-      std::string note = MakeNote(seed);
+      std::string note = kelp::bench::WordyNote(seed, kNoteBytes);
       if (c == kCategories - 1 && t == kTabsPerCategory - 1) note += std::string(kHit) + "\r\n";
       WriteFile(dir / (std::to_string(c) + "-" + std::to_string(t) + ".txt"), note);
     }
