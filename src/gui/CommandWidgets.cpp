@@ -208,9 +208,7 @@ void CommandWidgets::Bind(Commands& commands) {
       });
     }
   }
-  binding_ = true;
   commands.SetView(this);
-  binding_ = false;
   for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) ApplyVisibility(it.key());
   for (auto it = bars_.cbegin(); it != bars_.cend(); ++it) ApplyVisibility(it.key());
   TidySeparators();
@@ -316,10 +314,12 @@ void CommandWidgets::SetHint(const std::string& entry, const std::string& hint) 
 
 void CommandWidgets::SetVisible(const std::string& entry, bool visible) {
   const QString name = QString::fromStdString(entry);
+  const bool was = wantVisible_.value(name, true);
   wantVisible_[name] = visible;
   ApplyVisibility(name);
-  // The whole table's pass (before and while binding) tidies once at its end.
-  if (commands_ && !binding_) TidySeparators();
+  // Only a change moves a separator: the whole table's pass, which repeats
+  // what most entries already are, would otherwise tidy for every entry.
+  if (was != visible) TidySeparators();
 }
 
 }  // namespace kelp::gui

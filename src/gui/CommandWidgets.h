@@ -77,7 +77,6 @@ class CommandWidgets : public QObject, public CommandView {
   QByteArray pictureKey_;                   // what kept pictures must have been made for
   std::optional<ButtonPictureSet> shown_;   // the kept pictures this start showed
   bool refreshed_ = false;
-  bool binding_ = false;
 };
 
 }  // namespace kelp::gui
