@@ -52,7 +52,6 @@
 #include "WelcomeBar.h"
 #include "image/ImageView.h"
 #include "base/HeldFiles.h"
-#include "base/Notebook.h"
 #include "settings/SettingsFile.h"
 #include "window/ScreenFit.h"
 #include "window/WindowCore.h"
@@ -355,7 +354,7 @@ void MainWindow::ShowThenStart() {
     // frame is slow.
     waitingForFrame_ = true;
     window->installEventFilter(this);
-    if (FirstNoteIsSmall()) OpenFirstNotebook();
+    if (core_->FirstNoteIsSmall()) OpenFirstNotebook();
     QTimer::singleShot(1000, this, [this] {
       WindowFramed();
       OpenFirstNotebook();
@@ -397,18 +396,6 @@ void MainWindow::OpenFirstNotebook() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   editor_->HoldInput(false);
   if (!waitingForFrame_) RefreshPicturesSoon();
-}
-
-bool MainWindow::FirstNoteIsSmall() const {
-  // About what the editor takes in a few milliseconds.
-  constexpr uint64_t kSmall = 64 << 10;
-  const WindowState& state = core_->session().State();
-  if (state.WorkingDir.empty() || !files_) return false;
-  std::string folder = state.WorkingDir;
-  if (folder.back() != '/') folder += '/';
-  // No file: a new notebook, whose first note is empty.
-  const auto stamp = files_->Stamp(folder + Notebook::NoteName(state.LastUsedCategory, state.LastUsedTab));
-  return !stamp || stamp->size <= kSmall;
 }
 
 void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(FromBytes(caption)); }

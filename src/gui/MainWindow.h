@@ -134,9 +134,6 @@ class MainWindow : public QMainWindow, public FrameView, public CategoryBoxView 
   // with the real frame.
   void WindowFramed();
   void RefreshPicturesSoon();
-  // Whether the note the start will show is small enough to go into the
-  // window's first frame: the note named by the last used tab, read now.
-  bool FirstNoteIsSmall() const;
   // The picture surface covers the note's view, the editor's or the grid's.
   void PlaceImageSurface();
   // A first start (no place kept): the made size, fitted to the screen with

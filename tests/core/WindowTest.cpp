@@ -510,3 +510,24 @@ TEST(Window, EveryCommandOfTheTableHasItsHandler) {
     }
   }
 }
+
+// The window waits for the first note before its first frame only when it
+// is read in a few milliseconds: the note the last used tab names.
+TEST(Window, TheFirstNoteIsSmallUpTo64KBOrWhenThereIsNone) {
+  const struct {
+    const char* what;
+    size_t bytes;  // of 1-2.txt; 0 writes none
+    bool small;
+  } cases[] = {{"none yet", 0, true}, {"a short note", 20, true}, {"64 KB", 64 << 10, true},
+               {"a byte more", (64 << 10) + 1, false}};
+  for (const auto& c : cases) {
+    Harness h;
+    h.dir.Write("categori", "one\r\ntwo\r\n");
+    h.dir.Write("tab1.tbs", "a\r\nb\r\nc\r\n");
+    h.dir.Write("0-0.txt", std::string(1 << 20, 'x'));  // not the one that opens
+    if (c.bytes) h.dir.Write("1-2.txt", std::string(c.bytes, 'y'));
+    h.settings.values = {{"LastUsedCategory", "1"}, {"LastUsedTab", "2"}};
+    h.core->PrepareStart(h.dir.path());
+    EXPECT_EQ(h.core->FirstNoteIsSmall(), c.small) << c.what;
+  }
+}

@@ -86,6 +86,18 @@ void WindowCore::OpenFirstNotebook() {
   welcome_.OfferOnce();
 }
 
+bool WindowCore::FirstNoteIsSmall() {
+  constexpr uint64_t kSmall = 64 << 10;
+  const WindowState& state = session_.State();
+  if (state.WorkingDir.empty()) return false;
+  std::string folder = state.WorkingDir;
+  if (folder.back() != '/') folder += '/';
+  // No file: a new notebook, whose first note is empty.
+  const auto stamp =
+      session_.Files().Files().Stamp(folder + Notebook::NoteName(state.LastUsedCategory, state.LastUsedTab));
+  return !stamp || stamp->size <= kSmall;
+}
+
 void WindowCore::OnNoteEdited() { session_.MarkModified(); }
 
 void WindowCore::SettingsSoon() {

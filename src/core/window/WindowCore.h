@@ -115,6 +115,10 @@ class WindowCore {
   void PrepareStart(const std::string& currentDir, const std::string& fallbackDir = {},
                     const std::string& namedFolder = {});
   void OpenFirstNotebook();
+  // After PrepareStart: the note that opens first is read in a few
+  // milliseconds (64 KB or less, or none yet), so the window may wait for
+  // it before its first frame rather than draw the window twice.
+  bool FirstNoteIsSmall();
 
   // Events of the window's controls.
   void OnNoteEdited();
